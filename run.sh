@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs what the program needs, builds a Release build and starts it.
+#   ./run.sh              the desktop program (the register "datos.nxd" lies in the directory
+#                         you run it from)
+#   ./run.sh ARGS...      the command-line companion: ./run.sh quote --category 1 --persons 2 ...
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/scripts/packages.sh"
+
+ensure_packages "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}"
+
+build="$here/build/release"
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DTASVEL_BUILD_TESTS=OFF -DTASVEL_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build" >/dev/null
+
+cli="$build/cli/tasvel-cli"
+app="$build/app/tasvel"
+
+if [ $# -gt 0 ]; then
+    exec "$cli" "$@"
+fi
+
+if [ ! -x "$app" ]; then
+    echo "Ejemplo: tasvel-cli quote --category 1 --persons 2 2016-07-10 2016-07-17"
+    exec "$cli" quote --category 1 --persons 2 2016-07-10 2016-07-17
+fi
+
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    exec "$app"
+fi
+
+# No display: say so plainly instead of failing with a Qt platform error.
+echo "No hay pantalla (DISPLAY no está definido): la ventana de tasvel no puede abrirse aquí." >&2
+echo "Use el programa de línea de órdenes, por ejemplo:" >&2
+echo "  ./run.sh quote --category 1 --persons 2 2016-07-10 2016-07-17" >&2
+echo "  ./run.sh --help" >&2
+echo "o abra la ventana en una pantalla virtual: xvfb-run -a $app" >&2
+exit 1

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+// Keys of the section "Settings".
+namespace SettingsKey {
+inline const QString TipoHotel = QStringLiteral("Tipo Hotel");
+inline const QString NombreHotel = QStringLiteral("Nombre Hotel");
+inline const QString Direccion = QStringLiteral("Direccion");
+inline const QString Ciudad = QStringLiteral("Ciudad");
+inline const QString Nif = QStringLiteral("NIF");
+inline const QString ReqReferencia = QStringLiteral("req_referencia");
+inline const QString ReqNombre = QStringLiteral("req_nombre");
+inline const QString Imprimir = QStringLiteral("imprimir");
+} // namespace SettingsKey
+
+// The per-user settings of the establishment, section "Settings" under the company key
+// "Tarvenix" and the application's name. Nothing is cached: every read asks the store, every
+// write goes to it at once. Readers pass their own defaults. Failures are never reported: a
+// missing or unreadable value yields the reader's default, a failed write is ignored.
+class SettingsStore {
+public:
+    static inline const QString kCompanyKey = QStringLiteral("Tarvenix");
+
+    // The store of the running application (QCoreApplication::applicationName()).
+    SettingsStore();
+    // The store of a named application, e.g. "tasvel" read from its command-line companion.
+    explicit SettingsStore(QString applicationName);
+
+    int GetProfileInt(const QString& key, int defaultValue) const;
+    QString GetProfileString(const QString& key, const QString& defaultValue = {}) const;
+    void WriteProfileInt(const QString& key, int value);
+    void WriteProfileString(const QString& key, const QString& text);
+
+private:
+    QString applicationName_;
+};
