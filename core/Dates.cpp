@@ -18,8 +18,8 @@ bool ReadDigits(std::string_view text, size_t pos, size_t count, int& value) {
 }
 
 std::optional<CalendarDate> ValidDate(int year, int month, int day) {
-    const CalendarDate date = MakeDate(year, static_cast<unsigned>(month),
-                                       static_cast<unsigned>(day));
+    const CalendarDate date =
+        MakeDate(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
     if (!date.ok()) {
         return std::nullopt;
     }

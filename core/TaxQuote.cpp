@@ -14,14 +14,14 @@ bool IsHighSeasonMonth(std::chrono::month month) {
 // nights × rate, then × persons, each product a float. With the category rates and validated
 // input every product is an exact multiple of 0.125, so nothing is lost.
 class NightCharge {
-public:
+  public:
     NightCharge(float rate, std::int32_t persons) : rate_(rate), persons_(persons) {}
     double operator()(std::int32_t nights) const {
         const float product = static_cast<float>(nights) * rate_ * static_cast<float>(persons_);
         return static_cast<double>(product);
     }
 
-private:
+  private:
     float rate_;
     std::int32_t persons_;
 };

@@ -7,7 +7,7 @@
 // What one stay owes.
 struct TaxQuote {
     std::int32_t nights = 0;
-    float rate = 0.0f; // nightly rate per person used
+    float rate = 0.0f;  // nightly rate per person used
     double bruto = 0.0; // gross tax, rounded to cents
     double iva = 0.0;   // 10% of bruto, rounded to cents
     double total = 0.0; // bruto + iva

@@ -1,5 +1,5 @@
-#include "core/Clock.h"
 #include "core/Dates.h"
+#include "core/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -12,20 +12,13 @@ TEST(Dates, StrictReadersAcceptOnlyWholeExistingDates) {
         std::optional<CalendarDate> expected;
     };
     const Case cases[] = {
-        {"2016-07-01", true, MakeDate(2016, 7, 1)},
-        {"2016-02-29", true, MakeDate(2016, 2, 29)},
-        {"2017-02-29", true, std::nullopt},
-        {"2016-13-01", true, std::nullopt},
-        {"2016-7-01", true, std::nullopt},
-        {"2016-07-01 ", true, std::nullopt},
-        {"2016/07/01", true, std::nullopt},
-        {"", true, std::nullopt},
-        {"01/07/2016", false, MakeDate(2016, 7, 1)},
-        {"31/12/2035", false, MakeDate(2035, 12, 31)},
-        {"31/04/2017", false, std::nullopt},
-        {"1/07/2016", false, std::nullopt},
-        {"01-07-2016", false, std::nullopt},
-        {"//", false, std::nullopt},
+        {"2016-07-01", true, MakeDate(2016, 7, 1)},  {"2016-02-29", true, MakeDate(2016, 2, 29)},
+        {"2017-02-29", true, std::nullopt},          {"2016-13-01", true, std::nullopt},
+        {"2016-7-01", true, std::nullopt},           {"2016-07-01 ", true, std::nullopt},
+        {"2016/07/01", true, std::nullopt},          {"", true, std::nullopt},
+        {"01/07/2016", false, MakeDate(2016, 7, 1)}, {"31/12/2035", false, MakeDate(2035, 12, 31)},
+        {"31/04/2017", false, std::nullopt},         {"1/07/2016", false, std::nullopt},
+        {"01-07-2016", false, std::nullopt},         {"//", false, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

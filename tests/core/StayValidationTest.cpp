@@ -60,8 +60,8 @@ TEST(ValidateStayInput, EachRefusalHasItsTextCaptionAndFocus) {
         bool focusPersons;
     };
     const Row rows[] = {
-        {StayInputError::NoCategory, "Seleccionar establecimiento.",
-         "Seleccionar establecimiento", false},
+        {StayInputError::NoCategory, "Seleccionar establecimiento.", "Seleccionar establecimiento",
+         false},
         {StayInputError::PersonsMissing, "Ingresar número de personas. No puede estar en blanco.",
          "Error numero de personas", true},
         {StayInputError::PersonsTooMany, "Número de personas máximo 999.",
@@ -89,10 +89,21 @@ TEST(ReadPersons, ReadsWhatTheFormWouldRead) {
         std::int32_t expected;
     };
     const Case cases[] = {
-        {"2", 2},          {"999", 999},           {" 12 ", 12},        {"", 0},
-        {"abc", 0},        {"12abc", 0},           {"-5", -5},          {"+7", 7},
-        {"2147483647", INT32_MAX}, {"2147483648", 0}, {"1099511627776", 0}, {"1 2", 0},
-        {"-", 0},          {"+-3", 0},             {"٣", 0},
+        {"2", 2},
+        {"999", 999},
+        {" 12 ", 12},
+        {"", 0},
+        {"abc", 0},
+        {"12abc", 0},
+        {"-5", -5},
+        {"+7", 7},
+        {"2147483647", INT32_MAX},
+        {"2147483648", 0},
+        {"1099511627776", 0},
+        {"1 2", 0},
+        {"-", 0},
+        {"+-3", 0},
+        {"٣", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -1,5 +1,5 @@
-#include "core/Categories.h"
 #include "core/TaxQuote.h"
+#include "core/Categories.h"
 
 #include <gtest/gtest.h>
 
@@ -27,17 +27,16 @@ const QuoteCase kQuoteCases[] = {
     {"L2 half cent up", MakeDate(2016, 11, 10), MakeDate(2016, 11, 19), 0.5f, 1, 9, 2.13, 0.21,
      2.34},
     {"H2 h<=8", MakeDate(2016, 10, 25), MakeDate(2016, 11, 6), 1.5f, 2, 12, 25.50, 2.55, 28.05},
-    {"H2 h>8", MakeDate(2016, 10, 10), MakeDate(2016, 11, 20), 2.0f, 4, 41, 158.00, 15.80,
-     173.80},
+    {"H2 h>8", MakeDate(2016, 10, 10), MakeDate(2016, 11, 20), 2.0f, 4, 41, 158.00, 15.80, 173.80},
     {"L1 l>8, iva half up", MakeDate(2017, 4, 20), MakeDate(2017, 5, 5), 1.0f, 3, 15, 20.25, 2.03,
      22.28},
     {"L1 h>8", MakeDate(2017, 3, 20), MakeDate(2017, 5, 10), 1.5f, 1, 51, 25.50, 2.55, 28.05},
-    {"L2 over clock change", MakeDate(2017, 3, 20), MakeDate(2017, 3, 30), 1.0f, 2, 10, 9.00,
-     0.90, 9.90},
+    {"L2 over clock change", MakeDate(2017, 3, 20), MakeDate(2017, 3, 30), 1.0f, 2, 10, 9.00, 0.90,
+     9.90},
     {"L2 over new year", MakeDate(2016, 12, 20), MakeDate(2017, 1, 5), 0.5f, 3, 16, 9.00, 0.90,
      9.90},
-    {"largest", MakeDate(2016, 7, 1), MakeDate(2016, 12, 28), 2.0f, 999, 180, 159340.50,
-     15934.05, 175274.55},
+    {"largest", MakeDate(2016, 7, 1), MakeDate(2016, 12, 28), 2.0f, 999, 180, 159340.50, 15934.05,
+     175274.55},
     // Edges of the two reductions.
     {"eight nights, no reduction", MakeDate(2016, 7, 1), MakeDate(2016, 7, 9), 1.0f, 1, 8, 8.00,
      0.80, 8.80},
@@ -131,12 +130,11 @@ TEST(ComputeTaxQuote, AgreesWithTheNightByNightRuleOnRandomStays) {
         const TaxQuote quote = ComputeTaxQuote(arrival, departure, rate, p);
         const HandQuote expected = QuoteNightByNight(arrival, n, rate, p);
         const bool same = quote.nights == n && quote.bruto == expected.bruto &&
-                          quote.iva == expected.iva &&
-                          quote.total == expected.bruto + expected.iva;
+                          quote.iva == expected.iva && quote.total == expected.bruto + expected.iva;
         if (!same) {
             ++mismatches;
-            ADD_FAILURE() << FormatIsoDate(arrival) << " +" << n << " nights, rate " << rate
-                          << ", " << p << " persons: got " << quote.bruto << "/" << quote.iva
+            ADD_FAILURE() << FormatIsoDate(arrival) << " +" << n << " nights, rate " << rate << ", "
+                          << p << " persons: got " << quote.bruto << "/" << quote.iva
                           << ", expected " << expected.bruto << "/" << expected.iva;
         }
     }

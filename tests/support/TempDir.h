@@ -9,7 +9,7 @@
 // the per-user settings while it lives, so a test never touches the developer's register or
 // settings. Restores both when destroyed.
 class ScopedTestDirectory {
-public:
+  public:
     ScopedTestDirectory();
     ~ScopedTestDirectory();
     ScopedTestDirectory(const ScopedTestDirectory&) = delete;
@@ -18,7 +18,7 @@ public:
     QString path() const { return dir_.path(); }
     QString filePath(const QString& name) const { return dir_.filePath(name); }
 
-private:
+  private:
     QTemporaryDir dir_;
     QString previousWorkingDirectory_;
 };

@@ -1,0 +1,142 @@
+#include "cli/BatchQuote.h"
+
+#include "core/Amounts.h"
+#include "core/Categories.h"
+#include "core/StayValidation.h"
+#include "core/TaxQuote.h"
+#include "res/StringTable.h"
+
+#include <array>
+#include <charconv>
+#include <optional>
+
+namespace {
+
+constexpr size_t kFieldCount = 4;
+
+// Appends a CSV field, quoted when it holds a separator, a quote or a line break.
+void AppendField(std::string& out, std::string_view field) {
+    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out.append(field);
+        return;
+    }
+    out.push_back('"');
+    for (char c : field) {
+        if (c == '"') {
+            out.push_back('"');
+        }
+        out.push_back(c);
+    }
+    out.push_back('"');
+}
+
+void AppendInteger(std::string& out, long value) {
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
+
+// Splits at commas; false when the count is not `kFieldCount`.
+bool SplitFields(std::string_view line, std::array<std::string_view, kFieldCount>& fields,
+                 size_t& count) {
+    count = 0;
+    size_t start = 0;
+    while (true) {
+        const size_t comma = line.find(',', start);
+        const std::string_view field = line.substr(
+            start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+        if (count < kFieldCount) {
+            fields[count] = field;
+        }
+        ++count;
+        if (comma == std::string_view::npos) {
+            break;
+        }
+        start = comma + 1;
+    }
+    return count == kFieldCount;
+}
+
+std::optional<EstablishmentCategory> ReadCategory(std::string_view text) {
+    EstablishmentCategory value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc{} || ptr != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+void AppendEchoedInput(std::string& out, std::string_view line,
+                       const std::array<std::string_view, kFieldCount>& fields, size_t count) {
+    if (count == kFieldCount) {
+        for (const std::string_view field : fields) {
+            AppendField(out, field);
+            out.push_back(',');
+        }
+    } else {
+        // The line as it came, in the first field, so it can be found; the others stay empty.
+        AppendField(out, line);
+        out.append(",,,,");
+    }
+}
+
+bool AppendMalformed(std::string& out, long lineNumber, std::string_view what) {
+    out.append(",,,,");
+    std::string message = "línea ";
+    AppendInteger(message, lineNumber);
+    message.append(": ");
+    message.append(what);
+    AppendField(out, message);
+    out.push_back('\n');
+    return false;
+}
+
+} // namespace
+
+bool BatchQuote::AppendQuoteLine(std::string_view line, long lineNumber, std::string& out) {
+    if (!line.empty() && line.back() == '\r') {
+        line.remove_suffix(1);
+    }
+    std::array<std::string_view, kFieldCount> fields;
+    size_t count = 0;
+    const bool fourFields = SplitFields(line, fields, count);
+    AppendEchoedInput(out, line, fields, count);
+    if (!fourFields) {
+        std::string what = "se esperaban 4 campos (categoría,personas,llegada,salida) y hay ";
+        AppendInteger(what, static_cast<long>(count));
+        return AppendMalformed(out, lineNumber, what);
+    }
+    const auto category = ReadCategory(fields[0]);
+    if (!category) {
+        return AppendMalformed(out, lineNumber, "la categoría no es un número entero");
+    }
+    const auto arrival = ParseIsoDate(fields[2]);
+    if (!arrival) {
+        return AppendMalformed(out, lineNumber, "fecha de llegada no válida (AAAA-MM-DD)");
+    }
+    const auto departure = ParseIsoDate(fields[3]);
+    if (!departure) {
+        return AppendMalformed(out, lineNumber, "fecha de salida no válida (AAAA-MM-DD)");
+    }
+
+    const auto rate = RateForCategory(*category);
+    const float nightlyRate = rate ? rate->rate : 0.0f;
+    const std::int32_t persons = ReadPersons(fields[1]);
+    if (const auto error = ValidateStayInput(nightlyRate, persons, *arrival, *departure)) {
+        out.append(",,,,");
+        AppendField(out, LoadResourceString(RefusalFor(*error).textId));
+        out.push_back('\n');
+        return true;
+    }
+    const TaxQuote quote = ComputeTaxQuote(*arrival, *departure, nightlyRate, persons);
+    AppendInteger(out, quote.nights);
+    out.push_back(',');
+    AppendAmount(out, quote.bruto);
+    out.push_back(',');
+    AppendAmount(out, quote.iva);
+    out.push_back(',');
+    AppendAmount(out, quote.total);
+    out.append(",\n");
+    return true;
+}

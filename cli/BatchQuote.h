@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// One line of `tasvel-cli quote --batch`: "category,persons,arrival,departure" in, the same four
+// fields followed by "nights,bruto,iva,total,error" out.
+class BatchQuote {
+  public:
+    static constexpr std::string_view kInputHeader = "category,persons,arrival,departure";
+    static constexpr std::string_view kOutputHeader =
+        "category,persons,arrival,departure,nights,bruto,iva,total,error";
+
+    // Appends the output line (with its "\n") for input line number `lineNumber` to `out`.
+    // Returns false when the line is malformed (its error field then says why).
+    static bool AppendQuoteLine(std::string_view line, long lineNumber, std::string& out);
+};
