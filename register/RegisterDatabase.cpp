@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -16,6 +17,43 @@ using PreparedStatement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
 QString ErrorText(sqlite3* connection) {
     return QString::fromUtf8(sqlite3_errmsg(connection));
+}
+
+// Runs one statement to its end; SQLite's error text when it fails. The statement is finalized
+// before this returns, so whoever shows the error may run statements of its own.
+std::optional<QString> Run(sqlite3* connection, const Statement& statement,
+                           const RowHandler& handler) {
+    if (statement.sql.size() > static_cast<std::size_t>(INT_MAX)) {
+        return QString::fromUtf8(sqlite3_errstr(SQLITE_TOOBIG));
+    }
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(connection, statement.sql.data(), static_cast<int>(statement.sql.size()),
+                           &raw, nullptr) != SQLITE_OK) {
+        return ErrorText(connection);
+    }
+    const PreparedStatement prepared(raw);
+    if (!prepared) {
+        return std::nullopt; // nothing but blanks or a comment
+    }
+    for (std::size_t i = 0; i < statement.parameters.size(); ++i) {
+        const QByteArray& value = statement.parameters[i];
+        // A null pointer would bind NULL; an empty text must stay an empty text.
+        const char* bytes = value.isNull() ? "" : value.constData();
+        if (sqlite3_bind_text(raw, static_cast<int>(i + 1), bytes, static_cast<int>(value.size()),
+                              SQLITE_STATIC) != SQLITE_OK) {
+            return ErrorText(connection);
+        }
+    }
+    int result = SQLITE_OK;
+    while ((result = sqlite3_step(raw)) == SQLITE_ROW) {
+        if (handler) {
+            handler(RegisterRow(raw));
+        }
+    }
+    if (result != SQLITE_DONE) {
+        return ErrorText(connection);
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -43,43 +81,21 @@ bool RegisterDatabase::Open(const QString& path) {
 
 bool RegisterDatabase::Execute(const Statement& statement, const RowHandler& handler,
                                const FailureReporter& reportFailure) {
+    std::optional<QString> failure;
     if (connection_ == nullptr) {
         // After a failed open, say why the register is unusable; otherwise it was never opened.
-        return Fail(openError_.isEmpty() ? QString::fromUtf8(sqlite3_errstr(SQLITE_MISUSE))
-                                         : openError_,
-                    reportFailure);
+        failure =
+            openError_.isEmpty() ? QString::fromUtf8(sqlite3_errstr(SQLITE_MISUSE)) : openError_;
+    } else {
+        failure = Run(connection_, statement, handler);
     }
-    if (statement.sql.size() > static_cast<std::size_t>(INT_MAX)) {
-        return Fail(QString::fromUtf8(sqlite3_errstr(SQLITE_TOOBIG)), reportFailure);
+    if (!failure) {
+        return true;
     }
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(connection_, statement.sql.data(),
-                           static_cast<int>(statement.sql.size()), &raw, nullptr) != SQLITE_OK) {
-        return Fail(ErrorText(connection_), reportFailure);
+    if (reportFailure) {
+        reportFailure(*failure);
     }
-    const PreparedStatement prepared(raw);
-    if (!prepared) {
-        return true; // nothing but blanks or a comment
-    }
-    for (std::size_t i = 0; i < statement.parameters.size(); ++i) {
-        const QByteArray& value = statement.parameters[i];
-        // A null pointer would bind NULL; an empty text must stay an empty text.
-        const char* bytes = value.isNull() ? "" : value.constData();
-        if (sqlite3_bind_text(raw, static_cast<int>(i + 1), bytes, static_cast<int>(value.size()),
-                              SQLITE_STATIC) != SQLITE_OK) {
-            return Fail(ErrorText(connection_), reportFailure);
-        }
-    }
-    int result = SQLITE_OK;
-    while ((result = sqlite3_step(raw)) == SQLITE_ROW) {
-        if (handler) {
-            handler(RegisterRow(raw));
-        }
-    }
-    if (result != SQLITE_DONE) {
-        return Fail(ErrorText(connection_), reportFailure);
-    }
-    return true;
+    return false;
 }
 
 void RegisterDatabase::Close() {
@@ -87,11 +103,4 @@ void RegisterDatabase::Close() {
         sqlite3_close(connection_);
         connection_ = nullptr;
     }
-}
-
-bool RegisterDatabase::Fail(const QString& message, const FailureReporter& reportFailure) const {
-    if (reportFailure) {
-        reportFailure(message);
-    }
-    return false;
 }

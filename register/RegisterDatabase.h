@@ -38,8 +38,6 @@ class RegisterDatabase {
     void Close();
 
   private:
-    bool Fail(const QString& message, const FailureReporter& reportFailure) const;
-
     sqlite3* connection_ = nullptr;
     QString openError_;
 };
