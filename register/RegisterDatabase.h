@@ -1,0 +1,43 @@
+#pragma once
+
+#include "register/RegisterRow.h"
+#include "register/Statement.h"
+
+#include <QString>
+
+#include <functional>
+
+struct sqlite3;
+
+// Receives SQLite's error text when a statement fails; the caller decides how to show it.
+using FailureReporter = std::function<void(const QString& message)>;
+
+// The connection to the register file. Every statement runs on its own and commits at once;
+// there is no busy handler, so a file another program is writing fails at once with "database
+// is locked".
+class RegisterDatabase {
+  public:
+    RegisterDatabase() = default;
+    ~RegisterDatabase();
+    RegisterDatabase(const RegisterDatabase&) = delete;
+    RegisterDatabase& operator=(const RegisterDatabase&) = delete;
+
+    // Opens `path` read-write, creating an empty database file when it is missing. On failure
+    // LastOpenError() holds SQLite's text ("unable to open database file") and every later
+    // statement fails with it.
+    bool Open(const QString& path);
+    QString LastOpenError() const { return openError_; }
+    bool IsOpen() const { return connection_ != nullptr; }
+
+    // Runs one statement, handing each result row to `handler`. On failure hands SQLite's error
+    // text to `reportFailure` and yields false; rows delivered before the failure stay
+    // delivered. Shows nothing itself.
+    bool Execute(const Statement& statement, const RowHandler& handler = {},
+                 const FailureReporter& reportFailure = {});
+
+    void Close();
+
+  private:
+    sqlite3* connection_ = nullptr;
+    QString openError_;
+};

@@ -1,0 +1,118 @@
+#include "register/RegisterStatements.h"
+
+#include "register/RegisterText.h"
+
+#include <charconv>
+#include <initializer_list>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view kAllColumns =
+    "SELECT id,ref,nombre,llegada,salida,pax,precio,bruto,iva,total FROM base";
+constexpr std::string_view kTotalsColumns =
+    "SELECT count(id),sum(pax),round(total(bruto),2),round(total(iva),2),round(total(total),2)";
+
+std::string Text(std::initializer_list<std::string_view> pieces) {
+    std::string text;
+    for (const std::string_view piece : pieces) {
+        text += piece;
+    }
+    return text;
+}
+
+std::string IdText(RecordId id) {
+    return std::to_string(id);
+}
+
+Statement ByArrivalRange(std::string_view head, CalendarDate from, CalendarDate to,
+                         QStringView nameFilter) {
+    Statement statement{Text({head, " WHERE llegada >= '", FormatIsoDate(from),
+                              "' AND llegada <= '", FormatIsoDate(to), "'"}),
+                        {}};
+    if (!nameFilter.isEmpty()) {
+        statement.sql += " AND nombre LIKE ?";
+        QString pattern;
+        pattern.reserve(nameFilter.size() + 2);
+        pattern.append(u'%').append(nameFilter).append(u'%');
+        statement.parameters.push_back(EncodeRegisterText(pattern));
+    }
+    return statement;
+}
+
+} // namespace
+
+std::string FormatRegisterAmount(double amount) {
+    char buffer[400]; // room for the largest double written out in full
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, amount, std::chars_format::fixed, 2);
+    return {buffer, result.ptr};
+}
+
+Statement CreateBaseTable() {
+    return {"CREATE TABLE if not exists base (id INTEGER PRIMARY KEY,ref TEXT,nombre TEXT,"
+            "llegada DATE,salida DATE,pax INT,precio DOUBLE,bruto DOUBLE,iva DOUBLE,total DOUBLE)",
+            {}};
+}
+
+Statement SelectArrivalsOn(CalendarDate day) {
+    return {Text({"SELECT id,ref,nombre,llegada,salida,pax,total FROM base WHERE llegada='",
+                  FormatIsoDate(day), "'"}),
+            {}};
+}
+
+Statement InsertStay(const StayRecord& record) {
+    return {Text({"INSERT INTO base (ref,nombre,llegada,salida,pax,precio,bruto,iva,total) "
+                  "VALUES (?,?,'",
+                  FormatIsoDate(record.llegada), "','", FormatIsoDate(record.salida), "','",
+                  std::to_string(record.pax), "','",
+                  FormatRegisterAmount(static_cast<double>(record.precio)), "','",
+                  FormatRegisterAmount(record.bruto), "','", FormatRegisterAmount(record.iva),
+                  "','", FormatRegisterAmount(record.total), "')"}),
+            {EncodeRegisterText(record.ref), EncodeRegisterText(record.nombre)}};
+}
+
+Statement DeleteStay(RecordId id) {
+    return {Text({"DELETE FROM base WHERE id=", IdText(id)}), {}};
+}
+
+Statement SelectGross(RecordId id) {
+    return {Text({"SELECT bruto FROM base WHERE id = ", IdText(id)}), {}};
+}
+
+Statement SelectVat(RecordId id) {
+    return {Text({"SELECT iva FROM base WHERE id = ", IdText(id)}), {}};
+}
+
+Statement SelectStay(RecordId id) {
+    return {Text({kAllColumns, " WHERE id=", IdText(id)}), {}};
+}
+
+Statement UpdateStayNames(QStringView ref, QStringView nombre, RecordId id) {
+    return {Text({"UPDATE base SET ref = ?, nombre = ? where ID = ", IdText(id)}),
+            {EncodeRegisterText(ref), EncodeRegisterText(nombre)}};
+}
+
+Statement SelectAllStays() {
+    return {std::string(kAllColumns), {}};
+}
+
+Statement SelectFirstArrival() {
+    return {"SELECT min(llegada) from base", {}};
+}
+
+Statement SelectLastDeparture() {
+    return {"SELECT max(salida) from base", {}};
+}
+
+Statement SelectTotals() {
+    return {Text({kTotalsColumns, " from base"}), {}};
+}
+
+Statement SelectTotalsBetween(CalendarDate from, CalendarDate to, QStringView nameFilter) {
+    return ByArrivalRange(Text({kTotalsColumns, " FROM base"}), from, to, nameFilter);
+}
+
+Statement SelectStaysBetween(CalendarDate from, CalendarDate to, QStringView nameFilter) {
+    return ByArrivalRange(kAllColumns, from, to, nameFilter);
+}

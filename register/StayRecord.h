@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/Dates.h"
+
+#include <QString>
+
+#include <cstdint>
+
+// One row of table `base`: one guest stay.
+struct StayRecord {
+    std::int64_t id = 0; // assigned by SQLite on insert
+    QString ref;
+    QString nombre;
+    CalendarDate llegada{};
+    CalendarDate salida{};
+    std::int32_t pax = 0;
+    float precio = 0.0f; // nightly rate per person
+    double bruto = 0.0;
+    double iva = 0.0;
+    double total = 0.0;
+};

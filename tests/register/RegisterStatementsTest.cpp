@@ -1,0 +1,156 @@
+#include "register/RegisterStatements.h"
+#include "tests/register/RegisterTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const CalendarDate kJuly1 = MakeDate(2016, 7, 1);
+const CalendarDate kJuly31 = MakeDate(2016, 7, 31);
+const char* const kAll = "SELECT id,ref,nombre,llegada,salida,pax,precio,bruto,iva,total FROM base";
+const char* const kTotals =
+    "SELECT count(id),sum(pax),round(total(bruto),2),round(total(iva),2),round(total(total),2)";
+
+StayRecord WorkedExample() {
+    StayRecord stay;
+    stay.ref = u"A-12"_s;
+    stay.nombre = u"Peña"_s;
+    stay.llegada = kJuly1;
+    stay.salida = MakeDate(2016, 7, 5);
+    stay.pax = 2;
+    stay.precio = 2.0f;
+    stay.bruto = 16.0;
+    stay.iva = 1.6;
+    stay.total = 17.6;
+    return stay;
+}
+
+struct StatementCase {
+    const char* what;
+    Statement statement;
+    std::string sql;
+    std::vector<QByteArray> parameters;
+};
+
+TEST(RegisterStatements, TextsAndBoundValues) {
+    const std::string hostile = "x'); DROP TABLE base;--";
+    const StatementCase cases[] = {
+        {"CreateBaseTable",
+         CreateBaseTable(),
+         "CREATE TABLE if not exists base (id INTEGER PRIMARY KEY,ref TEXT,nombre TEXT,llegada "
+         "DATE,salida DATE,pax INT,precio DOUBLE,bruto DOUBLE,iva DOUBLE,total DOUBLE)",
+         {}},
+        {"SelectArrivalsOn",
+         SelectArrivalsOn(kJuly1),
+         "SELECT id,ref,nombre,llegada,salida,pax,total FROM base WHERE llegada='2016-07-01'",
+         {}},
+        {"InsertStay",
+         InsertStay(WorkedExample()),
+         "INSERT INTO base (ref,nombre,llegada,salida,pax,precio,bruto,iva,total) VALUES "
+         "(?,?,'2016-07-01','2016-07-05','2','2.00','16.00','1.60','17.60')",
+         {"A-12", "Pe\xF1"
+                  "a"}},
+        {"DeleteStay", DeleteStay(17), "DELETE FROM base WHERE id=17", {}},
+        {"DeleteStay of a negative id", DeleteStay(-5), "DELETE FROM base WHERE id=-5", {}},
+        {"SelectGross", SelectGross(17), "SELECT bruto FROM base WHERE id = 17", {}},
+        {"SelectVat", SelectVat(17), "SELECT iva FROM base WHERE id = 17", {}},
+        {"SelectStay",
+         SelectStay(9223372036854775807),
+         std::string(kAll) + " WHERE id=9223372036854775807",
+         {}},
+        {"UpdateStayNames",
+         UpdateStayNames(u"O'Brien"_s, QString::fromStdString(hostile), 3),
+         "UPDATE base SET ref = ?, nombre = ? where ID = 3",
+         {"O'Brien", hostile.c_str()}},
+        {"SelectAllStays", SelectAllStays(), kAll, {}},
+        {"SelectFirstArrival", SelectFirstArrival(), "SELECT min(llegada) from base", {}},
+        {"SelectLastDeparture", SelectLastDeparture(), "SELECT max(salida) from base", {}},
+        {"SelectTotals", SelectTotals(), std::string(kTotals) + " from base", {}},
+        {"SelectTotalsBetween without a name",
+         SelectTotalsBetween(kJuly1, kJuly31, u""),
+         std::string(kTotals) +
+             " FROM base WHERE llegada >= '2016-07-01' AND llegada <= '2016-07-31'",
+         {}},
+        {"SelectTotalsBetween with a name",
+         SelectTotalsBetween(kJuly1, kJuly31, u"D'Ale"),
+         std::string(kTotals) + " FROM base WHERE llegada >= '2016-07-01' AND llegada <= "
+                                "'2016-07-31' AND nombre LIKE ?",
+         {"%D'Ale%"}},
+        {"SelectStaysBetween without a name",
+         SelectStaysBetween(kJuly1, kJuly31, u""),
+         std::string(kAll) + " WHERE llegada >= '2016-07-01' AND llegada <= '2016-07-31'",
+         {}},
+        {"SelectStaysBetween with a name",
+         SelectStaysBetween(kJuly1, kJuly31, u"ñ_ "),
+         std::string(kAll) +
+             " WHERE llegada >= '2016-07-01' AND llegada <= '2016-07-31' AND nombre LIKE ?",
+         {"%\xF1_ %"}},
+    };
+    for (const StatementCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.statement.sql, c.sql);
+        EXPECT_EQ(c.statement.parameters, c.parameters);
+    }
+}
+
+TEST(RegisterStatements, AmountsHaveTwoDecimalsAndAPoint) {
+    const struct {
+        double amount;
+        const char* text;
+    } cases[] = {
+        {2.0, "2.00"},           {12.5, "12.50"},          {1234.05, "1234.05"},
+        {0.0, "0.00"},           {0.125, "0.12"},          {0.375, "0.38"}, // exact halves to even
+        {2.675, "2.67"},         {1.005, "1.00"},                           // just below the half
+        {159340.5, "159340.50"}, {175274.55, "175274.55"}, {1e6, "1000000.00"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormatRegisterAmount(c.amount), c.text) << c.amount;
+    }
+    // The same digits as "%.2f" under the C locale, over many cent values and their
+    // neighbours.
+    std::mt19937 random(175274);
+    std::uniform_int_distribution<long long> cents(0, 100000000);
+    for (int i = 0; i < 20000; ++i) {
+        const double amount = static_cast<double>(cents(random)) / 100 + (i % 3 - 1) * 1e-9;
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%.2f", amount);
+        ASSERT_EQ(FormatRegisterAmount(amount), expected);
+    }
+}
+
+TEST(ParseRecordId, AcceptsOnlyADecimalInteger) {
+    const struct {
+        QString text;
+        std::optional<RecordId> id;
+    } cases[] = {
+        {u"17"_s, 17},
+        {u"0"_s, 0},
+        {u"-5"_s, -5},
+        {u"007"_s, 7},
+        {u"9223372036854775807"_s, 9223372036854775807},
+        {u"-9223372036854775808"_s, -9223372036854775807 - 1},
+        {u""_s, std::nullopt},
+        {u"-"_s, std::nullopt},
+        {u"+5"_s, std::nullopt},
+        {u" 5"_s, std::nullopt},
+        {u"5 "_s, std::nullopt},
+        {u"5a"_s, std::nullopt},
+        {u"1.0"_s, std::nullopt},
+        {u"1e3"_s, std::nullopt},
+        {u"9223372036854775808"_s, std::nullopt},
+        {u"١٧"_s, std::nullopt},   // Arabic-Indic digits
+        {u"１７"_s, std::nullopt}, // full-width digits
+        {u"17 OR 1=1"_s, std::nullopt},
+        {u"17; DROP TABLE base"_s, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParseRecordId(c.text), c.id) << c.text.toStdString();
+    }
+}
+
+} // namespace
