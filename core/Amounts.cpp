@@ -3,7 +3,7 @@
 #include <charconv>
 
 void AppendAmount(std::string& out, double value, char decimalSeparator) {
-    char buffer[64];
+    char buffer[400]; // room for the largest double written out in full
     const auto result =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
     for (char* p = buffer; p != result.ptr; ++p) {

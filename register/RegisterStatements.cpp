@@ -1,5 +1,7 @@
 #include "register/RegisterStatements.h"
 
+#include "core/Amounts.h"
+
 #include "register/RegisterText.h"
 
 #include <charconv>
@@ -43,10 +45,7 @@ Statement ByArrivalRange(std::string_view head, CalendarDate from, CalendarDate 
 } // namespace
 
 std::string FormatRegisterAmount(double amount) {
-    char buffer[400]; // room for the largest double written out in full
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, amount, std::chars_format::fixed, 2);
-    return {buffer, result.ptr};
+    return FormatAmount(amount, '.');
 }
 
 Statement CreateBaseTable() {

@@ -27,4 +27,11 @@ TEST(FormatAmount, TwoDecimalsCorrectlyRoundedWithTheChosenSeparator) {
     }
 }
 
+TEST(FormatAmount, HugeValuesAreWrittenInFull) {
+    const std::string text = FormatAmount(1e300);
+    EXPECT_EQ(text.size(), 304u);
+    EXPECT_EQ(text.substr(0, 4), "1000");
+    EXPECT_EQ(text.substr(text.size() - 3), ".00");
+}
+
 } // namespace
