@@ -3,6 +3,8 @@
 #include "settings/SettingsStore.h"
 #include "tests/support/TempDir.h"
 
+#include "tests/support/QStringPrint.h"
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -6,6 +6,8 @@
 #include "tests/printing/PdfText.h"
 #include "tests/support/TempDir.h"
 
+#include "tests/support/QStringPrint.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>

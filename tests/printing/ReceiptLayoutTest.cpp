@@ -5,6 +5,8 @@
 #include "tests/support/FakePrintPage.h"
 #include "tests/support/TempDir.h"
 
+#include "tests/support/QStringPrint.h"
+
 #include <gtest/gtest.h>
 
 namespace {

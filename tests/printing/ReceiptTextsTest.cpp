@@ -1,5 +1,7 @@
 #include "printing/StayReceipt.h"
 
+#include "tests/support/QStringPrint.h"
+
 #include <gtest/gtest.h>
 
 #include <QStringList>

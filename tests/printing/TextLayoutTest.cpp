@@ -1,5 +1,7 @@
 #include "printing/TextLayout.h"
 
+#include "tests/support/QStringPrint.h"
+
 #include <gtest/gtest.h>
 
 #include <QStringList>
