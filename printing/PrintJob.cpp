@@ -48,6 +48,24 @@ void InstallFaceSubstitutes() {
     (void)installed;
 }
 
+// Printers speak in pixels at their own resolution. A spooler that takes PDF has none, so the
+// printer is given the resolution of an office laser printer, 600 dpi, or the one it supports
+// nearest to it.
+int PixelResolutionFor(const QPrinterInfo& printer) {
+    constexpr int kOfficePrinter = 600;
+    int best = kOfficePrinter;
+    for (const int resolution : printer.supportedResolutions()) {
+        if (resolution == kOfficePrinter) {
+            return kOfficePrinter;
+        }
+        if (resolution > 0 && (best == kOfficePrinter || std::abs(resolution - kOfficePrinter) <
+                                                             std::abs(best - kOfficePrinter))) {
+            best = resolution;
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 PrintJob::PrintJob() {
@@ -66,6 +84,10 @@ bool PrintJob::Open(const QString& documentName) {
         return false;
     }
     printer_ = std::make_unique<QPrinter>(defaultPrinter, QPrinter::HighResolution);
+#ifndef Q_OS_WIN
+    // On Windows the printer's own device resolution applies as it is.
+    printer_->setResolution(PixelResolutionFor(defaultPrinter));
+#endif
     Begin(documentName);
     return true;
 }

@@ -133,6 +133,13 @@ TEST(CupsPrint, ReceiptComesOutOfTheDefaultPrinter) {
         EXPECT_TRUE(simplified.contains(QString::fromUtf8(expected))) << expected;
     }
 
+    // Fonts are sized in the printer's pixels, 600 to the inch: the text font's 120-pixel
+    // lines are 14.4 points tall.
+    const std::vector<PdfWord> words = PdfWords(*output);
+    const PdfWord* persons = FindWord(words, "Personas:");
+    ASSERT_NE(persons, nullptr);
+    EXPECT_NEAR(persons->box.height(), 14.4, 0.2);
+
     const std::optional<SpoolerJob> job = NewestJob(printer.printerName(), dir.path());
     if (jobBefore && job) {
         EXPECT_GT(job->id, jobBefore->id);

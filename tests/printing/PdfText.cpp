@@ -60,3 +60,12 @@ std::vector<PdfWord> PdfWords(const QString& pdfPath) {
     }
     return words;
 }
+
+const PdfWord* FindWord(const std::vector<PdfWord>& words, const QString& text) {
+    for (const PdfWord& word : words) {
+        if (word.text == text) {
+            return &word;
+        }
+    }
+    return nullptr;
+}

@@ -23,3 +23,6 @@ struct PdfWord {
 
 // Every word of the file with its bounding box.
 std::vector<PdfWord> PdfWords(const QString& pdfPath);
+
+// The first word with the text; null when there is none.
+const PdfWord* FindWord(const std::vector<PdfWord>& words, const QString& text);

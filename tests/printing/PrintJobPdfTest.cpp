@@ -121,15 +121,6 @@ TEST_F(PdfPrintJob, ReceiptReadsBackWithItsSpanishTexts) {
     EXPECT_EQ(simplified, expected) << text->toStdString();
 }
 
-const PdfWord* FindWord(const std::vector<PdfWord>& words, const QString& text) {
-    for (const PdfWord& word : words) {
-        if (word.text == text) {
-            return &word;
-        }
-    }
-    return nullptr;
-}
-
 TEST_F(PdfPrintJob, ALowerResolutionPrintsLarger) {
     const std::vector<PdfWord> fine = PdfWords(PrintReceipt("fine.pdf", 600));
     const std::vector<PdfWord> coarse = PdfWords(PrintReceipt("coarse.pdf", 300));
