@@ -53,17 +53,13 @@ void InstallFaceSubstitutes() {
 // nearest to it.
 int PixelResolutionFor(const QPrinterInfo& printer) {
     constexpr int kOfficePrinter = 600;
-    int best = kOfficePrinter;
-    for (const int resolution : printer.supportedResolutions()) {
-        if (resolution == kOfficePrinter) {
-            return kOfficePrinter;
-        }
-        if (resolution > 0 && (best == kOfficePrinter || std::abs(resolution - kOfficePrinter) <
-                                                             std::abs(best - kOfficePrinter))) {
-            best = resolution;
-        }
+    const QList<int> supported = printer.supportedResolutions();
+    if (supported.isEmpty() || supported.contains(kOfficePrinter)) {
+        return kOfficePrinter;
     }
-    return best;
+    return *std::min_element(supported.begin(), supported.end(), [](int a, int b) {
+        return std::abs(a - kOfficePrinter) < std::abs(b - kOfficePrinter);
+    });
 }
 
 } // namespace

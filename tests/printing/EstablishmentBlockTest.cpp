@@ -1,6 +1,7 @@
 #include "printing/EstablishmentBlock.h"
 
 #include "settings/SettingsStore.h"
+#include "tests/printing/StoredEstablishment.h"
 #include "tests/support/TempDir.h"
 
 #include "tests/support/QStringPrint.h"
@@ -11,13 +12,9 @@ namespace {
 
 TEST(EstablishmentBlock, FiveLinesFromTheSettings) {
     ScopedTestDirectory dir;
-    SettingsStore settings;
-    settings.WriteProfileInt(SettingsKey::TipoHotel, 16);
-    settings.WriteProfileString(SettingsKey::NombreHotel, "Hostal Ca'n Peña");
-    settings.WriteProfileString(SettingsKey::Direccion, "C/ Sant Miquel, 3");
-    settings.WriteProfileString(SettingsKey::Ciudad, "07002 Palma");
-    settings.WriteProfileString(SettingsKey::Nif, "B07123456");
-    EXPECT_EQ(EstablishmentBlock(settings),
+    StoredEstablishment{16, "Hostal Ca'n Peña", "C/ Sant Miquel, 3", "07002 Palma", "B07123456"}
+        .Store();
+    EXPECT_EQ(EstablishmentBlock(SettingsStore()),
               QStringLiteral("Hostal, pensión, posada, campamento, camping.\rHostal Ca'n Peña\r"
                              "C/ Sant Miquel, 3\r07002 Palma\rNIF: B07123456"));
 }

@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "settings/SettingsStore.h"
 #include "tests/printing/PdfText.h"
+#include "tests/printing/StoredEstablishment.h"
 #include "tests/support/TempDir.h"
 
 #include "tests/support/QStringPrint.h"
@@ -26,12 +27,9 @@ class PdfPrintJob : public ::testing::Test {
             GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
         }
         SetClockForTesting([] { return LocalDateTime{MakeDate(2016, 7, 3), 9, 5, 0}; });
-        SettingsStore settings;
-        settings.WriteProfileInt(SettingsKey::TipoHotel, 18);
-        settings.WriteProfileString(SettingsKey::NombreHotel, "Crucero Niña € 2016");
-        settings.WriteProfileString(SettingsKey::Direccion, "Moll de Paraires, s/n");
-        settings.WriteProfileString(SettingsKey::Ciudad, "07015 Palma");
-        settings.WriteProfileString(SettingsKey::Nif, "A07999999");
+        StoredEstablishment{18, "Crucero Niña € 2016", "Moll de Paraires, s/n", "07015 Palma",
+                            "A07999999"}
+            .Store();
     }
     void TearDown() override { SetClockForTesting({}); }
 

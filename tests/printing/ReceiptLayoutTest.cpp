@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "settings/SettingsStore.h"
+#include "tests/printing/StoredEstablishment.h"
 #include "tests/support/FakePrintPage.h"
 #include "tests/support/TempDir.h"
 
@@ -28,12 +29,7 @@ class ReceiptLayout : public ::testing::Test {
   protected:
     void SetUp() override {
         SetClockForTesting([] { return LocalDateTime{MakeDate(2016, 12, 31), 23, 59, 30}; });
-        SettingsStore settings;
-        settings.WriteProfileInt(SettingsKey::TipoHotel, 5);
-        settings.WriteProfileString(SettingsKey::NombreHotel, "Hotel Sol");
-        settings.WriteProfileString(SettingsKey::Direccion, "Passeig Marítim 1");
-        settings.WriteProfileString(SettingsKey::Ciudad, "Palma");
-        settings.WriteProfileString(SettingsKey::Nif, "B07000000");
+        StoredEstablishment{5, "Hotel Sol", "Passeig Marítim 1", "Palma", "B07000000"}.Store();
     }
     void TearDown() override { SetClockForTesting({}); }
 
