@@ -108,6 +108,7 @@ void PrintJob::Begin(const QString& documentName) {
     printer_->setPageLayout(layout);
     painter_.begin(printer_.get());
     fonts_[0] = QFont(QFont(), printer_.get());
+    advances_.clear();
     if (painter_.isActive()) {
         painter_.setPen(Qt::black);
         painter_.setFont(CurrentFont());
@@ -153,6 +154,9 @@ PrintFont PrintJob::SelectFont(PrintFont font) {
     if (!fonts_.contains(static_cast<int>(font))) {
         return previous;
     }
+    if (current_ != static_cast<int>(font)) {
+        advances_.clear();
+    }
     current_ = static_cast<int>(font);
     if (painter_.isActive()) {
         painter_.setFont(CurrentFont());
@@ -176,9 +180,7 @@ int PrintJob::DrawText(const QString& text, const PageRectangle& rectangle, Prin
     const QFontMetrics metrics(CurrentFont(), printer_.get());
     const QFontMetricsF exact(CurrentFont(), printer_.get());
     TextMetrics textMetrics;
-    textMetrics.advance = [&exact](QStringView piece) {
-        return exact.horizontalAdvance(piece.toString());
-    };
+    textMetrics.advance = [this, &exact](QStringView piece) { return Advance(piece, exact); };
     textMetrics.cellHeight = metrics.ascent() + metrics.descent();
     textMetrics.externalLeading = std::max(0, metrics.leading());
     textMetrics.averageCharWidth = exact.averageCharWidth();
@@ -196,6 +198,23 @@ int PrintJob::DrawText(const QString& text, const PageRectangle& rectangle, Prin
         }
     }
     return layout.height;
+}
+
+qreal PrintJob::Advance(QStringView piece, const QFontMetricsF& metrics) {
+    // Nothing is kerned, so a piece is as wide as its characters; measuring each character once
+    // keeps long listings quick. Pieces with combining marks or surrogates are shaped whole.
+    qreal width = 0;
+    for (const QChar c : piece) {
+        if (c.isSurrogate() || c.isMark()) {
+            return metrics.horizontalAdvance(piece.toString());
+        }
+        auto known = advances_.constFind(c.unicode());
+        if (known == advances_.constEnd()) {
+            known = advances_.insert(c.unicode(), metrics.horizontalAdvance(c));
+        }
+        width += *known;
+    }
+    return width;
 }
 
 int PrintJob::LineHeight() const {

@@ -3,11 +3,13 @@
 #include "printing/PrintPage.h"
 
 #include <QFont>
+#include <QHash>
 #include <QPainter>
 
 #include <map>
 #include <memory>
 
+class QFontMetricsF;
 class QPrinter;
 
 // One print job painted with QPainter on a QPrinter, either on the default printer (never
@@ -43,10 +45,12 @@ class PrintJob : public PrintPage {
   private:
     void Begin(const QString& documentName);
     const QFont& CurrentFont() const;
+    qreal Advance(QStringView piece, const QFontMetricsF& metrics);
 
     std::unique_ptr<QPrinter> printer_;
     QPainter painter_;
     std::map<int, QFont> fonts_; // by PrintFont value; 0 is the device's own font
     int current_ = 0;
+    QHash<char16_t, qreal> advances_; // of the current font's characters
     int nextFont_ = 1;
 };

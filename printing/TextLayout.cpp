@@ -43,14 +43,14 @@ class LineBreaker {
         return ForEachPiece(line, [](qreal, QStringView) {});
     }
 
-    bool Fits(QStringView line) const { return Width(line) <= maxWidth_; }
-
-    // Breaks one paragraph into lines no wider than the rectangle where words allow it.
+    // Breaks one paragraph into lines no wider than the rectangle where words allow it. A line
+    // grows a word at a time; its width grows by the word's advance, as nothing is kerned.
     void Wrap(QStringView paragraph, std::vector<QString>& lines) const {
         qsizetype pos = 0;
         const qsizetype n = paragraph.size();
         do {
             qsizetype fitEnd = pos;
+            qreal width = 0;
             qsizetype j = pos;
             while (j < n) {
                 while (j < n && IsBlank(paragraph[j])) {
@@ -59,10 +59,15 @@ class LineBreaker {
                 while (j < n && !IsBlank(paragraph[j])) {
                     ++j;
                 }
-                if (!Fits(paragraph.mid(pos, j - pos))) {
+                const QStringView added = paragraph.mid(fitEnd, j - fitEnd);
+                const qreal grown = expandTabs_ && added.contains(u'\t')
+                                        ? Width(paragraph.mid(pos, j - pos))
+                                        : width + metrics_.advance(added);
+                if (grown > maxWidth_) {
                     break;
                 }
                 fitEnd = j;
+                width = grown;
             }
             if (fitEnd == pos && pos < n) {
                 fitEnd = pos + CharactersThatFit(paragraph.mid(pos));
@@ -106,18 +111,17 @@ class LineBreaker {
 
     // At least one character, so the layout always advances.
     qsizetype CharactersThatFit(QStringView text) const {
-        qsizetype count = 1;
-        if (text[0].isHighSurrogate() && text.size() > 1) {
-            count = 2;
-        }
-        for (qsizetype k = count + 1; k <= text.size(); ++k) {
-            if (text[k - 1].isHighSurrogate() && k < text.size()) {
-                continue;
-            }
-            if (!Fits(text.first(k))) {
+        qsizetype count = text[0].isHighSurrogate() && text.size() > 1 ? 2 : 1;
+        qreal width = Width(text.first(count));
+        while (count < text.size()) {
+            const qsizetype next = text[count].isHighSurrogate() && count + 1 < text.size() ? 2 : 1;
+            const QStringView piece = text.mid(count, next);
+            width = expandTabs_ && piece[0] == u'\t' ? Width(text.first(count + next))
+                                                     : width + metrics_.advance(piece);
+            if (width > maxWidth_) {
                 break;
             }
-            count = k;
+            count += next;
         }
         return count;
     }

@@ -119,6 +119,17 @@ TEST_F(PdfPrintJob, ReceiptReadsBackWithItsSpanishTexts) {
     EXPECT_EQ(simplified, expected) << text->toStdString();
 }
 
+TEST_F(PdfPrintJob, AlignedLinesMeetTheMarginsAsMeasured) {
+    const std::vector<PdfWord> words = PdfWords(PrintReceipt("factura.pdf", 600));
+    const PdfWord* date = FindWord(words, "03/07/2016");
+    const PdfWord* first = FindWord(words, "Impuesto");
+    const PdfWord* last = FindWord(words, "sostenible");
+    ASSERT_TRUE(date && first && last);
+    // A4 is 595 points wide; the margins are 400 pixels, 48 points.
+    EXPECT_NEAR(date->box.right(), 595 - 48, 0.5);
+    EXPECT_NEAR((first->box.left() + last->box.right()) / 2, 595 / 2.0, 0.5);
+}
+
 TEST_F(PdfPrintJob, ALowerResolutionPrintsLarger) {
     const std::vector<PdfWord> fine = PdfWords(PrintReceipt("fine.pdf", 600));
     const std::vector<PdfWord> coarse = PdfWords(PrintReceipt("coarse.pdf", 300));
