@@ -37,8 +37,8 @@ struct FakeDraw {
 struct FakePrintout {
     QString documentName;
     std::vector<FakeDraw> draws;
-    QStringList
-        events; // "MakeFont 1", "SelectFont 1", "DeleteFont 1", "DrawText", "StartPage", ...
+    // In order: "MakeFont 1", "SelectFont 1", "DeleteFont 1", "DrawText", "StartPage", ...
+    QStringList events;
     QStringList faults; // misuse a real printer would not forgive: freeing the font in use, ...
     int pages = 1;
     bool closed = false;
