@@ -11,7 +11,7 @@ BUILD_PACKAGES=(
 TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     sqlite3
-    cups cups-client cups-filters poppler-utils
+    cups cups-client cups-filters cups-ipp-utils poppler-utils
     xvfb xauth
     clang libclang-rt-14-dev
 )
