@@ -19,7 +19,7 @@ inline const QString Imprimir = QStringLiteral("imprimir");
 // write goes to it at once. Readers pass their own defaults. Failures are never reported: a
 // missing or unreadable value yields the reader's default, a failed write is ignored.
 class SettingsStore {
-public:
+  public:
     static inline const QString kCompanyKey = QStringLiteral("Tarvenix");
 
     // The store of the running application (QCoreApplication::applicationName()).
@@ -32,6 +32,6 @@ public:
     void WriteProfileInt(const QString& key, int value);
     void WriteProfileString(const QString& key, const QString& text);
 
-private:
+  private:
     QString applicationName_;
 };
