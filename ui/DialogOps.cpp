@@ -26,7 +26,12 @@ void AdoptActiveWindowAsOwner(QDialog& dialog) {
     if (dialog.parentWidget() != nullptr) {
         return;
     }
-    QWidget* owner = QApplication::activeWindow();
+    // The innermost modal dialog running is the active one even while the window system has
+    // not yet reactivated it after a nested dialog closed.
+    QWidget* owner = QApplication::activeModalWidget();
+    if (owner == nullptr || owner == &dialog) {
+        owner = QApplication::activeWindow();
+    }
     if (owner != nullptr && owner != &dialog) {
         // Keeps the dialog a window of its own, shown over its owner.
         dialog.setParent(owner, dialog.windowFlags());

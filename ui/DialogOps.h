@@ -50,8 +50,8 @@ class DialogOps {
     virtual int TrackPopupMenu(QWidget* owner, const std::vector<PopupMenuItem>& items,
                                QPoint globalPos) = 0;
 
-    // Runs the dialog modally and returns how it ended. A dialog without parent is owned by the
-    // application's active window while it runs.
+    // Runs the dialog modally and returns how it ended. A dialog without parent gets an owner
+    // (AdoptActiveWindowAsOwner).
     virtual DialogResult DoModal(QDialog& dialog) = 0;
 };
 
@@ -61,5 +61,6 @@ DialogOps& Dialogs();
 // Makes ops the current dialog operations (nullptr: the real ones again); returns the previous.
 DialogOps* SetDialogOpsForTesting(DialogOps* ops);
 
-// Gives a parentless dialog the application's active window as owner, as a modal run does.
+// Gives a parentless dialog an owner for a modal run, as the platform does: the innermost modal
+// dialog running, otherwise the active window.
 void AdoptActiveWindowAsOwner(QDialog& dialog);

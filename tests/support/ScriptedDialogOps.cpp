@@ -91,6 +91,9 @@ int ScriptedDialogOps::TrackPopupMenu(QWidget* owner, const std::vector<PopupMen
 DialogResult ScriptedDialogOps::DoModal(QDialog& dialog) {
     AdoptActiveWindowAsOwner(dialog);
     dialog.setResult(QDialog::Rejected);
+    // Modal as in a real run, so other windows take no input and nested runs find their owner.
+    const bool wasModal = dialog.testAttribute(Qt::WA_ShowModal);
+    dialog.setAttribute(Qt::WA_ShowModal, true);
     dialog.show();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog)) << "dialog never became active";
     const bool scripted = !modalScripts_.empty();
@@ -102,6 +105,7 @@ DialogResult ScriptedDialogOps::DoModal(QDialog& dialog) {
     if (dialog.isVisible()) {
         dialog.done(QDialog::Rejected);
     }
+    dialog.setAttribute(Qt::WA_ShowModal, wasModal);
     const DialogResult result =
         dialog.result() == QDialog::Accepted ? DialogResult::Ok : DialogResult::Cancel;
     modals_.push_back({&dialog, QString::fromLatin1(dialog.metaObject()->className()),

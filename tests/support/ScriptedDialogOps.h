@@ -30,7 +30,7 @@ class ScriptedDialogOps : public DialogOps {
         int chosen;
     };
     struct Modal {
-        const QDialog* dialog;
+        const QDialog* dialog; // for comparison only: the dialog is usually gone
         QString className;
         QString caption;
         bool scripted;
