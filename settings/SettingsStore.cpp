@@ -40,6 +40,10 @@ QString SettingsStore::GetProfileString(const QString& key, const QString& defau
     if (!value.isValid()) {
         return defaultValue;
     }
+    // A hand-edited settings file may hold a text with unquoted commas, which reads as a list.
+    if (value.typeId() == QMetaType::QStringList) {
+        return value.toStringList().join(QStringLiteral(", "));
+    }
     return value.toString();
 }
 

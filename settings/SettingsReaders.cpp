@@ -1,0 +1,29 @@
+#include "settings/SettingsReaders.h"
+
+EstablishmentCategory CategoryAtStartUp(const SettingsStore& store) {
+    return store.GetProfileInt(SettingsKey::TipoHotel, -1);
+}
+
+EstablishmentCategory CategoryAfterSettings(const SettingsStore& store) {
+    return store.GetProfileInt(SettingsKey::TipoHotel, 1);
+}
+
+EstablishmentCategory CategoryForPrinting(const SettingsStore& store) {
+    return store.GetProfileInt(SettingsKey::TipoHotel, 0);
+}
+
+QString EstablishmentName(const SettingsStore& store) {
+    return store.GetProfileString(SettingsKey::NombreHotel);
+}
+
+bool ReferenceRequired(const SettingsStore& store) {
+    return store.GetProfileInt(SettingsKey::ReqReferencia, 1) != 0;
+}
+
+bool NameRequired(const SettingsStore& store) {
+    return store.GetProfileInt(SettingsKey::ReqNombre, 1) != 0;
+}
+
+bool PrintReceiptOnSave(const SettingsStore& store) {
+    return store.GetProfileInt(SettingsKey::Imprimir, 1) == 1;
+}

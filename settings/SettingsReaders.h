@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/Categories.h"
+#include "settings/SettingsStore.h"
+
+#include <QString>
+
+// The readers of the settings outside the settings dialog, each with its own default for a
+// missing value: the defaults differ on purpose and are part of each reader's behaviour.
+
+// "Tipo Hotel" when the main window starts: -1 (nothing configured) when missing.
+EstablishmentCategory CategoryAtStartUp(const SettingsStore& store);
+
+// "Tipo Hotel" when the main window refreshes after the settings dialog: 1 when missing.
+EstablishmentCategory CategoryAfterSettings(const SettingsStore& store);
+
+// "Tipo Hotel" for the receipt and the listing: 0 when missing.
+EstablishmentCategory CategoryForPrinting(const SettingsStore& store);
+
+// "Nombre Hotel": empty when missing.
+QString EstablishmentName(const SettingsStore& store);
+
+// "req_referencia" and "req_nombre": on when missing; any value but 0 is on.
+bool ReferenceRequired(const SettingsStore& store);
+bool NameRequired(const SettingsStore& store);
+
+// "imprimir": on when missing; only exactly 1 prints.
+bool PrintReceiptOnSave(const SettingsStore& store);

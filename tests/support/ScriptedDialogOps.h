@@ -1,0 +1,83 @@
+#pragma once
+
+#include "ui/DialogOps.h"
+
+#include <QPoint>
+#include <QString>
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+// Dialog operations for tests: while it lives it is the current instance. It records every
+// message box, pop-up menu and modal run, and answers from queues filled by the test. A box or
+// menu that nothing expected fails the test (unless the test opted in to a default answer), and
+// so does an answer still queued when it is destroyed.
+class ScriptedDialogOps : public DialogOps {
+  public:
+    struct Box {
+        const QWidget* owner;
+        QString text;
+        QString caption;
+        BoxStyle style;
+        BoxAnswer answer;
+    };
+    struct Menu {
+        const QWidget* owner;
+        std::vector<PopupMenuItem> items;
+        QPoint position;
+        int chosen;
+    };
+    struct Modal {
+        const QDialog* dialog; // for comparison only: the dialog is usually gone
+        QString className;
+        QString caption;
+        bool scripted;
+        DialogResult result;
+    };
+
+    // Runs while a box is shown (to look at the focus, say) and gives its answer.
+    using BoxHandler = std::function<BoxAnswer(const Box&)>;
+    // Acts on a dialog shown by DoModal as the user would; may end it.
+    using ModalScript = std::function<void(QDialog&)>;
+
+    ScriptedDialogOps();
+    ~ScriptedDialogOps() override;
+    ScriptedDialogOps(const ScriptedDialogOps&) = delete;
+    ScriptedDialogOps& operator=(const ScriptedDialogOps&) = delete;
+
+    void QueueBoxAnswer(BoxAnswer answer);
+    void QueueBoxHandler(BoxHandler handler);
+    // Boxes beyond the queue get this answer instead of failing the test.
+    void AnswerUnexpectedBoxesWith(BoxAnswer answer) { defaultAnswer_ = answer; }
+
+    // The id the user clicks in the next menu: 0 dismisses it. Clicking a disabled item or a
+    // separator chooses nothing, and the menu yields 0.
+    void QueueMenuChoice(int id);
+
+    void QueueModalScript(ModalScript script);
+
+    const std::vector<Box>& Boxes() const { return boxes_; }
+    const std::vector<Menu>& Menus() const { return menus_; }
+    const std::vector<Modal>& Modals() const { return modals_; }
+
+    BoxAnswer ShowMessageBox(QWidget* owner, const QString& text, const QString& caption,
+                             BoxStyle style) override;
+    int TrackPopupMenu(QWidget* owner, const std::vector<PopupMenuItem>& items,
+                       QPoint globalPos) override;
+    // Shows the dialog without a modal loop, runs the next queued script on it, and ends it
+    // with a cancel (done(Rejected), not the dialog's own reject()) if the script left it open.
+    // Without a queued script the dialog is only opened and cancelled.
+    DialogResult DoModal(QDialog& dialog) override;
+
+  private:
+    DialogOps* previous_;
+    std::deque<BoxHandler> boxHandlers_;
+    std::optional<BoxAnswer> defaultAnswer_;
+    std::deque<int> menuChoices_;
+    std::deque<ModalScript> modalScripts_;
+    std::vector<Box> boxes_;
+    std::vector<Menu> menus_;
+    std::vector<Modal> modals_;
+};

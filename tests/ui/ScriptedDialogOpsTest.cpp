@@ -1,0 +1,73 @@
+#include "tests/support/ScriptedDialogOps.h"
+
+#include <QDialog>
+#include <QWidget>
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ScriptedDialogOpsTest, RecordsAndAnswersFromItsQueues) {
+    ScriptedDialogOps ops;
+    QWidget owner;
+    ops.QueueBoxAnswer(BoxAnswer::No);
+    ops.QueueMenuChoice(1);
+    ops.QueueMenuChoice(3);
+    EXPECT_EQ(Dialogs().ShowMessageBox(&owner, "¿Borrar 2 registros?", "Confirmar Borrado",
+                                       BoxStyle::YesNo),
+              BoxAnswer::No);
+    const std::vector<PopupMenuItem> items{
+        {1, "Imprimir", false}, PopupMenuItem::Separator(), {3, "Borrar", true}};
+    EXPECT_EQ(Dialogs().TrackPopupMenu(&owner, items, {5, 6}), 0) << "disabled";
+    EXPECT_EQ(Dialogs().TrackPopupMenu(&owner, items, {5, 6}), 3);
+
+    ASSERT_EQ(ops.Boxes().size(), 1u);
+    EXPECT_EQ(ops.Boxes()[0].owner, &owner);
+    EXPECT_EQ(ops.Boxes()[0].caption, "Confirmar Borrado");
+    EXPECT_EQ(ops.Boxes()[0].style, BoxStyle::YesNo);
+    ASSERT_EQ(ops.Menus().size(), 2u);
+    EXPECT_EQ(ops.Menus()[0].items, items);
+    EXPECT_EQ(ops.Menus()[0].position, QPoint(5, 6));
+}
+
+TEST(ScriptedDialogOpsTest, AnUnexpectedBoxFailsTheTest) {
+    ScriptedDialogOps ops;
+    EXPECT_NONFATAL_FAILURE(
+        EXPECT_EQ(Dialogs().ShowMessageBox(nullptr, "¿Salir?", "", BoxStyle::YesNo), BoxAnswer::No),
+        "Unexpected yes/no message box");
+    ops.AnswerUnexpectedBoxesWith(BoxAnswer::Yes);
+    EXPECT_EQ(Dialogs().ShowMessageBox(nullptr, "¿Salir?", "", BoxStyle::YesNo), BoxAnswer::Yes);
+}
+
+TEST(ScriptedDialogOpsTest, ADialogLeftOpenByItsScriptIsCancelled) {
+    ScriptedDialogOps ops;
+    ops.QueueModalScript([](QDialog& d) { EXPECT_TRUE(d.isVisible()); });
+    QDialog dialog;
+    dialog.setWindowTitle("Resumen");
+    EXPECT_EQ(Dialogs().DoModal(dialog), DialogResult::Cancel);
+    EXPECT_FALSE(dialog.isVisible());
+
+    // Without a script the dialog is opened and cancelled all the same.
+    EXPECT_EQ(Dialogs().DoModal(dialog), DialogResult::Cancel);
+    ASSERT_EQ(ops.Modals().size(), 2u);
+    EXPECT_TRUE(ops.Modals()[0].scripted);
+    EXPECT_FALSE(ops.Modals()[1].scripted);
+    EXPECT_EQ(ops.Modals()[1].caption, "Resumen");
+}
+
+TEST(ScriptedDialogOpsTest, ANestedRunIsOwnedByTheDialogThatRunsIt) {
+    ScriptedDialogOps ops;
+    QDialog outer;
+    QDialog inner;
+    ops.QueueModalScript([&](QDialog&) {
+        EXPECT_EQ(Dialogs().DoModal(inner), DialogResult::Ok);
+        EXPECT_TRUE(outer.isVisible());
+    });
+    ops.QueueModalScript([](QDialog& d) { d.accept(); });
+    EXPECT_EQ(Dialogs().DoModal(outer), DialogResult::Cancel);
+    EXPECT_EQ(inner.parentWidget(), &outer);
+    EXPECT_TRUE(inner.isWindow());
+}
+
+} // namespace

@@ -1,0 +1,29 @@
+#pragma once
+
+class QAbstractButton;
+class QComboBox;
+class QDialog;
+class QPushButton;
+class QWidget;
+
+// Moves the focus to a control of a dialog, as the dialog manager does: an edit (also the edit
+// part of a combo box) gets its whole text selected. Before the dialog is shown, the control
+// receives the focus when the dialog appears.
+void MoveFocusTo(QWidget* control);
+
+// Makes button the dialog's default button: Enter pressed in an edit, a check box or a combo
+// box presses it. A push button that has the focus is the default while it has it.
+void SetDefaultButton(QDialog* dialog, QPushButton* button);
+
+// Check box state: 0 clears the box, any other value ticks it (a two-state box has no third
+// state). GetCheck yields 0 or 1.
+void SetCheck(QAbstractButton* box, int state);
+int GetCheck(const QAbstractButton* box);
+
+// Selects entry index of a combo box; a value outside the entries leaves no entry selected and
+// the edit part empty.
+void SetComboSelection(QComboBox* combo, int index);
+
+// The selected entry of a combo box, or -1. Text typed into an editable box's edit part selects
+// the entry that reads the same (case aside); text that matches no entry leaves no selection.
+int ComboSelection(const QComboBox* combo);

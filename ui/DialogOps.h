@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+
+#include <vector>
+
+class QDialog;
+class QWidget;
+
+// The buttons and icon of a message box.
+enum class BoxStyle {
+    Plain,   // "Aceptar" only, no icon
+    Warning, // "Aceptar" only, warning icon
+    YesNo,   // "Sí" and "No", no icon
+};
+
+// The button that closed a message box.
+enum class BoxAnswer { Ok, Yes, No };
+
+// How a modal dialog ended: accepted, or cancelled by any other way.
+enum class DialogResult { Ok, Cancel };
+
+// One entry of a pop-up menu, in display order. A separator has no id and no text; a disabled
+// item is shown but cannot be chosen.
+struct PopupMenuItem {
+    int id = 0;
+    QString text;
+    bool enabled = true;
+    bool separator = false;
+
+    static PopupMenuItem Separator() { return {0, {}, false, true}; }
+    friend bool operator==(const PopupMenuItem&, const PopupMenuItem&) = default;
+};
+
+// Everything a dialog does that waits for the user's answer. The dialogs call the current
+// instance (Dialogs()); the real one shows Qt message boxes, menus and modal loops, tests install
+// one that answers from a script.
+class DialogOps {
+  public:
+    virtual ~DialogOps() = default;
+
+    // A message box owned by owner (none: not owned by any window). An empty caption shows the
+    // platform's default title.
+    virtual BoxAnswer ShowMessageBox(QWidget* owner, const QString& text, const QString& caption,
+                                     BoxStyle style) = 0;
+
+    // A pop-up menu with its top left corner at globalPos; the chosen item's id, or 0 when the
+    // menu is dismissed.
+    virtual int TrackPopupMenu(QWidget* owner, const std::vector<PopupMenuItem>& items,
+                               QPoint globalPos) = 0;
+
+    // Runs the dialog modally and returns how it ended. A dialog without parent gets an owner
+    // (AdoptActiveWindowAsOwner).
+    virtual DialogResult DoModal(QDialog& dialog) = 0;
+};
+
+// The current dialog operations: the real ones unless a test has installed its own.
+DialogOps& Dialogs();
+
+// Makes ops the current dialog operations (nullptr: the real ones again); returns the previous.
+DialogOps* SetDialogOpsForTesting(DialogOps* ops);
+
+// Gives a parentless dialog an owner for a modal run, as the platform does: the innermost modal
+// dialog running, otherwise the active window.
+void AdoptActiveWindowAsOwner(QDialog& dialog);
