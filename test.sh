@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# Installs what the tests need, builds, and runs the whole suite with CTest.
+# Installs what the tests need, builds, and runs the whole suite with CTest: once as a normal
+# build, once under AddressSanitizer and UndefinedBehaviorSanitizer.
 # Exit status is non-zero on any failure.
+#   TASVEL_SKIP_SANITIZERS=1 ./test.sh   runs the normal build only (a quicker local check)
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
-build=build/test
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build"
+jobs="$(nproc)"
 
 # A real print spooler with a PDF queue as the default printer, when we may start one.
 if [ -x scripts/test-printer.sh ]; then
@@ -18,4 +18,20 @@ if [ -x scripts/test-printer.sh ]; then
     fi
 fi
 
-ctest --test-dir "$build" --output-on-failure --timeout 600 -j "$(nproc)"
+# run_suite BUILD_DIR CMAKE_ARGS...: configures, builds and runs every test of one build.
+run_suite() {
+    local build="$1"
+    shift
+    echo "== $build"
+    cmake -S . -B "$build" -G Ninja "$@" >/dev/null
+    cmake --build "$build" -j "$jobs"
+    ctest --test-dir "$build" --output-on-failure --timeout 600 -j "$jobs"
+}
+
+run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+if [ -z "${TASVEL_SKIP_SANITIZERS:-}" ]; then
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1"
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+    run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DTASVEL_SANITIZE=ON -DTASVEL_BUILD_BENCH=OFF
+fi
