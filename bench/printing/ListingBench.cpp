@@ -123,7 +123,7 @@ void BM_ListingToPdf(benchmark::State& state) {
     state.counters["rows/s"] = benchmark::Counter(static_cast<double>(state.range(0)) * listings,
                                                   benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ListingToPdf)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListingToPdf)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
