@@ -56,12 +56,8 @@ class CModificarDlgTest : public StoredStaysTest {
   protected:
     void SetUp() override {
         StoredStaysTest::SetUp();
-        StayRecord stay = Stay("A-17", "Peña", MakeDate(2017, 3, 25), MakeDate(2017, 3, 28));
-        stay.pax = 3;
-        stay.bruto = 1234.5;
-        stay.iva = 16.0;
-        stay.total = 1234567.25;
-        id_ = Store(stay);
+        id_ = Store(Stay("A-17", "Peña", MakeDate(2017, 3, 25), MakeDate(2017, 3, 28), 3, 1234.5,
+                         16.0, 1234567.25));
     }
 
     // Runs the editor on the id text with the user's actions.

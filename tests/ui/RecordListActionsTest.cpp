@@ -331,12 +331,8 @@ class RecordListPrintTest : public RecordListActionsTest {
     // (the register is not read for them).
     void SetUp() override {
         RecordListActionsTest::SetUp();
-        StayRecord stay = Stay("A-17", "Zid Vedo", MakeDate(2017, 3, 25), MakeDate(2017, 3, 28));
-        stay.pax = 4;
-        stay.bruto = 1234.5;
-        stay.iva = 123.45;
-        stay.total = 1357.95;
-        id_ = QString::number(Store(stay));
+        id_ = QString::number(Store(Stay("A-17", "Zid Vedo", MakeDate(2017, 3, 25),
+                                         MakeDate(2017, 3, 28), 4, 1234.5, 123.45, 1357.95)));
         QStringList row = ArrivalsRow(id_);
         row[1] = "R-row";
         row[6] = "99,99";

@@ -3,17 +3,17 @@
 #include "register/RegisterStatements.h"
 
 StayRecord Stay(const QString& ref, const QString& nombre, CalendarDate llegada,
-                CalendarDate salida) {
+                CalendarDate salida, std::int32_t pax, double bruto, double iva, double total) {
     StayRecord stay;
     stay.ref = ref;
     stay.nombre = nombre;
     stay.llegada = llegada;
     stay.salida = salida;
-    stay.pax = 2;
+    stay.pax = pax;
     stay.precio = 2.5f;
-    stay.bruto = 12.5;
-    stay.iva = 1.25;
-    stay.total = 13.75;
+    stay.bruto = bruto;
+    stay.iva = iva;
+    stay.total = total;
     return stay;
 }
 

@@ -13,9 +13,10 @@
 
 #include <string>
 
-// A stay with the given texts and dates; 2 persons and a gross tax of 12.5.
+// A stay with the given texts, dates, persons and figures.
 StayRecord Stay(const QString& ref, const QString& nombre, CalendarDate llegada,
-                CalendarDate salida);
+                CalendarDate salida, std::int32_t pax = 2, double bruto = 12.5, double iva = 1.25,
+                double total = 13.75);
 
 // A fresh register "datos.nxd" in a temporary working directory, opened with table base, and
 // scripted dialog operations.
