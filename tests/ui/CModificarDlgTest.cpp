@@ -149,18 +149,27 @@ TEST_F(CModificarDlgTest, EscNeverClosesNorAsks) {
 }
 
 TEST_F(CModificarDlgTest, SavingStoresBothTextsAndLeavesTheFocusOnCerrar) {
-    RunEditor([&](QDialog& d) {
-        TypeText(Reference(d), "B-9");
-        TypeAtEnd(Name(d), " Ruiz");
-        Click(Guardar(d));
-        EXPECT_TRUE(ops_.Boxes().empty());
-        EXPECT_TRUE(d.isVisible());
-        EXPECT_FALSE(Guardar(d)->isEnabled());
-        EXPECT_EQ(QApplication::focusWidget(), Cerrar(d));
-        EXPECT_EQ(Stored(id_), QStringList({"B-9", "Peña Ruiz"}));
-        Click(Cerrar(d));
-        EXPECT_FALSE(d.isVisible());
-    });
+    const struct {
+        const char* way;
+        std::function<void(QDialog&)> save;
+    } ways[]{
+        {"Guardar", [](QDialog& d) { Click(Guardar(d)); }},
+        {"Enter in the name", [](QDialog& d) { PressKey(Name(d), Qt::Key_Return); }},
+    };
+    for (const auto& way : ways) {
+        RunEditor([&](QDialog& d) {
+            TypeText(Reference(d), way.way);
+            TypeAtEnd(Name(d), " Ruiz");
+            way.save(d);
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_FALSE(Guardar(d)->isEnabled());
+            EXPECT_EQ(QApplication::focusWidget(), Cerrar(d));
+            EXPECT_EQ(Stored(id_), QStringList({way.way, "Peña Ruiz"}));
+            Click(Cerrar(d));
+            EXPECT_FALSE(d.isVisible());
+        });
+        Sql("UPDATE base SET nombre='Peña'");
+    }
     EXPECT_TRUE(ops_.Boxes().empty());
 }
 
