@@ -43,8 +43,8 @@ class RecordListWiring : public QObject {
   public:
     RecordListWiring(QAbstractItemView& view, QWidget* owner, RegisterDatabase& database,
                      RecordListLayout layout, RecordListHooks hooks)
-        : QObject(&view), view_(view), owner_(owner), database_(database), layout_(layout),
-          hooks_(std::move(hooks)) {
+        : QObject(&view), view_(view), viewport_(view.viewport()), owner_(owner),
+          database_(database), layout_(layout), hooks_(std::move(hooks)) {
         view.installEventFilter(this);
         view.viewport()->installEventFilter(this);
     }
@@ -58,7 +58,7 @@ class RecordListWiring : public QObject {
             }
             return true;
         }
-        if (watched == view_.viewport() && event->type() == QEvent::ContextMenu &&
+        if (watched == viewport_ && event->type() == QEvent::ContextMenu &&
             static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Mouse) {
             RunRecordMenu(view_, owner_, database_, layout_, hooks_);
             return true;
@@ -68,6 +68,9 @@ class RecordListWiring : public QObject {
 
   private:
     QAbstractItemView& view_;
+    // Kept from the start: while the list is being destroyed its viewport still gets events,
+    // and the list can no longer be asked for it.
+    const QWidget* viewport_;
     QWidget* owner_;
     RegisterDatabase& database_;
     RecordListLayout layout_;
