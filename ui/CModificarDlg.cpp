@@ -1,0 +1,131 @@
+#include "ui/CModificarDlg.h"
+
+#include "register/DisplayConversions.h"
+#include "register/RecordId.h"
+#include "register/RegisterDatabase.h"
+#include "register/RegisterStatements.h"
+#include "ui/DialogControls.h"
+#include "ui/DialogUnits.h"
+#include "ui/StatementFailureBox.h"
+
+#include "ui_CModificarDlg.h"
+
+#include <QRegularExpressionValidator>
+
+namespace {
+
+// Columns of SelectStay.
+enum StayColumn { kId, kRef, kNombre, kLlegada, kSalida, kPax, kPrecio, kBruto, kIva, kTotal };
+
+// The decimal number that starts at `position`; none when no digit is there.
+std::optional<int> NumberAt(QStringView text, qsizetype position) {
+    qsizetype end = position;
+    while (end < text.size() && text[end].isDigit() && text[end].unicode() < 0x80) {
+        ++end;
+    }
+    bool ok = false;
+    const int value = text.sliced(position, end - position).toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+// A stored date read field by field: the year at the start, the month from position 5, the day
+// from position 8. None for a text too short to hold the three, or when they make no date.
+std::optional<QDate> ReadStoredDate(QStringView text) {
+    if (text.size() < 9) {
+        return std::nullopt;
+    }
+    const auto year = NumberAt(text, 0);
+    const auto month = NumberAt(text, 5);
+    const auto day = NumberAt(text, 8);
+    if (!year || !month || !day) {
+        return std::nullopt;
+    }
+    const QDate date(*year, *month, *day);
+    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+}
+
+// A picker shows no date at its minimum: a stored date it cannot show leaves it blank rather
+// than showing a date the record does not hold.
+void PrepareBlankDate(DatePicker* picker) {
+    picker->setSpecialValueText(QStringLiteral(" "));
+}
+
+void ShowStoredDate(DatePicker* picker, QStringView text) {
+    const std::optional<QDate> date = ReadStoredDate(text);
+    if (date && *date > picker->minimumDate() && *date <= picker->maximumDate()) {
+        picker->SetDate(*date);
+    } else {
+        picker->SetDate(picker->minimumDate());
+    }
+}
+
+} // namespace
+
+CModificarDlg::CModificarDlg() : ui_(std::make_unique<Ui::CModificarDlg>()) {
+    ApplyDialogTemplateFont(this);
+    ui_->setupUi(this);
+    ui_->edit1006->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
+    PrepareBlankDate(ui_->date1004);
+    PrepareBlankDate(ui_->date1005);
+    SwallowEscapeKey();
+    connect(ui_->button1024, &QPushButton::clicked, this, &CModificarDlg::OnSave);
+    connect(ui_->button2, &QPushButton::clicked, this, &CModificarDlg::reject);
+    connect(ui_->edit1025, &QLineEdit::textChanged, this, &CModificarDlg::OnTextChanged);
+    connect(ui_->edit1026, &QLineEdit::textChanged, this, &CModificarDlg::OnTextChanged);
+}
+
+CModificarDlg::~CModificarDlg() = default;
+
+bool CModificarDlg::OnInitDialog() {
+    const std::optional<RecordId> id = ParseRecordId(recordId_);
+    if (id && database_ != nullptr) {
+        database_->Execute(SelectStay(*id), EditorRowFiller(*this), StatementFailureBox(this));
+    }
+    // After the fill, whose texts count as changes.
+    ui_->button1024->setEnabled(false);
+    return true;
+}
+
+RowHandler EditorRowFiller(CModificarDlg& editor) {
+    return [&editor](const RegisterRow& row) {
+        Ui::CModificarDlg& ui = *editor.ui_;
+        const auto text = [&row](int column) {
+            return column < row.columnCount() ? row.text(column) : QString();
+        };
+        ui.edit1027->setText(text(kId));
+        ui.edit1025->setText(text(kRef));
+        ui.edit1026->setText(text(kNombre));
+        ShowStoredDate(ui.date1004, text(kLlegada));
+        ShowStoredDate(ui.date1005, text(kSalida));
+        ui.edit1006->setText(text(kPax));
+        ui.edit1007->setText(DisplayGroupedAmount(text(kBruto)));
+        ui.edit1008->setText(DisplayGroupedAmount(text(kIva)));
+        ui.edit1009->setText(DisplayGroupedAmount(text(kTotal)));
+    };
+}
+
+void CModificarDlg::OnTextChanged() {
+    ui_->button1024->setEnabled(true);
+}
+
+void CModificarDlg::OnSave() {
+    const std::optional<RecordId> id = ParseRecordId(recordId_);
+    if (id && database_ != nullptr &&
+        !database_->Execute(UpdateStayNames(ui_->edit1025->text(), ui_->edit1026->text(), *id), {},
+                            StatementFailureBox(this))) {
+        return;
+    }
+    ui_->button1024->setEnabled(false);
+    MoveFocusTo(ui_->button2);
+}
+
+void CModificarDlg::reject() {
+    if (ui_->button1024->isEnabled() &&
+        Dialogs().ShowMessageBox(
+            this, QStringLiteral("No se han guardado los cambios. ¿Salir sin guardar cambios?"),
+            QStringLiteral("¿Guardar cambios?"), BoxStyle::YesNo) != BoxAnswer::Yes) {
+        return;
+    }
+    PlatformDialog::reject();
+}

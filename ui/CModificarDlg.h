@@ -1,0 +1,66 @@
+#pragma once
+
+#include "register/RegisterRow.h"
+#include "ui/PlatformDialog.h"
+
+#include <QString>
+
+#include <memory>
+
+class RegisterDatabase;
+
+namespace Ui {
+class CModificarDlg;
+}
+
+// The record editor "Modificar registro": shows one stored stay and lets the clerk correct its
+// reference and guest name; every other value is shown only, and the tax is never recomputed.
+// Its creator sets the record id and lends it the register before the modal run.
+//
+// "Guardar" tells the two states apart: disabled while nothing has been typed since opening or
+// since the last save (closing ends the dialog at once), enabled after any change of the two
+// texts (closing asks first). Esc never closes it; it always ends cancelled.
+class CModificarDlg : public PlatformDialog {
+    Q_OBJECT
+  public:
+    // Control ids.
+    static constexpr int kReferenceEdit = 1025;
+    static constexpr int kNameEdit = 1026;
+    static constexpr int kSaveButton = 1024;
+    static constexpr int kPersonsEdit = 1006;
+    static constexpr int kArrivalPicker = 1004;
+    static constexpr int kDeparturePicker = 1005;
+    static constexpr int kGrossEdit = 1007;
+    static constexpr int kVatEdit = 1008;
+    static constexpr int kTotalEdit = 1009;
+    static constexpr int kIdEdit = 1027;
+
+    CModificarDlg();
+    ~CModificarDlg() override;
+
+    // The id as a list shows it. A text that is no record id reads nothing and saves nothing:
+    // the dialog shows empty fields, as for a record deleted in the meantime.
+    void SetRecordId(const QString& id) { recordId_ = id; }
+    // Borrowed: the editor neither opens nor closes it, and it must outlive the modal run.
+    void SetRegister(RegisterDatabase& database) { database_ = &database; }
+
+  public slots:
+    // "Cerrar" and the close box.
+    void reject() override;
+
+  protected:
+    bool OnInitDialog() override;
+
+  private:
+    friend RowHandler EditorRowFiller(CModificarDlg& editor);
+
+    void OnSave();
+    void OnTextChanged();
+
+    std::unique_ptr<Ui::CModificarDlg> ui_;
+    QString recordId_;
+    RegisterDatabase* database_ = nullptr;
+};
+
+// Fills the editor's fields from one row of the ten columns of table base.
+RowHandler EditorRowFiller(CModificarDlg& editor);

@@ -1,0 +1,193 @@
+#include "ui/RecordListActions.h"
+
+#include "printing/StayReceipt.h"
+#include "register/RecordId.h"
+#include "register/RegisterDatabase.h"
+#include "register/RegisterStatements.h"
+#include "ui/CModificarDlg.h"
+#include "ui/RecordListReceipt.h"
+#include "ui/StatementFailureBox.h"
+
+#include <QAbstractItemView>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// The selected rows as spans [top, bottom], read from the selection's ranges so that a whole
+// selected list of a million rows costs no more than one range.
+std::vector<std::pair<int, int>> SelectedRowSpans(const QAbstractItemView& view) {
+    std::vector<std::pair<int, int>> spans;
+    if (const QItemSelectionModel* selection = view.selectionModel()) {
+        for (const QItemSelectionRange& range : selection->selection()) {
+            if (range.isValid()) {
+                spans.emplace_back(range.top(), range.bottom());
+            }
+        }
+    }
+    return spans;
+}
+
+QString DeleteQuestion(int rows) {
+    return rows == 1 ? QStringLiteral("¿Borrar 1 registro?")
+                     : QStringLiteral("¿Borrar %1 registros?").arg(rows);
+}
+
+// Takes a list's right clicks and Delete key to the actions.
+class RecordListWiring : public QObject {
+  public:
+    RecordListWiring(QAbstractItemView& view, QWidget* owner, RegisterDatabase& database,
+                     RecordListLayout layout, RecordListHooks hooks)
+        : QObject(&view), view_(view), viewport_(view.viewport()), owner_(owner),
+          database_(database), layout_(layout), hooks_(std::move(hooks)) {
+        view.installEventFilter(this);
+        view.viewport()->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &view_ && event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+            if (DeleteSelectedRows(view_, owner_, database_) && hooks_.afterConfirmedDelete) {
+                hooks_.afterConfirmedDelete();
+            }
+            return true;
+        }
+        if (watched == viewport_ && event->type() == QEvent::ContextMenu &&
+            static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Mouse) {
+            RunRecordMenu(view_, owner_, database_, layout_, hooks_);
+            return true;
+        }
+        return false;
+    }
+
+  private:
+    QAbstractItemView& view_;
+    // Kept from the start: while the list is being destroyed its viewport still gets events,
+    // and the list can no longer be asked for it.
+    const QWidget* viewport_;
+    QWidget* owner_;
+    RegisterDatabase& database_;
+    RecordListLayout layout_;
+    RecordListHooks hooks_;
+};
+
+} // namespace
+
+QString CellText(const QAbstractItemModel& model, int row, int column) {
+    return model.index(row, column).data(Qt::DisplayRole).toString();
+}
+
+int SelectedRowCount(const QAbstractItemView& view) {
+    std::vector<std::pair<int, int>> spans = SelectedRowSpans(view);
+    std::sort(spans.begin(), spans.end());
+    // Ranges of different columns may cover the same rows.
+    int count = 0;
+    int counted = -1; // rows up to here are counted
+    for (const auto& [top, bottom] : spans) {
+        if (bottom > counted) {
+            count += bottom - std::max(top, counted + 1) + 1;
+            counted = bottom;
+        }
+    }
+    return count;
+}
+
+int FirstSelectedRow(const QAbstractItemView& view) {
+    int first = -1;
+    for (const auto& [top, bottom] : SelectedRowSpans(view)) {
+        if (first < 0 || top < first) {
+            first = top;
+        }
+    }
+    return first;
+}
+
+std::vector<PopupMenuItem> RecordMenuItems(int selectedRows) {
+    return {
+        {kMenuImprimir, QStringLiteral("Imprimir"), selectedRows == 1},
+        {kMenuModificar, QStringLiteral("Modificar"), selectedRows == 1},
+        PopupMenuItem::Separator(),
+        {kMenuBorrar, QStringLiteral("Borrar"), selectedRows >= 1},
+    };
+}
+
+bool DeleteSelectedRows(QAbstractItemView& view, QWidget* owner, RegisterDatabase& database) {
+    const int rows = SelectedRowCount(view);
+    if (rows == 0 ||
+        Dialogs().ShowMessageBox(owner, DeleteQuestion(rows), QStringLiteral("Confirmar Borrado"),
+                                 BoxStyle::YesNo) != BoxAnswer::Yes) {
+        return false;
+    }
+    QAbstractItemModel& model = *view.model();
+    for (int row = FirstSelectedRow(view); row >= 0; row = FirstSelectedRow(view)) {
+        // The list only holds ids the register gave; anything else deletes nothing.
+        if (const std::optional<RecordId> id = ParseRecordId(CellText(model, row, 0))) {
+            database.Execute(DeleteStay(*id), {}, StatementFailureBox(owner));
+        }
+        if (!model.removeRow(row)) {
+            break; // a list that cannot drop rows would keep the row selected for ever
+        }
+    }
+    return true;
+}
+
+void PrintSelectedRow(const QAbstractItemView& view, QWidget* owner, RegisterDatabase& database,
+                      RecordListLayout layout) {
+    const int row = FirstSelectedRow(view);
+    if (row < 0) {
+        return;
+    }
+    const QAbstractItemModel& model = *view.model();
+    PrintStayReceipt(layout == RecordListLayout::TodaysArrivals
+                         ? TodaysArrivalsReceipt(model, row, owner, database)
+                         : SummaryReceipt(model, row));
+}
+
+void EditSelectedRow(const QAbstractItemView& view, RegisterDatabase& database) {
+    const int row = FirstSelectedRow(view);
+    if (row < 0) {
+        return;
+    }
+    CModificarDlg editor;
+    editor.SetRecordId(CellText(*view.model(), row, 0));
+    editor.SetRegister(database);
+    editor.DoModal();
+}
+
+void RunRecordMenu(QAbstractItemView& view, QWidget* owner, RegisterDatabase& database,
+                   RecordListLayout layout, const RecordListHooks& hooks) {
+    const int rows = SelectedRowCount(view);
+    switch (Dialogs().TrackPopupMenu(owner, RecordMenuItems(rows), QCursor::pos())) {
+    case kMenuImprimir:
+        if (rows == 1) {
+            PrintSelectedRow(view, owner, database, layout);
+        }
+        break;
+    case kMenuModificar:
+        if (rows == 1) {
+            EditSelectedRow(view, database);
+            if (hooks.afterEdit) {
+                hooks.afterEdit();
+            }
+        }
+        break;
+    case kMenuBorrar:
+        if (DeleteSelectedRows(view, owner, database) && hooks.afterConfirmedDelete) {
+            hooks.afterConfirmedDelete();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void ConnectRecordListActions(QAbstractItemView& view, QWidget* owner, RegisterDatabase& database,
+                              RecordListLayout layout, RecordListHooks hooks) {
+    new RecordListWiring(view, owner, database, layout, std::move(hooks));
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "printing/StayReceipt.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+class QAbstractItemModel;
+class QWidget;
+class RegisterDatabase;
+
+// Receipts of stays listed in the main window's arrivals and in the summary, taken from a row's
+// cells as the list shows them.
+
+// The nights between two list dates (DD/MM/YYYY), counted in calendar days; none when either
+// text is not such a date.
+std::optional<int> NightsBetweenCells(QStringView arrival, QStringView departure);
+
+// A row of today's arrivals (id, ref, nombre, llegada, salida, p., total). Gross tax and IVA
+// are read from the register, their failures shown in boxes owned by owner; a stay no longer
+// in the register leaves both empty, and so does an id that is no record id.
+ReceiptFields TodaysArrivalsReceipt(const QAbstractItemModel& model, int row, QWidget* owner,
+                                    RegisterDatabase& database);
+
+// A row of the summary (id, ref, nombre, llegada, salida, pax, precio, bruto, iva, total):
+// every value from the cells, the register is not read.
+ReceiptFields SummaryReceipt(const QAbstractItemModel& model, int row);
