@@ -1,14 +1,12 @@
 #include "cli/BatchQuote.h"
+#include "cli/CliSupport.h"
 #include "cli/Commands.h"
 
-#include "core/Amounts.h"
 #include "core/Categories.h"
 #include "core/StayValidation.h"
 #include "core/TaxQuote.h"
 #include "res/StringTable.h"
-#include "settings/SettingsStore.h"
 
-#include <charconv>
 #include <cstdio>
 #include <string>
 
@@ -25,33 +23,8 @@ constexpr std::string_view kQuoteUsage =
     "entrada estándar y escribe por cada una\n"
     "\"category,persons,arrival,departure,nights,bruto,iva,total,error\".\n";
 
-std::optional<CalendarDate> ReadCommandLineDate(const std::string& text) {
-    if (auto date = ParseIsoDate(text)) {
-        return date;
-    }
-    return ParseDisplayDate(text);
-}
-
-int UsageError(const std::string& message) {
-    PrintText(stderr, "tasvel-cli quote: " + message + "\n\n");
-    PrintText(stderr, kQuoteUsage);
-    return kExitUsage;
-}
-
-// The category given on the command line, else the one stored by the desktop program.
-std::optional<EstablishmentCategory> ChosenCategory(const std::optional<std::string>& option,
-                                                    std::string& error) {
-    if (!option) {
-        return SettingsStore(QStringLiteral("tasvel")).GetProfileInt(SettingsKey::TipoHotel, -1);
-    }
-    EstablishmentCategory category = 0;
-    const char* end = option->data() + option->size();
-    const auto [ptr, ec] = std::from_chars(option->data(), end, category);
-    if (option->empty() || ec != std::errc{} || ptr != end) {
-        error = "la categoría debe ser un número entero de 0 a 18: " + *option;
-        return std::nullopt;
-    }
-    return category;
+int QuoteUsageError(const std::string& message) {
+    return UsageError("quote", message, kQuoteUsage);
 }
 
 int RunBatch() {
@@ -115,17 +88,17 @@ int RunSingleQuote(const std::optional<std::string>& categoryOption,
                    const std::optional<std::string>& personsOption,
                    const std::vector<std::string>& dates) {
     if (dates.size() != 2) {
-        return UsageError("hacen falta dos fechas, LLEGADA y SALIDA");
+        return QuoteUsageError("hacen falta dos fechas, LLEGADA y SALIDA");
     }
     const auto arrival = ReadCommandLineDate(dates[0]);
     const auto departure = ReadCommandLineDate(dates[1]);
     if (!arrival || !departure) {
-        return UsageError("fecha no válida: " + (arrival ? dates[1] : dates[0]));
+        return QuoteUsageError("fecha no válida: " + (arrival ? dates[1] : dates[0]));
     }
     std::string error;
     const auto category = ChosenCategory(categoryOption, error);
     if (!category) {
-        return UsageError(error);
+        return QuoteUsageError(error);
     }
 
     const auto rate = RateForCategory(*category);
@@ -136,12 +109,7 @@ int RunSingleQuote(const std::optional<std::string>& categoryOption,
         return kExitFailed;
     }
     const TaxQuote quote = ComputeTaxQuote(*arrival, *departure, nightlyRate, persons);
-    std::string out = "Noches: " + std::to_string(quote.nights) + "\n";
-    out += "Tarifa: " + std::string(rate->label) + "\n";
-    out += "Bruto: " + FormatAmount(quote.bruto, ',') + " €\n";
-    out += "IVA: " + FormatAmount(quote.iva, ',') + " €\n";
-    out += "Total: " + FormatAmount(quote.total, ',') + " €\n";
-    PrintText(stdout, out);
+    PrintText(stdout, QuoteFiguresText(quote, rate->label));
     return kExitOk;
 }
 
@@ -157,11 +125,12 @@ int RunQuoteCommand(CliArguments& arguments) {
     const auto persons = arguments.TakeOption("--persons");
     const std::vector<std::string> positionals = arguments.TakePositionals();
     if (arguments.HasError()) {
-        return UsageError(arguments.Error());
+        return QuoteUsageError(arguments.Error());
     }
     if (batch) {
         if (category || persons || !positionals.empty()) {
-            return UsageError("--batch lee todo de la entrada estándar y no admite más argumentos");
+            return QuoteUsageError(
+                "--batch lee todo de la entrada estándar y no admite más argumentos");
         }
         return RunBatch();
     }
