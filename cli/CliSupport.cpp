@@ -51,6 +51,22 @@ std::string QuoteFiguresText(const TaxQuote& quote, std::string_view rateLabel) 
     return out;
 }
 
+bool AnswerHelp(CliArguments& arguments, std::string_view usage) {
+    const bool help = arguments.TakeFlag("--help");
+    if (help || arguments.TakeFlag("-h")) {
+        PrintText(stdout, usage);
+        return true;
+    }
+    return false;
+}
+
+void RefuseExtraArguments(CliArguments& arguments) {
+    const std::vector<std::string> extra = arguments.TakePositionals();
+    if (!extra.empty()) {
+        arguments.SetError("argumento de más: " + extra.front());
+    }
+}
+
 int UsageError(std::string_view command, const std::string& message, std::string_view usage) {
     PrintText(stderr, "tasvel-cli " + std::string(command) + ": " + message + "\n\n");
     PrintText(stderr, usage);

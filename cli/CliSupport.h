@@ -30,6 +30,11 @@ std::optional<QString> ReadCommandLineText(const std::string& text);
 // The lines quote and save print for a computed stay: nights, rate, bruto, IVA and total.
 std::string QuoteFiguresText(const TaxQuote& quote, std::string_view rateLabel);
 
+// True, with the usage printed to stdout, when the arguments ask for help (--help or -h).
+bool AnswerHelp(CliArguments& arguments, std::string_view usage);
+// Sets an error on `arguments` when any positional argument remains.
+void RefuseExtraArguments(CliArguments& arguments);
+
 // Prints "tasvel-cli COMMAND: message", a blank line and the usage to stderr; the usage status.
 int UsageError(std::string_view command, const std::string& message, std::string_view usage);
 // Prints "tasvel-cli COMMAND: message" to stderr; the failure status.

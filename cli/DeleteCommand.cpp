@@ -28,18 +28,18 @@ std::string DeletedText(long long count) {
 }
 
 // Rows the connection's last statement deleted.
-long long Changes(RegisterDatabase& db) {
-    long long changes = 0;
-    db.Execute({"SELECT changes()", {}},
-               [&changes](const RegisterRow& row) { changes = row.integer(0); });
+std::optional<long long> Changes(RegisterDatabase& db, QString& failure) {
+    std::optional<long long> changes;
+    db.Execute(
+        {"SELECT changes()", {}}, [&changes](const RegisterRow& row) { changes = row.integer(0); },
+        [&failure](const QString& message) { failure = message; });
     return changes;
 }
 
 } // namespace
 
 int RunDeleteCommand(CliArguments& arguments) {
-    if (arguments.TakeFlag("--help") || arguments.TakeFlag("-h")) {
-        PrintText(stdout, kDeleteUsage);
+    if (AnswerHelp(arguments, kDeleteUsage)) {
         return kExitOk;
     }
     const std::optional<QString> path = TakeRegisterPath(arguments);
@@ -67,12 +67,15 @@ int RunDeleteCommand(CliArguments& arguments) {
     }
     long long deleted = 0;
     for (const RecordId id : ids) {
-        if (!db.Execute(DeleteStay(id), {},
-                        [&failure](const QString& message) { failure = message; })) {
+        const bool done = db.Execute(DeleteStay(id), {},
+                                     [&failure](const QString& message) { failure = message; });
+        const std::optional<long long> changes = done ? Changes(db, failure) : std::nullopt;
+        if (!changes) {
+            // What was deleted before the failure stays deleted: say how much.
             PrintText(stdout, DeletedText(deleted));
             return CommandFailure("delete", failure);
         }
-        deleted += Changes(db);
+        deleted += *changes;
     }
     PrintText(stdout, DeletedText(deleted));
     return kExitOk;

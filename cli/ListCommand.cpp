@@ -107,19 +107,15 @@ int ListUsageError(const std::string& message) {
 } // namespace
 
 int RunListCommand(CliArguments& arguments) {
-    if (arguments.TakeFlag("--help") || arguments.TakeFlag("-h")) {
-        PrintText(stdout, ListUsage());
+    if (AnswerHelp(arguments, ListUsage())) {
         return kExitOk;
     }
     const std::optional<QString> path = TakeRegisterPath(arguments);
     const StaySelection selection = StaySelection::Take(arguments);
     const std::optional<std::string> formatOption = arguments.TakeOption("--format");
-    const std::vector<std::string> positionals = arguments.TakePositionals();
+    RefuseExtraArguments(arguments);
     if (arguments.HasError()) {
         return ListUsageError(arguments.Error());
-    }
-    if (!positionals.empty()) {
-        return ListUsageError("argumento de más: " + positionals.front());
     }
     ListFormat format = ListFormat::Table;
     if (formatOption == "csv") {

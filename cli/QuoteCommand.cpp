@@ -1,11 +1,7 @@
 #include "cli/BatchQuote.h"
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
-
-#include "core/Categories.h"
-#include "core/StayValidation.h"
-#include "core/TaxQuote.h"
-#include "res/StringTable.h"
+#include "cli/StayCalculation.h"
 
 #include <cstdio>
 #include <string>
@@ -87,37 +83,18 @@ int RunBatch() {
 int RunSingleQuote(const std::optional<std::string>& categoryOption,
                    const std::optional<std::string>& personsOption,
                    const std::vector<std::string>& dates) {
-    if (dates.size() != 2) {
-        return QuoteUsageError("hacen falta dos fechas, LLEGADA y SALIDA");
+    int status = kExitOk;
+    const auto stay = CalculateStay(categoryOption, personsOption, dates, QuoteUsageError, status);
+    if (stay) {
+        PrintText(stdout, QuoteFiguresText(stay->quote, stay->rateLabel));
     }
-    const auto arrival = ReadCommandLineDate(dates[0]);
-    const auto departure = ReadCommandLineDate(dates[1]);
-    if (!arrival || !departure) {
-        return QuoteUsageError("fecha no válida: " + (arrival ? dates[1] : dates[0]));
-    }
-    std::string error;
-    const auto category = ChosenCategory(categoryOption, error);
-    if (!category) {
-        return QuoteUsageError(error);
-    }
-
-    const auto rate = RateForCategory(*category);
-    const float nightlyRate = rate ? rate->rate : 0.0f;
-    const std::int32_t persons = ReadPersons(personsOption.value_or(""));
-    if (const auto refusal = ValidateStayInput(nightlyRate, persons, *arrival, *departure)) {
-        PrintText(stderr, std::string(LoadResourceString(RefusalFor(*refusal).textId)) + "\n");
-        return kExitFailed;
-    }
-    const TaxQuote quote = ComputeTaxQuote(*arrival, *departure, nightlyRate, persons);
-    PrintText(stdout, QuoteFiguresText(quote, rate->label));
-    return kExitOk;
+    return status;
 }
 
 } // namespace
 
 int RunQuoteCommand(CliArguments& arguments) {
-    if (arguments.TakeFlag("--help") || arguments.TakeFlag("-h")) {
-        PrintText(stdout, kQuoteUsage);
+    if (AnswerHelp(arguments, kQuoteUsage)) {
         return kExitOk;
     }
     const bool batch = arguments.TakeFlag("--batch");

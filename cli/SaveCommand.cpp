@@ -1,11 +1,8 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
-#include "core/Categories.h"
-#include "core/StayValidation.h"
-#include "core/TaxQuote.h"
+#include "cli/StayCalculation.h"
 #include "register/RegisterDatabase.h"
 #include "register/RegisterStatements.h"
-#include "res/StringTable.h"
 #include "settings/SaveRequirements.h"
 
 #include <string>
@@ -30,11 +27,6 @@ int SaveUsageError(const std::string& message) {
     return UsageError("save", message, kSaveUsage);
 }
 
-int Refusal(int textId) {
-    PrintText(stderr, std::string(LoadResourceString(textId)) + "\n");
-    return kExitFailed;
-}
-
 std::optional<QString> TakeText(CliArguments& arguments, const std::string& option) {
     const std::optional<QString> text =
         ReadCommandLineText(arguments.TakeOption(option).value_or(""));
@@ -45,18 +37,18 @@ std::optional<QString> TakeText(CliArguments& arguments, const std::string& opti
 }
 
 // The id SQLite gave the row this connection inserted last.
-std::optional<RecordId> InsertedId(RegisterDatabase& db) {
+std::optional<RecordId> InsertedId(RegisterDatabase& db, QString& failure) {
     std::optional<RecordId> id;
-    db.Execute({"SELECT last_insert_rowid()", {}},
-               [&id](const RegisterRow& row) { id = row.integer(0); });
+    db.Execute(
+        {"SELECT last_insert_rowid()", {}}, [&id](const RegisterRow& row) { id = row.integer(0); },
+        [&failure](const QString& message) { failure = message; });
     return id;
 }
 
 } // namespace
 
 int RunSaveCommand(CliArguments& arguments) {
-    if (arguments.TakeFlag("--help") || arguments.TakeFlag("-h")) {
-        PrintText(stdout, kSaveUsage);
+    if (AnswerHelp(arguments, kSaveUsage)) {
         return kExitOk;
     }
     if (arguments.TakeFlag("--print") || arguments.TakeOption("--pdf")) {
@@ -72,54 +64,43 @@ int RunSaveCommand(CliArguments& arguments) {
     if (arguments.HasError()) {
         return SaveUsageError(arguments.Error());
     }
-    if (dates.size() != 2) {
-        return SaveUsageError("hacen falta dos fechas, LLEGADA y SALIDA");
-    }
-    const auto arrival = ReadCommandLineDate(dates[0]);
-    const auto departure = ReadCommandLineDate(dates[1]);
-    if (!arrival || !departure) {
-        return SaveUsageError("fecha no válida: " + (arrival ? dates[1] : dates[0]));
-    }
-    std::string error;
-    const auto category = ChosenCategory(categoryOption, error);
-    if (!category) {
-        return SaveUsageError(error);
-    }
-
     // The form's order: the stay is calculated first, then the required fields are checked.
-    const auto rate = RateForCategory(*category);
-    const float nightlyRate = rate ? rate->rate : 0.0f;
-    const std::int32_t personCount = ReadPersons(persons.value_or(""));
-    if (const auto refusal = ValidateStayInput(nightlyRate, personCount, *arrival, *departure)) {
-        return Refusal(RefusalFor(*refusal).textId);
+    int status = kExitOk;
+    const auto stay = CalculateStay(categoryOption, persons, dates, SaveUsageError, status);
+    if (!stay) {
+        return status;
     }
     if (const auto missing =
             CheckSaveRequirements(SettingsStore(QStringLiteral("tasvel")), *reference, *name)) {
-        return Refusal(missing->textId);
+        return PrintRefusal(missing->textId);
     }
-    const TaxQuote quote = ComputeTaxQuote(*arrival, *departure, nightlyRate, personCount);
 
     RegisterDatabase db;
     QString failure;
     if (!OpenRegister(db, *path, true, failure)) {
         return CommandFailure("save", failure);
     }
-    StayRecord stay;
-    stay.ref = *reference;
-    stay.nombre = *name;
-    stay.llegada = *arrival;
-    stay.salida = *departure;
-    stay.pax = personCount;
-    stay.precio = nightlyRate;
-    stay.bruto = quote.bruto;
-    stay.iva = quote.iva;
-    stay.total = quote.total;
-    if (!db.Execute(InsertStay(stay), {},
+    StayRecord record;
+    record.ref = *reference;
+    record.nombre = *name;
+    record.llegada = stay->arrival;
+    record.salida = stay->departure;
+    record.pax = stay->persons;
+    record.precio = stay->rate;
+    record.bruto = stay->quote.bruto;
+    record.iva = stay->quote.iva;
+    record.total = stay->quote.total;
+    if (!db.Execute(InsertStay(record), {},
                     [&failure](const QString& message) { failure = message; })) {
         return CommandFailure("save", failure);
     }
-    const std::optional<RecordId> id = InsertedId(db);
-    PrintText(stdout, "Registro: " + (id ? std::to_string(*id) : std::string("?")) + "\n" +
-                          QuoteFiguresText(quote, rate->label));
+    const std::optional<RecordId> id = InsertedId(db, failure);
+    if (!id) {
+        return CommandFailure("save", "la estancia se ha guardado, pero no se pudo leer su "
+                                      "número: " +
+                                          failure);
+    }
+    PrintText(stdout, "Registro: " + std::to_string(*id) + "\n" +
+                          QuoteFiguresText(stay->quote, stay->rateLabel));
     return kExitOk;
 }

@@ -169,19 +169,15 @@ int PrintByPeriod(TotalsRun& run, const StaySelection& selection, PeriodKind kin
 } // namespace
 
 int RunTotalsCommand(CliArguments& arguments) {
-    if (arguments.TakeFlag("--help") || arguments.TakeFlag("-h")) {
-        PrintText(stdout, TotalsUsage());
+    if (AnswerHelp(arguments, TotalsUsage())) {
         return kExitOk;
     }
     const std::optional<QString> path = TakeRegisterPath(arguments);
     const StaySelection selection = StaySelection::Take(arguments);
     const std::optional<std::string> byOption = arguments.TakeOption("--by");
-    const std::vector<std::string> positionals = arguments.TakePositionals();
+    RefuseExtraArguments(arguments);
     if (arguments.HasError()) {
         return TotalsUsageError(arguments.Error());
-    }
-    if (!positionals.empty()) {
-        return TotalsUsageError("argumento de más: " + positionals.front());
     }
     const std::optional<PeriodKind> kind = byOption ? ReadPeriodKind(*byOption) : std::nullopt;
     if (byOption && !kind) {
