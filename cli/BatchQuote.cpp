@@ -1,5 +1,7 @@
 #include "cli/BatchQuote.h"
 
+#include "cli/CsvField.h"
+
 #include "core/Amounts.h"
 #include "core/Categories.h"
 #include "core/StayValidation.h"
@@ -14,20 +16,8 @@ namespace {
 
 constexpr size_t kFieldCount = 4;
 
-// Appends a CSV field, quoted when it holds a separator, a quote or a line break.
 void AppendField(std::string& out, std::string_view field) {
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
-        out.append(field);
-        return;
-    }
-    out.push_back('"');
-    for (char c : field) {
-        if (c == '"') {
-            out.push_back('"');
-        }
-        out.push_back(c);
-    }
-    out.push_back('"');
+    AppendCsvField(out, field, ',');
 }
 
 void AppendInteger(std::string& out, long value) {

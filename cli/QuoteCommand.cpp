@@ -1,14 +1,8 @@
 #include "cli/BatchQuote.h"
+#include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "cli/StayCalculation.h"
 
-#include "core/Amounts.h"
-#include "core/Categories.h"
-#include "core/StayValidation.h"
-#include "core/TaxQuote.h"
-#include "res/StringTable.h"
-#include "settings/SettingsStore.h"
-
-#include <charconv>
 #include <cstdio>
 #include <string>
 
@@ -25,33 +19,8 @@ constexpr std::string_view kQuoteUsage =
     "entrada estándar y escribe por cada una\n"
     "\"category,persons,arrival,departure,nights,bruto,iva,total,error\".\n";
 
-std::optional<CalendarDate> ReadCommandLineDate(const std::string& text) {
-    if (auto date = ParseIsoDate(text)) {
-        return date;
-    }
-    return ParseDisplayDate(text);
-}
-
-int UsageError(const std::string& message) {
-    PrintText(stderr, "tasvel-cli quote: " + message + "\n\n");
-    PrintText(stderr, kQuoteUsage);
-    return kExitUsage;
-}
-
-// The category given on the command line, else the one stored by the desktop program.
-std::optional<EstablishmentCategory> ChosenCategory(const std::optional<std::string>& option,
-                                                    std::string& error) {
-    if (!option) {
-        return SettingsStore(QStringLiteral("tasvel")).GetProfileInt(SettingsKey::TipoHotel, -1);
-    }
-    EstablishmentCategory category = 0;
-    const char* end = option->data() + option->size();
-    const auto [ptr, ec] = std::from_chars(option->data(), end, category);
-    if (option->empty() || ec != std::errc{} || ptr != end) {
-        error = "la categoría debe ser un número entero de 0 a 18: " + *option;
-        return std::nullopt;
-    }
-    return category;
+int QuoteUsageError(const std::string& message) {
+    return UsageError("quote", message, kQuoteUsage);
 }
 
 int RunBatch() {
@@ -114,42 +83,18 @@ int RunBatch() {
 int RunSingleQuote(const std::optional<std::string>& categoryOption,
                    const std::optional<std::string>& personsOption,
                    const std::vector<std::string>& dates) {
-    if (dates.size() != 2) {
-        return UsageError("hacen falta dos fechas, LLEGADA y SALIDA");
+    int status = kExitOk;
+    const auto stay = CalculateStay(categoryOption, personsOption, dates, QuoteUsageError, status);
+    if (stay) {
+        PrintText(stdout, QuoteFiguresText(stay->quote, stay->rateLabel));
     }
-    const auto arrival = ReadCommandLineDate(dates[0]);
-    const auto departure = ReadCommandLineDate(dates[1]);
-    if (!arrival || !departure) {
-        return UsageError("fecha no válida: " + (arrival ? dates[1] : dates[0]));
-    }
-    std::string error;
-    const auto category = ChosenCategory(categoryOption, error);
-    if (!category) {
-        return UsageError(error);
-    }
-
-    const auto rate = RateForCategory(*category);
-    const float nightlyRate = rate ? rate->rate : 0.0f;
-    const std::int32_t persons = ReadPersons(personsOption.value_or(""));
-    if (const auto refusal = ValidateStayInput(nightlyRate, persons, *arrival, *departure)) {
-        PrintText(stderr, std::string(LoadResourceString(RefusalFor(*refusal).textId)) + "\n");
-        return kExitFailed;
-    }
-    const TaxQuote quote = ComputeTaxQuote(*arrival, *departure, nightlyRate, persons);
-    std::string out = "Noches: " + std::to_string(quote.nights) + "\n";
-    out += "Tarifa: " + std::string(rate->label) + "\n";
-    out += "Bruto: " + FormatAmount(quote.bruto, ',') + " €\n";
-    out += "IVA: " + FormatAmount(quote.iva, ',') + " €\n";
-    out += "Total: " + FormatAmount(quote.total, ',') + " €\n";
-    PrintText(stdout, out);
-    return kExitOk;
+    return status;
 }
 
 } // namespace
 
 int RunQuoteCommand(CliArguments& arguments) {
-    if (arguments.TakeFlag("--help") || arguments.TakeFlag("-h")) {
-        PrintText(stdout, kQuoteUsage);
+    if (AnswerHelp(arguments, kQuoteUsage)) {
         return kExitOk;
     }
     const bool batch = arguments.TakeFlag("--batch");
@@ -157,11 +102,12 @@ int RunQuoteCommand(CliArguments& arguments) {
     const auto persons = arguments.TakeOption("--persons");
     const std::vector<std::string> positionals = arguments.TakePositionals();
     if (arguments.HasError()) {
-        return UsageError(arguments.Error());
+        return QuoteUsageError(arguments.Error());
     }
     if (batch) {
         if (category || persons || !positionals.empty()) {
-            return UsageError("--batch lee todo de la entrada estándar y no admite más argumentos");
+            return QuoteUsageError(
+                "--batch lee todo de la entrada estándar y no admite más argumentos");
         }
         return RunBatch();
     }

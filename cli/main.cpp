@@ -1,3 +1,4 @@
+#include "cli/CliSupport.h"
 #include "cli/Commands.h"
 
 #include <QCoreApplication>
@@ -13,8 +14,18 @@ constexpr std::string_view kUsage =
     "\n"
     "Órdenes:\n"
     "  quote     calcula el impuesto de una estancia, o de muchas con --batch\n"
+    "  save      calcula una estancia y la guarda en el registro\n"
+    "  list      lista las estancias del registro, en tabla o en CSV para hoja de cálculo\n"
+    "  totals    suma las estancias, también por mes, trimestre o año\n"
+    "  delete    borra estancias del registro por su número\n"
     "\n"
     "\"tasvel-cli ORDEN --help\" explica cada orden.\n";
+
+// Printing from the command line comes later; until then these say so instead of succeeding.
+int NotYetAvailable(CliArguments&) {
+    PrintText(stderr, "tasvel-cli: esta orden todavía no está disponible\n");
+    return kExitUsage;
+}
 
 } // namespace
 
@@ -33,7 +44,9 @@ int main(int argc, char** argv) {
         return argc < 2 ? kExitUsage : kExitOk;
     }
     const std::map<std::string, int (*)(CliArguments&)> commands{
-        {"quote", RunQuoteCommand},
+        {"quote", RunQuoteCommand},   {"save", RunSaveCommand},     {"list", RunListCommand},
+        {"totals", RunTotalsCommand}, {"delete", RunDeleteCommand}, {"receipt", NotYetAvailable},
+        {"listing", NotYetAvailable},
     };
     const auto command = commands.find(argv[1]);
     if (command == commands.end()) {
@@ -42,5 +55,10 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     CliArguments arguments(std::vector<std::string>(argv + 2, argv + argc));
-    return command->second(arguments);
+    const int status = command->second(arguments);
+    if (!FinishOut()) {
+        PrintText(stderr, "tasvel-cli: no se pudo escribir la salida\n");
+        return kExitFailed;
+    }
+    return status;
 }

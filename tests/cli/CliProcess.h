@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -9,6 +10,7 @@ struct CliResult {
     int exitCode = -1;
     QString out;
     QString err;
+    QByteArray outBytes; // stdout exactly as written
 };
 
 CliResult RunCli(const QStringList& arguments, const QString& configHome,

@@ -1,0 +1,121 @@
+#include "cli/CliSupport.h"
+
+#include "cli/Commands.h"
+#include "core/Amounts.h"
+#include "register/RegisterDatabase.h"
+#include "register/RegisterStatements.h"
+#include "settings/SettingsStore.h"
+
+#include <QFileInfo>
+
+#include <charconv>
+#include <cstdio>
+
+std::optional<CalendarDate> ReadCommandLineDate(std::string_view text) {
+    if (auto date = ParseIsoDate(text)) {
+        return date;
+    }
+    return ParseDisplayDate(text);
+}
+
+std::optional<EstablishmentCategory> ChosenCategory(const std::optional<std::string>& option,
+                                                    std::string& error) {
+    if (!option) {
+        return SettingsStore(QStringLiteral("tasvel")).GetProfileInt(SettingsKey::TipoHotel, -1);
+    }
+    EstablishmentCategory category = 0;
+    const char* end = option->data() + option->size();
+    const auto [ptr, ec] = std::from_chars(option->data(), end, category);
+    if (option->empty() || ec != std::errc{} || ptr != end) {
+        error = "la categoría debe ser un número entero de 0 a 18: " + *option;
+        return std::nullopt;
+    }
+    return category;
+}
+
+std::optional<QString> ReadCommandLineText(const std::string& text) {
+    QString decoded = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    // Bytes that are no UTF-8 come back as U+FFFD, so the text no longer encodes to them.
+    if (decoded.toUtf8() != QByteArrayView(text.data(), static_cast<qsizetype>(text.size()))) {
+        return std::nullopt;
+    }
+    return decoded;
+}
+
+std::string QuoteFiguresText(const TaxQuote& quote, std::string_view rateLabel) {
+    std::string out = "Noches: " + std::to_string(quote.nights) + "\n";
+    out += "Tarifa: " + std::string(rateLabel) + "\n";
+    out += "Bruto: " + FormatAmount(quote.bruto, ',') + " €\n";
+    out += "IVA: " + FormatAmount(quote.iva, ',') + " €\n";
+    out += "Total: " + FormatAmount(quote.total, ',') + " €\n";
+    return out;
+}
+
+bool AnswerHelp(CliArguments& arguments, std::string_view usage) {
+    const bool help = arguments.TakeFlag("--help");
+    if (help || arguments.TakeFlag("-h")) {
+        PrintText(stdout, usage);
+        return true;
+    }
+    return false;
+}
+
+void RefuseExtraArguments(CliArguments& arguments) {
+    const std::vector<std::string> extra = arguments.TakePositionals();
+    if (!extra.empty()) {
+        arguments.SetError("argumento de más: " + extra.front());
+    }
+}
+
+int UsageError(std::string_view command, const std::string& message, std::string_view usage) {
+    PrintText(stderr, "tasvel-cli " + std::string(command) + ": " + message + "\n\n");
+    PrintText(stderr, usage);
+    return kExitUsage;
+}
+
+int CommandFailure(std::string_view command, const QString& message) {
+    PrintText(stderr, "tasvel-cli " + std::string(command) + ": " + message.toStdString() + "\n");
+    return kExitFailed;
+}
+
+std::optional<QString> TakeRegisterPath(CliArguments& arguments) {
+    const std::optional<std::string> option = arguments.TakeOption("--db");
+    if (!option) {
+        return QStringLiteral("datos.nxd");
+    }
+    const std::optional<QString> path = ReadCommandLineText(*option);
+    if (option->empty() || !path) {
+        arguments.SetError("--db necesita la ruta de un archivo");
+        return std::nullopt;
+    }
+    return path;
+}
+
+bool OpenRegister(RegisterDatabase& db, const QString& path, bool createIfMissing, QString& error) {
+    const QFileInfo file(path);
+    if (!createIfMissing && !file.exists()) {
+        error = QStringLiteral("no existe el registro %1").arg(path);
+        return false;
+    }
+    // An absolute path is always a file: SQLite would take ":memory:" or "file:..." otherwise
+    // as a database that vanishes or as a URI.
+    if (!db.Open(file.absoluteFilePath())) {
+        error = db.LastOpenError();
+        return false;
+    }
+    if (createIfMissing) {
+        return db.Execute(CreateBaseTable(), {},
+                          [&error](const QString& message) { error = message; });
+    }
+    return true;
+}
+
+bool WriteOut(std::string& out) {
+    const bool written = std::fwrite(out.data(), 1, out.size(), stdout) == out.size();
+    out.clear();
+    return written;
+}
+
+bool FinishOut() {
+    return std::fflush(stdout) == 0 && !std::ferror(stdout);
+}

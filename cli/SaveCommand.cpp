@@ -1,0 +1,106 @@
+#include "cli/CliSupport.h"
+#include "cli/Commands.h"
+#include "cli/StayCalculation.h"
+#include "register/RegisterDatabase.h"
+#include "register/RegisterStatements.h"
+#include "settings/SaveRequirements.h"
+
+#include <string>
+
+namespace {
+
+constexpr std::string_view kSaveUsage =
+    "Uso: tasvel-cli save [--db RUTA] --ref REFERENCIA --name NOMBRE --persons P\n"
+    "                     [--category N] LLEGADA SALIDA\n"
+    "\n"
+    "Calcula el impuesto de una estancia y la guarda en el registro, como \"calcular\" y\n"
+    "\"guardar\" en la ventana principal; escribe el número del registro nuevo y las cifras.\n"
+    "\n"
+    "  --db RUTA      el registro (por omisión datos.nxd en el directorio actual); se crea\n"
+    "                 si no existe\n"
+    "  --ref, --name  referencia y nombre del huésped; vacíos solo si Ajustes no los exige\n"
+    "  --category N   categoría del establecimiento (0 a 18); sin ella, la de Ajustes\n"
+    "  Las fechas se escriben AAAA-MM-DD o DD/MM/AAAA. Una estancia rechazada escribe el\n"
+    "  mensaje del formulario en la salida de errores, sale con 1 y no guarda nada.\n";
+
+int SaveUsageError(const std::string& message) {
+    return UsageError("save", message, kSaveUsage);
+}
+
+std::optional<QString> TakeText(CliArguments& arguments, const std::string& option) {
+    const std::optional<QString> text =
+        ReadCommandLineText(arguments.TakeOption(option).value_or(""));
+    if (!text) {
+        arguments.SetError(option + " no es texto UTF-8 válido");
+    }
+    return text;
+}
+
+// The id SQLite gave the row this connection inserted last.
+std::optional<RecordId> InsertedId(RegisterDatabase& db, QString& failure) {
+    std::optional<RecordId> id;
+    db.Execute(
+        {"SELECT last_insert_rowid()", {}}, [&id](const RegisterRow& row) { id = row.integer(0); },
+        [&failure](const QString& message) { failure = message; });
+    return id;
+}
+
+} // namespace
+
+int RunSaveCommand(CliArguments& arguments) {
+    if (AnswerHelp(arguments, kSaveUsage)) {
+        return kExitOk;
+    }
+    if (arguments.TakeFlag("--print") || arguments.TakeOption("--pdf")) {
+        return SaveUsageError(
+            "--print y --pdf todavía no están disponibles; no se ha guardado nada");
+    }
+    const std::optional<QString> path = TakeRegisterPath(arguments);
+    const std::optional<QString> reference = TakeText(arguments, "--ref");
+    const std::optional<QString> name = TakeText(arguments, "--name");
+    const std::optional<std::string> persons = arguments.TakeOption("--persons");
+    const std::optional<std::string> categoryOption = arguments.TakeOption("--category");
+    const std::vector<std::string> dates = arguments.TakePositionals();
+    if (arguments.HasError()) {
+        return SaveUsageError(arguments.Error());
+    }
+    // The form's order: the stay is calculated first, then the required fields are checked.
+    int status = kExitOk;
+    const auto stay = CalculateStay(categoryOption, persons, dates, SaveUsageError, status);
+    if (!stay) {
+        return status;
+    }
+    if (const auto missing =
+            CheckSaveRequirements(SettingsStore(QStringLiteral("tasvel")), *reference, *name)) {
+        return PrintRefusal(missing->textId);
+    }
+
+    RegisterDatabase db;
+    QString failure;
+    if (!OpenRegister(db, *path, true, failure)) {
+        return CommandFailure("save", failure);
+    }
+    StayRecord record;
+    record.ref = *reference;
+    record.nombre = *name;
+    record.llegada = stay->arrival;
+    record.salida = stay->departure;
+    record.pax = stay->persons;
+    record.precio = stay->rate;
+    record.bruto = stay->quote.bruto;
+    record.iva = stay->quote.iva;
+    record.total = stay->quote.total;
+    if (!db.Execute(InsertStay(record), {},
+                    [&failure](const QString& message) { failure = message; })) {
+        return CommandFailure("save", failure);
+    }
+    const std::optional<RecordId> id = InsertedId(db, failure);
+    if (!id) {
+        return CommandFailure("save", "la estancia se ha guardado, pero no se pudo leer su "
+                                      "número: " +
+                                          failure);
+    }
+    PrintText(stdout, "Registro: " + std::to_string(*id) + "\n" +
+                          QuoteFiguresText(stay->quote, stay->rateLabel));
+    return kExitOk;
+}

@@ -1,0 +1,46 @@
+#include "cli/StayCalculation.h"
+
+#include "cli/CliSupport.h"
+#include "cli/Commands.h"
+#include "core/Categories.h"
+#include "core/StayValidation.h"
+#include "res/StringTable.h"
+
+std::optional<CalculatedStay>
+CalculateStay(const std::optional<std::string>& categoryOption,
+              const std::optional<std::string>& personsOption,
+              const std::vector<std::string>& dates,
+              const std::function<int(const std::string&)>& usageError, int& status) {
+    if (dates.size() != 2) {
+        status = usageError("hacen falta dos fechas, LLEGADA y SALIDA");
+        return std::nullopt;
+    }
+    const auto arrival = ReadCommandLineDate(dates[0]);
+    const auto departure = ReadCommandLineDate(dates[1]);
+    if (!arrival || !departure) {
+        status = usageError("fecha no válida: " + (arrival ? dates[1] : dates[0]));
+        return std::nullopt;
+    }
+    std::string error;
+    const auto category = ChosenCategory(categoryOption, error);
+    if (!category) {
+        status = usageError(error);
+        return std::nullopt;
+    }
+    const auto rate = RateForCategory(*category);
+    const float nightlyRate = rate ? rate->rate : 0.0f;
+    const std::int32_t persons = ReadPersons(personsOption.value_or(""));
+    if (const auto refusal = ValidateStayInput(nightlyRate, persons, *arrival, *departure)) {
+        status = PrintRefusal(RefusalFor(*refusal).textId);
+        return std::nullopt;
+    }
+    status = kExitOk;
+    return CalculatedStay{*arrival,    *departure,
+                          persons,     nightlyRate,
+                          rate->label, ComputeTaxQuote(*arrival, *departure, nightlyRate, persons)};
+}
+
+int PrintRefusal(int textId) {
+    PrintText(stderr, std::string(LoadResourceString(textId)) + "\n");
+    return kExitFailed;
+}

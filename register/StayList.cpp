@@ -1,0 +1,226 @@
+#include "register/StayList.h"
+
+#include "register/DisplayConversions.h"
+#include "register/RegisterText.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+constexpr std::array<QStringView, StayList::kColumnCount> kHeadings = {
+    u"id", u"ref", u"nombre", u"llegada", u"salida", u"pax", u"precio", u"bruto", u"iva", u"total",
+};
+
+constexpr int kFirstAmount = StayList::Precio;
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The digits of a YYYY-MM-DD text as one number (20160701), or false for any other text. Any
+// digits will do: the text is rebuilt from them, whether or not it names a real day.
+bool PackDate(std::string_view text, std::uint32_t& packed) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
+        return false;
+    }
+    packed = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (i == 4 || i == 7) {
+            continue;
+        }
+        if (!IsDigit(text[i])) {
+            return false;
+        }
+        packed = packed * 10 + static_cast<std::uint32_t>(text[i] - '0');
+    }
+    return true;
+}
+
+QString UnpackDate(std::uint32_t packed) {
+    QChar text[10];
+    for (int i = 9; i >= 0; --i) {
+        if (i == 4 || i == 7) {
+            text[i] = u'-';
+            continue;
+        }
+        text[i] = QChar(u'0' + packed % 10);
+        packed /= 10;
+    }
+    return QString(text, 10);
+}
+
+bool IsKept(std::uint16_t keptAsText, int column) {
+    return (keptAsText >> column) & 1u;
+}
+
+} // namespace
+
+QStringView StayList::ColumnHeading(int column) {
+    return column >= 0 && column < kColumnCount ? kHeadings[static_cast<std::size_t>(column)]
+                                                : QStringView();
+}
+
+void StayList::Append(const RegisterRow& row) {
+    const int columns = row.columnCount();
+    const auto typeOf = [&](int column) {
+        return column < columns ? row.type(column) : RegisterValueType::Null;
+    };
+    const auto bytesOf = [&](int column) {
+        return column < columns ? row.bytes(column) : std::string_view();
+    };
+
+    Row stored{};
+    // Values of no usual form, in column order; each column is read once, so the texts stay
+    // valid until the row is stored.
+    std::array<std::string_view, kColumnCount> kept;
+
+    if (typeOf(Id) == RegisterValueType::Integer) {
+        stored.id = row.integer(Id);
+    } else {
+        stored.keptAsText |= 1u << Id;
+        kept[Id] = bytesOf(Id);
+    }
+    for (const int column : {Llegada, Salida}) {
+        std::uint32_t& date = column == Llegada ? stored.llegada : stored.salida;
+        const bool isText = typeOf(column) == RegisterValueType::Text;
+        const std::string_view text = bytesOf(column);
+        if (!isText || !PackDate(text, date)) {
+            stored.keptAsText |= 1u << column;
+            kept[static_cast<std::size_t>(column)] = text;
+        }
+    }
+    const std::int64_t pax = typeOf(Pax) == RegisterValueType::Integer
+                                 ? row.integer(Pax)
+                                 : std::numeric_limits<std::int64_t>::max();
+    if (pax >= std::numeric_limits<std::int32_t>::min() &&
+        pax <= std::numeric_limits<std::int32_t>::max()) {
+        stored.pax = static_cast<std::int32_t>(pax);
+    } else {
+        stored.keptAsText |= 1u << Pax;
+        kept[Pax] = bytesOf(Pax);
+    }
+    for (int column = kFirstAmount; column < kColumnCount; ++column) {
+        if (typeOf(column) == RegisterValueType::Real) {
+            stored.amounts[column - kFirstAmount] = row.real(column);
+        } else {
+            stored.keptAsText |= 1u << column;
+            kept[static_cast<std::size_t>(column)] = bytesOf(column);
+        }
+    }
+
+    const std::string_view ref = bytesOf(Ref);
+    const std::string_view nombre = bytesOf(Nombre);
+    stored.bytesStart = bytes_.size();
+    stored.refSize = static_cast<std::uint32_t>(ref.size());
+    stored.nombreSize = static_cast<std::uint32_t>(nombre.size());
+    bytes_.append(ref);
+    bytes_.append(nombre);
+    for (int column = 0; column < kColumnCount; ++column) {
+        if (IsKept(stored.keptAsText, column)) {
+            const std::string_view text = kept[static_cast<std::size_t>(column)];
+            const auto size = static_cast<std::uint32_t>(text.size());
+            bytes_.append(reinterpret_cast<const char*>(&size), sizeof size);
+            bytes_.append(text);
+        }
+    }
+    rows_.push_back(stored);
+}
+
+RowHandler StayList::Filler() {
+    return [this](const RegisterRow& row) { Append(row); };
+}
+
+void StayList::Clear() {
+    rows_.clear();
+    bytes_.clear();
+}
+
+std::string_view StayList::KeptText(const Row& row, int column) const {
+    const char* at = bytes_.data() + row.bytesStart + row.refSize + row.nombreSize;
+    for (int c = 0; c < column; ++c) {
+        if (IsKept(row.keptAsText, c)) {
+            std::uint32_t size = 0;
+            std::memcpy(&size, at, sizeof size);
+            at += sizeof size + size;
+        }
+    }
+    std::uint32_t size = 0;
+    std::memcpy(&size, at, sizeof size);
+    return {at + sizeof size, size};
+}
+
+QString StayList::CellText(std::size_t position, int column) const {
+    const Row& row = rows_[position];
+    if (column == Ref || column == Nombre) {
+        const char* start = bytes_.data() + row.bytesStart;
+        return column == Ref ? DecodeRegisterText(start, row.refSize)
+                             : DecodeRegisterText(start + row.refSize, row.nombreSize);
+    }
+    if (column < 0 || column >= kColumnCount) {
+        return {};
+    }
+    const bool kept = IsKept(row.keptAsText, column);
+    const QString value = kept ? DecodeRegisterText(KeptText(row, column)) : QString();
+    switch (column) {
+    case Id:
+        return kept ? value : QString::number(row.id);
+    case Pax:
+        return kept ? value : QString::number(row.pax);
+    case Llegada:
+    case Salida: {
+        if (kept) {
+            return DisplayDate(value);
+        }
+        const std::uint32_t date = column == Llegada ? row.llegada : row.salida;
+        return Cached(dateTexts_, date, [date] { return DisplayDate(UnpackDate(date)); });
+    }
+    default: {
+        if (kept) {
+            return DisplayAmount(value);
+        }
+        const double amount = row.amounts[column - kFirstAmount];
+        return Cached(amountTexts_, std::bit_cast<std::uint64_t>(amount),
+                      [amount] { return DisplayAmount(RealText(amount)); });
+    }
+    }
+}
+
+template <typename Make>
+const QString& StayList::Cached(std::vector<MadeText>& made, std::uint64_t key, Make make) const {
+    if (made.empty()) {
+        made.resize(kMadeTexts);
+    }
+    // Fibonacci hashing spreads both nearby dates and amounts over the slots.
+    MadeText& slot = made[(key * 0x9E3779B97F4A7C15ull) >> (64 - std::bit_width(kMadeTexts - 1))];
+    if (slot.text.isNull() || slot.key != key) {
+        slot.key = key;
+        slot.text = make();
+    }
+    return slot.text;
+}
+
+void StayList::RemoveRows(std::span<const std::size_t> positions) {
+    std::vector<std::size_t> sorted(positions.begin(), positions.end());
+    std::sort(sorted.begin(), sorted.end());
+    auto next = sorted.begin();
+    std::size_t write = 0;
+    for (std::size_t read = 0; read < rows_.size(); ++read) {
+        while (next != sorted.end() && *next < read) {
+            ++next;
+        }
+        if (next != sorted.end() && *next == read) {
+            continue;
+        }
+        rows_[write++] = rows_[read];
+    }
+    rows_.resize(write);
+}
+
+std::size_t StayList::MemoryBytes() const {
+    return rows_.capacity() * sizeof(Row) + bytes_.capacity() +
+           (amountTexts_.capacity() + dateTexts_.capacity()) * sizeof(MadeText);
+}

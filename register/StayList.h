@@ -1,0 +1,82 @@
+#pragma once
+
+#include "register/RegisterRow.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+// The stays of a summary list, kept compactly so a register of a million stays fits in memory,
+// with the cell texts of the list made only when asked for. Rows come from a statement that
+// selects id,ref,nombre,llegada,salida,pax,precio,bruto,iva,total (SelectAllStays,
+// SelectStaysBetween), in the order the statement yields them.
+//
+// Each value is kept in its usual form (id and pax as integers, dates as their digits, amounts
+// as doubles, names as their stored bytes); any other value (NULL, odd text, a number in a date
+// column) is kept as the text the register delivers for it, so every cell shows what the value
+// as returned would show.
+class StayList {
+  public:
+    enum Column { Id, Ref, Nombre, Llegada, Salida, Pax, Precio, Bruto, Iva, Total };
+    static constexpr int kColumnCount = 10;
+
+    // The heading of a column: "id", "ref", "nombre", ..., "total".
+    static QStringView ColumnHeading(int column);
+
+    // Appends the row; values beyond the tenth are ignored, missing ones count as NULL.
+    void Append(const RegisterRow& row);
+    // A row handler appending each row to this list.
+    RowHandler Filler();
+
+    std::size_t RowCount() const { return rows_.size(); }
+    void Clear();
+
+    // The text the summary list shows in a cell: id, ref, nombre and pax as returned, the dates
+    // through DisplayDate, the amounts through DisplayAmount. Not for use from two threads at
+    // once (texts made are remembered).
+    QString CellText(std::size_t row, int column) const;
+
+    // Removes the rows at the given positions (any order, repeats allowed) in one pass.
+    void RemoveRows(std::span<const std::size_t> positions);
+    void RemoveRow(std::size_t position) { RemoveRows({&position, 1}); }
+
+    // Bytes held for the rows, their texts included.
+    std::size_t MemoryBytes() const;
+
+  private:
+    struct Row {
+        std::int64_t id;
+        std::uint64_t bytesStart; // of ref, then nombre, then the values kept as text
+        std::uint32_t refSize;
+        std::uint32_t nombreSize;
+        std::uint32_t llegada; // the digits of YYYY-MM-DD: 20160701
+        std::uint32_t salida;
+        std::int32_t pax;
+        std::uint16_t keptAsText; // one bit per column
+        double amounts[4];        // precio, bruto, iva, total
+    };
+
+    // The text of a value kept as text (its keptAsText bit is set).
+    std::string_view KeptText(const Row& row, int column) const;
+
+    // Display texts made lately, by the bits of the amount or the digits of the date. A
+    // register repeats the same amounts and dates endlessly; a text found here is shared
+    // instead of being made again.
+    struct MadeText {
+        std::uint64_t key = 0;
+        QString text; // null while the slot is unused
+    };
+    static constexpr std::size_t kMadeTexts = 4096;
+    template <typename Make>
+    const QString& Cached(std::vector<MadeText>& made, std::uint64_t key, Make make) const;
+
+    std::vector<Row> rows_;
+    std::string bytes_;
+    mutable std::vector<MadeText> amountTexts_;
+    mutable std::vector<MadeText> dateTexts_;
+};

@@ -1,0 +1,100 @@
+#include "tests/cli/CliTestSupport.h"
+
+namespace {
+
+class TotalsCommand : public CliTest {
+  protected:
+    // Two years of stays; person-nights are persons × nights, each stay counted in the period
+    // of its arrival.
+    void SetUp() override {
+        InsertRow("'','Ana','2016-07-01','2016-07-08',2,2.0,28.0,2.8,30.8");           // 14
+        InsertRow("'','Bea','2016-09-30','2016-10-02',3,2.0,12.0,1.2,13.2");           // 6
+        InsertRow("'','Carla','2016-10-01','2016-10-11',1,1.0,8.5,0.85,9.35");         // 10
+        InsertRow("'','Dani','2016-12-31','2017-01-02',4,1.0,8.0,0.8,8.8");            // 8
+        InsertRow("'','Eva','2017-01-01','2017-01-03',2,0.5,2.0,0.2,2.2");             // 4
+        InsertRow("'','Fran','2017-07-15','2017-08-14',10,2.0,1000.5,100.05,1100.55"); // 300
+        InsertRow("'','Gala','2017-12-31','2018-01-01',1,1.0,1.0,0.1,1.1");            // 1
+    }
+};
+
+TEST_F(TotalsCommand, ByQuarterMatchesTheHandComputedTable) {
+    const CliResult result = Run({"totals", "--by", "quarter"});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(result.out, "periodo | registros | personas | personas-noche | bruto | iva | total\n"
+                          "2016-3T | 2 | 5 | 20 | 40,00 € | 4,00 € | 44,00 €\n"
+                          "2016-4T | 2 | 5 | 18 | 16,50 € | 1,65 € | 18,15 €\n"
+                          "2017-1T | 1 | 2 | 4 | 2,00 € | 0,20 € | 2,20 €\n"
+                          "2017-2T | 0 |  | 0 | 0,00 € | 0,00 € | 0,00 €\n"
+                          "2017-3T | 1 | 10 | 300 | 1.000,50 € | 100,05 € | 1.100,55 €\n"
+                          "2017-4T | 1 | 1 | 1 | 1,00 € | 0,10 € | 1,10 €\n"
+                          "total | 7 | 23 | 343 | 1.060,00 € | 106,00 € | 1.166,00 €\n");
+    EXPECT_TRUE(result.err.isEmpty()) << result.err.toStdString();
+
+    // The last line is what the whole register's totals show.
+    const CliResult whole = Run({"totals"});
+    EXPECT_EQ(whole.exitCode, 0);
+    EXPECT_EQ(whole.out, "Registros: 7\nPersonas: 23\nBruto: 1.060,00 €\nIVA: 106,00 €\n"
+                         "Total: 1.166,00 €\n");
+}
+
+TEST_F(TotalsCommand, PeriodsCoverTheRangeAskedForAndFollowTheSelection) {
+    struct Case {
+        QStringList options;
+        QString out;
+    };
+    const QString heading =
+        "periodo | registros | personas | personas-noche | bruto | iva | total\n";
+    const Case cases[] = {
+        {{"--by", "year", "--from", "2015-12-01", "--to", "31/12/2016"},
+         heading + "2015 | 0 |  | 0 | 0,00 € | 0,00 € | 0,00 €\n"
+                   "2016 | 4 | 10 | 38 | 56,50 € | 5,65 € | 62,15 €\n"
+                   "total | 4 | 10 | 38 | 56,50 € | 5,65 € | 62,15 €\n"},
+        // A range cutting into a period counts only the arrivals inside the range.
+        {{"--by", "month", "--from", "2016-09-30", "--to", "2016-10-01"},
+         heading + "2016-09 | 1 | 3 | 6 | 12,00 € | 1,20 € | 13,20 €\n"
+                   "2016-10 | 1 | 1 | 10 | 8,50 € | 0,85 € | 9,35 €\n"
+                   "total | 2 | 4 | 16 | 20,50 € | 2,05 € | 22,55 €\n"},
+        // Without bounds the periods run from the first to the last arrival selected.
+        {{"--by", "quarter", "--name", "a"},
+         heading + "2016-3T | 2 | 5 | 20 | 40,00 € | 4,00 € | 44,00 €\n"
+                   "2016-4T | 2 | 5 | 18 | 16,50 € | 1,65 € | 18,15 €\n"
+                   "2017-1T | 1 | 2 | 4 | 2,00 € | 0,20 € | 2,20 €\n"
+                   "2017-2T | 0 |  | 0 | 0,00 € | 0,00 € | 0,00 €\n"
+                   "2017-3T | 1 | 10 | 300 | 1.000,50 € | 100,05 € | 1.100,55 €\n"
+                   "2017-4T | 1 | 1 | 1 | 1,00 € | 0,10 € | 1,10 €\n"
+                   "total | 7 | 23 | 343 | 1.060,00 € | 106,00 € | 1.166,00 €\n"},
+        {{"--by", "year", "--name", "an"},
+         heading + "2016 | 2 | 6 | 22 | 36,00 € | 3,60 € | 39,60 €\n"
+                   "2017 | 1 | 10 | 300 | 1.000,50 € | 100,05 € | 1.100,55 €\n"
+                   "total | 3 | 16 | 322 | 1.036,50 € | 103,65 € | 1.140,15 €\n"},
+        {{"--by", "year", "--name", "nadie"},
+         heading + "total | 0 |  | 0 | 0,00 € | 0,00 € | 0,00 €\n"},
+        {{"--from", "2017-01-01", "--name", "a"},
+         "Registros: 3\nPersonas: 13\nBruto: 1.003,50 €\nIVA: 100,35 €\nTotal: 1.103,85 €\n"},
+        {{"--from", "2030-01-01"},
+         "Registros: 0\nPersonas: \nBruto: 0,00 €\nIVA: 0,00 €\nTotal: 0,00 €\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options.join(' ').toStdString());
+        const CliResult result = Run(QStringList{"totals"} + c.options);
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_EQ(result.out, c.out);
+    }
+}
+
+TEST_F(TotalsCommand, StaysWithoutReadableDatesAreNamedNotSilentlyLeftOut) {
+    InsertRow("'','Hugo','mañana','2017-01-05',2,2.0,4.0,0.4,4.4");
+    InsertRow("'','Iris','2017-01-01',NULL,2,2.0,4.0,0.4,4.4");
+    const CliResult result = Run({"totals", "--by", "year"});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    // Both count in the register's totals; Iris's arrival also puts her in 2017.
+    EXPECT_EQ(OutputLines(result.out).mid(1),
+              (QStringList{"2016 | 4 | 10 | 38 | 56,50 € | 5,65 € | 62,15 €",
+                           "2017 | 4 | 15 | 305 | 1.007,50 € | 100,75 € | 1.108,25 €",
+                           "total | 9 | 27 | 343 | 1.068,00 € | 106,80 € | 1.174,80 €"}));
+    EXPECT_TRUE(result.err.contains("2 estancias sin fechas o personas legibles"))
+        << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains("(id 8, 9)")) << result.err.toStdString();
+}
+
+} // namespace
