@@ -41,6 +41,12 @@ CTasvelDlg::CTasvelDlg(QWidget* parent)
     QPalette background = palette();
     background.setColor(QPalette::Window, kBackgroundColour);
     setPalette(background);
+    // Fields the clerk cannot type into show the window's background.
+    for (QLineEdit* shown : {ui_->edit1029, ui_->edit1007, ui_->edit1008, ui_->edit1009}) {
+        QPalette readOnly = shown->palette();
+        readOnly.setColor(QPalette::Base, kBackgroundColour);
+        shown->setPalette(readOnly);
+    }
 
     // Menu and toolbar on top; below them the controls stay where the template puts them,
     // whatever the window's size.
