@@ -38,6 +38,13 @@ CTasvelDlg::CTasvelDlg(QWidget* parent)
                    Qt::WindowCloseButtonHint);
     SwallowEscapeKey();
     setWindowIcon(icon_);
+    SetUpColours();
+    SetUpBars();
+    SetUpArrivalsList();
+    SetUpForm();
+}
+
+void CTasvelDlg::SetUpColours() {
     QPalette background = palette();
     background.setColor(QPalette::Window, kBackgroundColour);
     setPalette(background);
@@ -47,7 +54,9 @@ CTasvelDlg::CTasvelDlg(QWidget* parent)
         readOnly.setColor(QPalette::Base, kBackgroundColour);
         shown->setPalette(readOnly);
     }
+}
 
+void CTasvelDlg::SetUpBars() {
     // Menu and toolbar on top; below them the controls stay where the template puts them,
     // whatever the window's size.
     const CommandHandler onCommand = [this](int command) { OnCommand(command); };
@@ -65,7 +74,9 @@ CTasvelDlg::CTasvelDlg(QWidget* parent)
     }
     layout->addWidget(ui_->clientArea, 1);
     resize(templateSize.width(), templateSize.height() + barsHeight);
+}
 
+void CTasvelDlg::SetUpArrivalsList() {
     arrivals_ = new ArrivalsModel(this);
     QTableView* list = ui_->list1023;
     list->setModel(arrivals_);
@@ -78,7 +89,9 @@ CTasvelDlg::CTasvelDlg(QWidget* parent)
     list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 4);
     list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     list->horizontalHeader()->setHighlightSections(false);
+}
 
+void CTasvelDlg::SetUpForm() {
     // Digits only, as typed or pasted.
     ui_->edit1006->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9]*")), ui_->edit1006));

@@ -62,6 +62,11 @@ class CTasvelDlg : public PlatformDialog {
     virtual void OnResumen();
 
   private:
+    void SetUpColours();
+    void SetUpBars();
+    void SetUpArrivalsList();
+    void SetUpForm();
+
     void OnCommand(int command);
     void ShowAboutBox();
     void OnAjustes();
