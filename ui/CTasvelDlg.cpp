@@ -12,6 +12,8 @@
 #include "ui/DialogUnits.h"
 #include "ui/MainWindowBars.h"
 #include "ui/ProgramResources.h"
+#include "ui/RecordListActions.h"
+#include "ui/StatementFailureBox.h"
 
 #include "ui_CTasvelDlg.h"
 
@@ -89,6 +91,9 @@ void CTasvelDlg::SetUpArrivalsList() {
     list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 4);
     list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     list->horizontalHeader()->setHighlightSections(false);
+    // Right click and Delete act on the selected stays; after the editor, the list is refilled.
+    ConnectRecordListActions(*list, this, db_, RecordListLayout::TodaysArrivals,
+                             {[this] { RefreshTodaysArrivals(); }, {}});
 }
 
 void CTasvelDlg::SetUpForm() {
@@ -118,8 +123,7 @@ bool CTasvelDlg::OnInitDialog() {
 
     // Without a register the window still serves, with no category applied.
     if (OpenRegister()) {
-        db_.Execute(CreateBaseTable(), {},
-                    [this](const QString& message) { ReportStatementFailure(nullptr, message); });
+        db_.Execute(CreateBaseTable(), {}, StatementFailureBox(nullptr));
         InsertArrivalsColumns();
         FillTodaysArrivals();
         AskForCategoryUntilValid();
@@ -208,7 +212,7 @@ void CTasvelDlg::InsertArrivalsColumns() {
 
 void CTasvelDlg::FillTodaysArrivals() {
     db_.Execute(SelectArrivalsOn(Today()), ArrivalsRowFiller(*arrivals_),
-                [this](const QString& message) { ReportStatementFailure(this, message); });
+                StatementFailureBox(this));
 }
 
 void CTasvelDlg::RefreshTodaysArrivals() {
@@ -243,8 +247,4 @@ void CTasvelDlg::ShowEstablishment(EstablishmentCategory category) {
         ui_->edit1029->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     }
     // Neither name nor category: the field keeps naming the establishment whose rate is in force.
-}
-
-void CTasvelDlg::ReportStatementFailure(QWidget* owner, const QString& message) {
-    Dialogs().ShowMessageBox(owner, message, QString(), BoxStyle::Warning);
 }

@@ -88,8 +88,6 @@ class CTasvelDlg : public PlatformDialog {
     bool RequiredFieldsPresent();
     void PrintSavedStayReceipt();
 
-    void ReportStatementFailure(QWidget* owner, const QString& message);
-
     std::unique_ptr<Ui::CTasvelDlg> ui_;
     QMenuBar* menuBar_ = nullptr;
     QToolBar* toolBar_ = nullptr;

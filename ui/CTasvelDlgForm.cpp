@@ -10,8 +10,10 @@
 #include "printing/StayReceipt.h"
 #include "register/RegisterStatements.h"
 #include "res/StringTable.h"
+#include "settings/SaveRequirements.h"
 #include "settings/SettingsReaders.h"
 #include "ui/DialogControls.h"
+#include "ui/StatementFailureBox.h"
 
 #include "ui_CTasvelDlg.h"
 
@@ -93,8 +95,7 @@ void CTasvelDlg::OnGuardar() {
     stay.iva = iva_;
     stay.total = total_;
     // A failed insert keeps the form as it is, so "guardar" can simply be pressed again.
-    if (!db_.Execute(InsertStay(stay), {},
-                     [this](const QString& message) { ReportStatementFailure(this, message); })) {
+    if (!db_.Execute(InsertStay(stay), {}, StatementFailureBox(this))) {
         return;
     }
 
@@ -108,21 +109,16 @@ void CTasvelDlg::OnGuardar() {
 }
 
 bool CTasvelDlg::RequiredFieldsPresent() {
-    const SettingsStore settings;
+    const auto missing =
+        CheckSaveRequirements(SettingsStore(), ui_->edit1025->text(), ui_->edit1026->text());
+    if (!missing) {
+        return true;
+    }
     // The focus goes to the empty field before the box, so it is there when the box closes.
-    if (ui_->edit1025->text().isEmpty() && ReferenceRequired(settings)) {
-        MoveFocusTo(ui_->edit1025);
-        Dialogs().ShowMessageBox(this, ResourceText(IDS_REFERENCE_REQUIRED),
-                                 ResourceText(IDS_REFERENCE_REQUIRED_CAPTION), BoxStyle::Plain);
-        return false;
-    }
-    if (ui_->edit1026->text().isEmpty() && NameRequired(settings)) {
-        MoveFocusTo(ui_->edit1026);
-        Dialogs().ShowMessageBox(this, ResourceText(IDS_NAME_REQUIRED),
-                                 ResourceText(IDS_NAME_REQUIRED_CAPTION), BoxStyle::Plain);
-        return false;
-    }
-    return true;
+    MoveFocusTo(missing->field == RequiredField::Reference ? ui_->edit1025 : ui_->edit1026);
+    Dialogs().ShowMessageBox(this, ResourceText(missing->textId), ResourceText(missing->captionId),
+                             BoxStyle::Plain);
+    return false;
 }
 
 void CTasvelDlg::PrintSavedStayReceipt() {
