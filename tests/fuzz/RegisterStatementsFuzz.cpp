@@ -60,16 +60,15 @@ class RegisterModel {
     }
 
     void Insert(const QString& ref, const QString& nombre, CalendarDate llegada, std::int32_t pax) {
-        StayRecord stay;
-        stay.ref = ref;
-        stay.nombre = nombre;
-        stay.llegada = llegada;
-        stay.salida = AddDays(llegada, 3);
-        stay.pax = pax;
-        stay.precio = 2.0f;
-        stay.bruto = 16.0;
-        stay.iva = 1.6;
-        stay.total = 17.6;
+        const StayRecord stay{.ref = ref,
+                              .nombre = nombre,
+                              .llegada = llegada,
+                              .salida = AddDays(llegada, 3),
+                              .pax = pax,
+                              .precio = 2.0f,
+                              .bruto = 16.0,
+                              .iva = 1.6,
+                              .total = 17.6};
         const RecordId id = stays_.empty() ? 1 : stays_.back().id + 1;
         const std::string report = "InsertStay(" + Show(ref) + ", " + Show(nombre) + ")";
         Run(InsertStay(stay));
