@@ -1,5 +1,7 @@
 #include "register/RegisterText.h"
 
+#include <QStringDecoder>
+
 #include <array>
 #include <cstdint>
 
@@ -160,8 +162,13 @@ QString DecodeRegisterText(const char* bytes, qsizetype size) {
     switch (Classify({bytes, static_cast<std::size_t>(size)})) {
     case ByteKind::Ascii:
         return QString::fromLatin1(bytes, size);
-    case ByteKind::MultiByteUtf8:
-        return QString::fromUtf8(bytes, size);
+    case ByteKind::MultiByteUtf8: {
+        // A leading U+FEFF belongs to the stored text; QString::fromUtf8 would drop it as a
+        // byte-order mark.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                      QStringDecoder::Flag::ConvertInitialBom);
+        return utf8(QByteArrayView(bytes, size));
+    }
     case ByteKind::Other:
         break;
     }
