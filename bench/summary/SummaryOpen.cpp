@@ -1,0 +1,163 @@
+// Opens the summary "Resumen" on a register file as the main window would, under the offscreen
+// platform, and reports in milliseconds:
+//   open      from creating the dialog to a list ready to show: every row read, the first
+//             screen of cells drawn, the pickers and the totals filled;
+//   peak_rss  the process's peak resident memory after opening, in MB;
+//   filter    "Filtrar" on one month of arrivals, without and with a name, each to the first
+//             screen of the new list drawn (median of the runs).
+// Usage: summary_open REGISTER.nxd [--runs N] [--month YYYY-MM] [--name TEXT] [--png FILE]
+// The register gets table base and the arrival index first, as the main window's start does
+// (on a register without the index that takes once about half a second per million stays).
+#include "register/ArrivalIndex.h"
+#include "register/RegisterDatabase.h"
+#include "register/RegisterStatements.h"
+#include "ui/CReportDlg.h"
+#include "ui/ControlById.h"
+#include "ui/DatePicker.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Options {
+    QString path;
+    int runs = 5;
+    int year = 2020;
+    int month = 1;
+    QString name = QStringLiteral("ar");
+    QString png;
+};
+
+bool ReadOptions(int argc, char** argv, Options& options) {
+    if (argc < 2) {
+        return false;
+    }
+    options.path = QString::fromLocal8Bit(argv[1]);
+    for (int i = 2; i + 1 < argc; i += 2) {
+        const std::string option = argv[i];
+        const QString value = QString::fromLocal8Bit(argv[i + 1]);
+        if (option == "--runs") {
+            options.runs = std::max(1, value.toInt());
+        } else if (option == "--month" && value.size() == 7) {
+            options.year = value.left(4).toInt();
+            options.month = value.mid(5, 2).toInt();
+        } else if (option == "--name") {
+            options.name = value;
+        } else if (option == "--png") {
+            options.png = value;
+        } else {
+            return false;
+        }
+    }
+    return (argc % 2) == 0 && options.month >= 1 && options.month <= 12;
+}
+
+double PeakResidentMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
+double Milliseconds(const QElapsedTimer& timer) {
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Draws what the list shows now, as the first paint after a change would.
+void DrawList(QWidget& dialog) {
+    ControlById<QAbstractItemView>(&dialog, CReportDlg::kList)->viewport()->grab();
+}
+
+// "Filtrar" as the clerk gives it: the dates picked, the name typed, the button pressed; timed
+// from the press to the new list drawn.
+double TimedFilter(QWidget& dialog, QDate from, QDate to, const QString& name) {
+    ControlById<DatePicker>(&dialog, CReportDlg::kFromPicker)->SetDate(from);
+    ControlById<DatePicker>(&dialog, CReportDlg::kToPicker)->SetDate(to);
+    auto* nameEdit = ControlById<QLineEdit>(&dialog, CReportDlg::kNameEdit);
+    nameEdit->setText(name + QStringLiteral("?"));
+    nameEdit->setText(name); // a change, so "Filtrar" is enabled
+    QElapsedTimer timer;
+    timer.start();
+    ControlById<QPushButton>(&dialog, CReportDlg::kFiltrarButton)->click();
+    DrawList(dialog);
+    return Milliseconds(timer);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    Options options;
+    if (!ReadOptions(argc, argv, options)) {
+        std::fprintf(stderr, "Uso: summary_open REGISTRO.nxd [--runs N] [--month AAAA-MM] "
+                             "[--name TEXTO] [--png FICHERO]\n");
+        return 2;
+    }
+    RegisterDatabase db;
+    if (!db.Open(options.path)) {
+        std::fprintf(stderr, "summary_open: %s\n", qPrintable(db.LastOpenError()));
+        return 1;
+    }
+    db.Execute(CreateBaseTable());
+    QElapsedTimer indexTimer;
+    indexTimer.start();
+    PrepareArrivalIndex(db);
+    const double indexMs = Milliseconds(indexTimer);
+
+    QElapsedTimer timer;
+    timer.start();
+    CReportDlg dialog([&db]() -> RegisterDatabase& { return db; });
+    dialog.show();
+    dialog.grab(); // the first screen of cells formatted and drawn
+    const double openMs = Milliseconds(timer);
+    const double peak = PeakResidentMegabytes();
+    const int rows =
+        ControlById<QAbstractItemView>(&dialog, CReportDlg::kList)->model()->rowCount();
+
+    if (!options.png.isEmpty()) {
+        dialog.grab().save(options.png);
+    }
+
+    const QDate first(options.year, options.month, 1);
+    const QDate last = first.addMonths(1).addDays(-1);
+    std::vector<double> plain;
+    std::vector<double> named;
+    int plainRows = 0;
+    int namedRows = 0;
+    const QAbstractItemModel* model =
+        ControlById<QAbstractItemView>(&dialog, CReportDlg::kList)->model();
+    for (int run = 0; run < options.runs; ++run) {
+        plain.push_back(TimedFilter(dialog, first, last, QString()));
+        plainRows = model->rowCount();
+        named.push_back(TimedFilter(dialog, first, last, options.name));
+        namedRows = model->rowCount();
+    }
+
+    std::printf("index %.1f ms (creating it where missing)\n", indexMs);
+    std::printf("open %.1f ms, %d rows\n", openMs, rows);
+    std::printf("peak_rss %.1f MB\n", peak);
+    std::printf("filter %s: %.2f ms, %d rows\n", qPrintable(first.toString("yyyy-MM")),
+                Median(plain), plainRows);
+    std::printf("filter %s name \"%s\": %.2f ms, %d rows\n", qPrintable(first.toString("yyyy-MM")),
+                qPrintable(options.name), Median(named), namedRows);
+    return 0;
+}
