@@ -67,7 +67,7 @@ bool RegisterDatabase::Open(const QString& path) {
     openError_.clear();
     sqlite3* connection = nullptr;
     const int result = sqlite3_open_v2(path.toUtf8().constData(), &connection,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (result != SQLITE_OK) {
         openError_ = connection != nullptr ? ErrorText(connection)
                                            : QString::fromUtf8(sqlite3_errstr(result));

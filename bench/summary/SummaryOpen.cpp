@@ -4,13 +4,16 @@
 //             screen of cells drawn, the pickers and the totals filled;
 //   peak_rss  the process's peak resident memory after opening, in MB;
 //   filter    "Filtrar" on one month of arrivals, without and with a name, each to the first
-//             screen of the new list drawn (median of the runs).
+//             screen of the new list drawn (median of the runs; every run filters months of
+//             its own, from --month on), and the same statements run alone.
 // Usage: summary_open REGISTER.nxd [--runs N] [--month YYYY-MM] [--name TEXT] [--png FILE]
 // The register gets table base and the arrival index first, as the main window's start does
 // (on a register without the index that takes once about half a second per million stays).
 #include "register/ArrivalIndex.h"
 #include "register/RegisterDatabase.h"
 #include "register/RegisterStatements.h"
+#include "register/StayList.h"
+#include "register/SummaryTotals.h"
 #include "ui/CReportDlg.h"
 #include "ui/ControlById.h"
 #include "ui/DatePicker.h"
@@ -27,6 +30,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -34,7 +39,7 @@ namespace {
 struct Options {
     QString path;
     int runs = 5;
-    int year = 2020;
+    int year = 2018;
     int month = 1;
     QString name = QStringLiteral("ar");
     QString png;
@@ -99,6 +104,21 @@ double TimedFilter(QWidget& dialog, QDate from, QDate to, const QString& name) {
     return Milliseconds(timer);
 }
 
+// The statements of that "Filtrar" alone, on the same register: what SQLite takes of it.
+double TimedStatements(RegisterDatabase& db, QDate from, QDate to, const QString& name) {
+    const CalendarDate first = FromQDate(from);
+    const CalendarDate last = FromQDate(to);
+    QElapsedTimer timer;
+    timer.start();
+    const RangeAccess access = ChooseRangeAccess(db, first, last);
+    SummaryTotals totals;
+    db.Execute(SelectTotalsBetween(first, last, name, access), SummaryTotalsFiller(totals));
+    StayList stays;
+    db.Execute(SelectStaysBetween(first, last, name, access), stays.Filler());
+    stays.SortById();
+    return Milliseconds(timer);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -137,27 +157,42 @@ int main(int argc, char** argv) {
         dialog.grab().save(options.png);
     }
 
-    const QDate first(options.year, options.month, 1);
-    const QDate last = first.addMonths(1).addDays(-1);
+    // Each "Filtrar" on a month of its own, so none finds the rows of the one before in a cache.
+    QDate month(options.year, options.month, 1);
+    const auto nextMonth = [&month] {
+        const QDate first = month;
+        month = month.addMonths(1);
+        return std::pair(first, first.addMonths(1).addDays(-1));
+    };
     std::vector<double> plain;
     std::vector<double> named;
-    int plainRows = 0;
-    int namedRows = 0;
+    std::vector<double> plainStatements;
+    std::vector<double> namedStatements;
+    long plainRows = 0;
+    long namedRows = 0;
     const QAbstractItemModel* model =
         ControlById<QAbstractItemView>(&dialog, CReportDlg::kList)->model();
     for (int run = 0; run < options.runs; ++run) {
+        auto [first, last] = nextMonth();
         plain.push_back(TimedFilter(dialog, first, last, QString()));
-        plainRows = model->rowCount();
+        plainRows += model->rowCount();
+        std::tie(first, last) = nextMonth();
         named.push_back(TimedFilter(dialog, first, last, options.name));
-        namedRows = model->rowCount();
+        namedRows += model->rowCount();
+        std::tie(first, last) = nextMonth();
+        plainStatements.push_back(TimedStatements(db, first, last, QString()));
+        std::tie(first, last) = nextMonth();
+        namedStatements.push_back(TimedStatements(db, first, last, options.name));
     }
 
     std::printf("index %.1f ms (creating it where missing)\n", indexMs);
     std::printf("open %.1f ms, %d rows\n", openMs, rows);
     std::printf("peak_rss %.1f MB\n", peak);
-    std::printf("filter %s: %.2f ms, %d rows\n", qPrintable(first.toString("yyyy-MM")),
-                Median(plain), plainRows);
-    std::printf("filter %s name \"%s\": %.2f ms, %d rows\n", qPrintable(first.toString("yyyy-MM")),
-                qPrintable(options.name), Median(named), namedRows);
+    std::printf("filter month: %.2f ms, %ld rows a month (its statements alone %.2f ms)\n",
+                Median(plain), plainRows / options.runs, Median(plainStatements));
+    std::printf("filter month name \"%s\": %.2f ms, %ld rows a month (its statements alone "
+                "%.2f ms)\n",
+                qPrintable(options.name), Median(named), namedRows / options.runs,
+                Median(namedStatements));
     return 0;
 }
