@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the program needs, builds a Release build and starts it.
-#   ./run.sh              the desktop program (the register "datos.nxd" lies in the directory
-#                         you run it from)
+#   ./run.sh              the desktop program: the main window, with the register "datos.nxd"
+#                         in the directory you run it from
 #   ./run.sh ARGS...      the command-line companion: ./run.sh quote --category 1 --persons 2 ...
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -26,14 +26,28 @@ if [ ! -x "$app" ]; then
     exec "$cli" quote --category 1 --persons 2 2016-07-10 2016-07-17
 fi
 
-if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-    exec "$app"
+# Without a display the window cannot open: say so plainly instead of a Qt platform error.
+no_display() {
+    echo "No hay pantalla ($1): la ventana de tasvel no puede abrirse aquí." >&2
+    echo "Use el programa de línea de órdenes, por ejemplo:" >&2
+    echo "  ./run.sh quote --category 1 --persons 2 2016-07-10 2016-07-17" >&2
+    echo "  ./run.sh --help" >&2
+    echo "o abra la ventana en una pantalla virtual: xvfb-run -a $app" >&2
+    exit 1
+}
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    no_display "DISPLAY no está definido"
 fi
 
-# No display: say so plainly instead of failing with a Qt platform error.
-echo "No hay pantalla (DISPLAY no está definido): la ventana de tasvel no puede abrirse aquí." >&2
-echo "Use el programa de línea de órdenes, por ejemplo:" >&2
-echo "  ./run.sh quote --category 1 --persons 2 2016-07-10 2016-07-17" >&2
-echo "  ./run.sh --help" >&2
-echo "o abra la ventana en una pantalla virtual: xvfb-run -a $app" >&2
-exit 1
+# A display that is named but cannot be reached makes Qt stop with a platform error of its
+# own; the program's messages are kept aside and shown when it ends.
+log="$(mktemp)"
+trap 'rm -f "$log"' EXIT
+status=0
+{ "$app" 2>"$log"; } 2>/dev/null || status=$?
+if grep -qE "could not connect to display|Could not load the Qt platform plugin|no Qt platform plugin could be initialized" "$log"; then
+    no_display "no se puede conectar con ${DISPLAY:-${WAYLAND_DISPLAY:-}}"
+fi
+cat "$log" >&2
+exit "$status"

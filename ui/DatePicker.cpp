@@ -35,3 +35,7 @@ CalendarDate FromQDate(QDate date) {
     return MakeDate(date.year(), static_cast<unsigned>(date.month()),
                     static_cast<unsigned>(date.day()));
 }
+
+bool DatePicker::focusNextPrevChild(bool next) {
+    return QWidget::focusNextPrevChild(next);
+}

@@ -18,6 +18,11 @@ class DatePicker : public QDateEdit {
 
     CalendarDate Date() const;
 
+  protected:
+    // Tab leaves the picker for the next control, as it does with a date picker on Windows,
+    // instead of walking through day, month and year first.
+    bool focusNextPrevChild(bool next) override;
+
   signals:
     void userDateChanged(QDate date);
 

@@ -44,6 +44,21 @@ TEST_F(DatePickerTest, DatesSetByTheProgramRaiseNoUserChange) {
     EXPECT_EQ(picker_.Date(), MakeDate(2017, 1, 1));
 }
 
+TEST(DatePickerFocusTest, TabLeavesThePickerForTheNextControl) {
+    QWidget form;
+    auto* picker = new DatePicker(&form);
+    auto* next = new QLineEdit(&form);
+    picker->move(0, 0);
+    next->move(0, 40);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    picker->setFocus();
+    PressKey(picker, Qt::Key_Tab);
+    EXPECT_TRUE(next->hasFocus());
+    QTest::keyClick(next, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(picker->hasFocus());
+}
+
 TEST_F(DatePickerTest, ArrowKeysAndTypingRaiseUserChanges) {
     PressKey(&picker_, Qt::Key_Up);
     ASSERT_EQ(userChanges_.count(), 1);

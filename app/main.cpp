@@ -1,0 +1,12 @@
+#include "ui/CTasvelApp.h"
+#include "ui/SpanishTranslations.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    InstallSpanishTranslations(application);
+    CTasvelApp app;
+    app.InitInstance();
+    return 0;
+}

@@ -1,0 +1,162 @@
+#include "tests/ui/MainWindowFixture.h"
+
+#include "core/Clock.h"
+#include "tests/register/RegisterTestSupport.h"
+#include "tests/support/UserInput.h"
+#include "ui/ControlById.h"
+#include "ui/DatePicker.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+QSettings RawSettings() {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, "Tarvenix", "tasvel");
+}
+
+} // namespace
+
+SettingsValues StoredSettings() {
+    QSettings raw = RawSettings();
+    raw.beginGroup("Settings");
+    SettingsValues values;
+    for (const QString& key : raw.childKeys()) {
+        values[key] = raw.value(key);
+    }
+    return values;
+}
+
+void StoreSettings(const SettingsValues& values) {
+    QSettings raw = RawSettings();
+    for (const auto& [key, value] : values) {
+        raw.setValue("Settings/" + key, value);
+    }
+}
+
+void ClickOk(QDialog& dialog) {
+    Click(ControlById<QPushButton>(&dialog, kOkButtonId));
+}
+
+void ClickCancel(QDialog& dialog) {
+    Click(ControlById<QPushButton>(&dialog, kCancelButtonId));
+}
+
+const CalendarDate MainWindowTest::kToday = MakeDate(2016, 7, 5);
+
+MainWindowTest::MainWindowTest() {
+    SetToday(kToday);
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+}
+
+MainWindowTest::~MainWindowTest() {
+    window_.reset();
+    SetClockForTesting({});
+    QLocale::setDefault(QLocale::c());
+}
+
+CTasvelDlg& MainWindowTest::Start(std::vector<ScriptedDialogOps::ModalScript> settingsScripts) {
+    return Start([](QDialog& about) { ClickOk(about); }, std::move(settingsScripts));
+}
+
+CTasvelDlg& MainWindowTest::Start(ScriptedDialogOps::ModalScript about,
+                                  std::vector<ScriptedDialogOps::ModalScript> settingsScripts) {
+    ops_.QueueModalScript(std::move(about));
+    for (auto& script : settingsScripts) {
+        ops_.QueueModalScript(std::move(script));
+    }
+    window_ = std::make_unique<CTasvelDlg>();
+    // Modal, as DoModal shows it, so the dialogs it opens find it as their owner.
+    window_->setAttribute(Qt::WA_ShowModal, true);
+    window_->show();
+    // A window manager gives the activation back to the window when its last dialog closes;
+    // the offscreen platform leaves that to us.
+    window_->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    return *window_;
+}
+
+void MainWindowTest::StoreEstablishment() {
+    StoreSettings({{"Tipo Hotel", 1},
+                   {"Nombre Hotel", "Hotel Sol"},
+                   {"req_referencia", 1},
+                   {"req_nombre", 1},
+                   {"imprimir", 0}});
+}
+
+void MainWindowTest::SetToday(CalendarDate date) {
+    SetClockForTesting([date] { return LocalDateTime{date, 10, 0, 0}; });
+}
+
+QLineEdit* MainWindowTest::Edit(int id) {
+    return ControlById<QLineEdit>(window_.get(), id);
+}
+
+DatePicker* MainWindowTest::Picker(int id) {
+    return ControlById<DatePicker>(window_.get(), id);
+}
+
+QPushButton* MainWindowTest::Button(int id) {
+    return ControlById<QPushButton>(window_.get(), id);
+}
+
+QLabel* MainWindowTest::Label(int id) {
+    return ControlById<QLabel>(window_.get(), id);
+}
+
+QTableView* MainWindowTest::List() {
+    return ControlById<QTableView>(window_.get(), CTasvelDlg::kArrivalsList);
+}
+
+std::vector<QStringList> MainWindowTest::ListRows() {
+    const QAbstractItemModel* model = List()->model();
+    std::vector<QStringList> rows;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < model->columnCount(); ++column) {
+            cells << model->index(row, column).data().toString();
+        }
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+QStringList MainWindowTest::Figures() {
+    return {Edit(CTasvelDlg::kBrutoEdit)->text(), Edit(CTasvelDlg::kIvaEdit)->text(),
+            Edit(CTasvelDlg::kTotalEdit)->text()};
+}
+
+void MainWindowTest::Type(int id, const QString& text) {
+    QWidget* control = FindControlById(window_.get(), id);
+    control->setFocus(Qt::TabFocusReason);
+    TypeText(control, text);
+}
+
+void MainWindowTest::Retype(int id, const QString& text) {
+    QWidget* control = FindControlById(window_.get(), id);
+    control->setFocus(Qt::TabFocusReason);
+    ClearText(control);
+    TypeText(control, text);
+}
+
+void MainWindowTest::TypeDate(int id, const QString& digits) {
+    DatePicker* picker = Picker(id);
+    picker->setFocus(Qt::TabFocusReason);
+    picker->setSelectedSection(QDateTimeEdit::DaySection);
+    TypeText(picker, digits);
+}
+
+void MainWindowTest::FillStay(const QString& ref, const QString& name, const QString& persons) {
+    Retype(CTasvelDlg::kReferenceEdit, ref);
+    Retype(CTasvelDlg::kNameEdit, name);
+    Retype(CTasvelDlg::kPersonsEdit, persons);
+}
+
+std::vector<std::vector<std::string>> MainWindowTest::FileRows() {
+    return RawRows("datos.nxd", "SELECT * FROM base");
+}

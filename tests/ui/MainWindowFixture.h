@@ -1,0 +1,86 @@
+#pragma once
+
+#include "core/Dates.h"
+#include "tests/support/FakePrintPage.h"
+#include "tests/support/ScriptedDialogOps.h"
+#include "tests/support/TempDir.h"
+#include "ui/CTasvelDlg.h"
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class DatePicker;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+using SettingsValues = std::map<QString, QVariant>;
+
+// The stored values of section "Settings", by key; and storing some.
+SettingsValues StoredSettings();
+void StoreSettings(const SettingsValues& values);
+
+// Ids of the settings dialog's buttons and of the About box's "Aceptar".
+void ClickOk(QDialog& dialog);
+void ClickCancel(QDialog& dialog);
+
+// The main window as a clerk meets it: in a temporary working directory with its own settings,
+// on 5 July 2016 at 10:00, under a Spanish locale, with boxes and dialogs answered by a script
+// and print jobs caught by a fake printer.
+class MainWindowTest : public ::testing::Test {
+  protected:
+    static const CalendarDate kToday;
+
+    MainWindowTest();
+    ~MainWindowTest() override;
+
+    // Shows the main window as the program does: the About box is accepted, then each settings
+    // dialog the start-up shows runs the next of settingsScripts (none expected by default).
+    CTasvelDlg& Start(std::vector<ScriptedDialogOps::ModalScript> settingsScripts = {});
+    // The same with the About box run by a script of the test's own.
+    CTasvelDlg& Start(ScriptedDialogOps::ModalScript about,
+                      std::vector<ScriptedDialogOps::ModalScript> settingsScripts);
+
+    // A configured establishment: Hotel 5* (2,00 € a night), name "Hotel Sol", nothing printed.
+    static void StoreEstablishment();
+
+    static void SetToday(CalendarDate date);
+
+    CTasvelDlg& Window() { return *window_; }
+    QLineEdit* Edit(int id);
+    DatePicker* Picker(int id);
+    QPushButton* Button(int id);
+    QLabel* Label(int id);
+    QTableView* List();
+
+    // The texts of the list's rows, cell by cell.
+    std::vector<QStringList> ListRows();
+    // The three figures 1007, 1008 and 1009.
+    QStringList Figures();
+
+    // Focuses the control and types into it, as the clerk does.
+    void Type(int id, const QString& text);
+    // Replaces the control's text by the typed text.
+    void Retype(int id, const QString& text);
+    // Types a date, written DDMMYYYY, into a picker, from its day on.
+    void TypeDate(int id, const QString& digits);
+    // Fills reference, name and persons; the dates stay as they are.
+    void FillStay(const QString& ref, const QString& name, const QString& persons);
+
+    // The rows of table base as SQLite reads them from the file, over a connection of its own.
+    static std::vector<std::vector<std::string>> FileRows();
+
+    ScopedTestDirectory dir_;
+    ScriptedDialogOps ops_;
+    FakePrinter printer_;
+    std::unique_ptr<CTasvelDlg> window_;
+};

@@ -1,0 +1,415 @@
+#include "printing/StayReceipt.h"
+#include "tests/register/RegisterTestSupport.h"
+#include "tests/support/UserInput.h"
+#include "tests/ui/MainWindowFixture.h"
+#include "ui/ControlById.h"
+#include "ui/DatePicker.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableView>
+
+#include <sqlite3.h>
+
+#include <functional>
+
+namespace {
+
+using Row = std::vector<std::string>;
+
+constexpr int kReference = CTasvelDlg::kReferenceEdit;
+constexpr int kName = CTasvelDlg::kNameEdit;
+constexpr int kPersons = CTasvelDlg::kPersonsEdit;
+constexpr int kArrival = CTasvelDlg::kArrivalPicker;
+constexpr int kDeparture = CTasvelDlg::kDeparturePicker;
+
+const QStringList kNoFigures{"-", "-", "-"};
+
+// The control that has the focus, or the one whose part has it.
+bool HasFocus(QWidget* control) {
+    QWidget* focused = QApplication::focusWidget();
+    return focused != nullptr && (focused == control || control->isAncestorOf(focused));
+}
+
+class StayFormTest : public MainWindowTest {
+  protected:
+    void SetUp() override {
+        StoreEstablishment();
+        Start();
+    }
+
+    void Calcular() { Click(Button(CTasvelDlg::kCalcularButton)); }
+    void Guardar() { Click(Button(CTasvelDlg::kGuardarButton)); }
+    void PressEnterIn(int id) { PressKey(FindControlById(window_.get(), id), Qt::Key_Return); }
+
+    bool QuoteShown() {
+        return Figures() != kNoFigures && Button(CTasvelDlg::kGuardarButton)->isEnabled() &&
+               Button(CTasvelDlg::kGuardarButton)->isDefault() &&
+               !Button(CTasvelDlg::kCalcularButton)->isDefault();
+    }
+    bool NoQuoteShown() {
+        return Figures() == kNoFigures && !Button(CTasvelDlg::kGuardarButton)->isEnabled() &&
+               Button(CTasvelDlg::kCalcularButton)->isDefault();
+    }
+};
+
+TEST_F(StayFormTest, TheRoadOfOneStayFromTheFormToTheListAndTheFile) {
+    Type(kReference, "A-17");
+    Type(kName, "Peña");
+    Type(kPersons, "2");
+
+    // Enter calculates first...
+    PressEnterIn(kPersons);
+    EXPECT_EQ(Label(CTasvelDlg::kNightsLabel)->text(), "7 dias");
+    EXPECT_EQ(Figures(), QStringList({"28,00", "2,80", "30,80"}));
+    EXPECT_TRUE(QuoteShown());
+
+    // ...then saves.
+    PressEnterIn(kPersons);
+    EXPECT_TRUE(ops_.Boxes().empty());
+    EXPECT_EQ(ListRows(), std::vector<QStringList>(
+                              {{"1", "A-17", "Peña", "05/07/2016", "12/07/2016", "2", "30,80"}}));
+    EXPECT_EQ(FileRows(),
+              std::vector<Row>({{"1", "A-17",
+                                 "Pe\xF1"
+                                 "a",
+                                 "2016-07-05", "2016-07-12", "2", "2.0", "28.0", "2.8", "30.8"}}));
+
+    // Cleared for the next guest of the group: persons, dates and nights stay.
+    EXPECT_EQ(Edit(kReference)->text(), "");
+    EXPECT_EQ(Edit(kName)->text(), "");
+    EXPECT_EQ(Edit(kPersons)->text(), "2");
+    EXPECT_EQ(Picker(kArrival)->text(), "05/07/2016");
+    EXPECT_EQ(Picker(kDeparture)->text(), "12/07/2016");
+    EXPECT_EQ(Label(CTasvelDlg::kNightsLabel)->text(), "7 dias");
+    EXPECT_TRUE(NoQuoteShown());
+    EXPECT_TRUE(HasFocus(Edit(kReference)));
+
+    PressEnterIn(kReference);
+    EXPECT_EQ(Figures(), QStringList({"28,00", "2,80", "30,80"}));
+    EXPECT_EQ(FileRows().size(), 1u);
+}
+
+TEST_F(StayFormTest, OnlyAStayArrivingTodayRefreshesTheListForTheDateAsItIsNow) {
+    // Another program adds an arrival of today after the window has started.
+    RawExecute("datos.nxd", "INSERT INTO base (ref,nombre,llegada,salida,pax,total) VALUES "
+                            "('O-1','Otro','2016-07-05','2016-07-07','1','4.4')");
+
+    FillStay("B-1", "Bea", "1");
+    PressKey(Picker(kArrival), Qt::Key_Up); // 06/07/2016
+    Calcular();
+    Guardar();
+    EXPECT_EQ(FileRows().size(), 2u);
+    EXPECT_TRUE(ListRows().empty()) << "a stay arriving tomorrow leaves the list as it was";
+
+    // Past midnight the same arrival date is today's.
+    SetToday(MakeDate(2016, 7, 6));
+    FillStay("C-1", "Carla", "1");
+    Calcular();
+    Guardar();
+    EXPECT_EQ(ListRows(), std::vector<QStringList>(
+                              {{"2", "B-1", "Bea", "06/07/2016", "12/07/2016", "1", "13,20"},
+                               {"3", "C-1", "Carla", "06/07/2016", "12/07/2016", "1", "13,20"}}));
+}
+
+TEST_F(StayFormTest, RefusedInputShowsItsMessageAndMovesTheFocusOnlyForPersons) {
+    struct Case {
+        const char* persons;
+        const char* arrival; // DDMMYYYY
+        const char* departure;
+        const char* text;
+        const char* caption;
+        bool focusPersons;
+    };
+    const char* kPersonsMissing = "Ingresar número de personas. No puede estar en blanco.";
+    const char* kPersonsCaption = "Error numero de personas";
+    const char* kDatesCaption = "Error en las fechas";
+    const char* kDatesNotOrdered = "Error en las fechas. Por favor seleccionar fechas correctas.";
+    const Case cases[]{
+        {"", "05072016", "12072016", kPersonsMissing, kPersonsCaption, true},
+        {"0", "05072016", "12072016", kPersonsMissing, kPersonsCaption, true},
+        {"99999999999", "05072016", "12072016", kPersonsMissing, kPersonsCaption, true},
+        {"1000", "05072016", "12072016", "Número de personas máximo 999.", kPersonsCaption, true},
+        {"2", "05072016", "05072016", kDatesNotOrdered, kDatesCaption, false},
+        {"2", "05072016", "04072016", kDatesNotOrdered, kDatesCaption, false},
+        {"2", "01072016", "29122016",
+         "Error en las fechas. El rango no puede ser mayor de 180 días.", kDatesCaption, false},
+        {"2", "30062016", "01072016", "Fecha llegada tiene que ser mínimo 01/07/2016. ",
+         kDatesCaption, false},
+        {"999", "01072016", "28122016", nullptr, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        const std::size_t boxesBefore = ops_.Boxes().size();
+        Retype(kPersons, c.persons);
+        TypeDate(kArrival, c.arrival);
+        TypeDate(kDeparture, c.departure);
+        ASSERT_TRUE(NoQuoteShown()) << c.persons << " " << c.arrival << " " << c.departure;
+        const QString nights = Label(CTasvelDlg::kNightsLabel)->text();
+        if (c.text != nullptr) {
+            ops_.QueueBoxAnswer(BoxAnswer::Ok);
+        }
+        Calcular();
+
+        if (c.text == nullptr) {
+            EXPECT_EQ(ops_.Boxes().size(), boxesBefore);
+            EXPECT_EQ(Label(CTasvelDlg::kNightsLabel)->text(), "180 dias");
+            EXPECT_TRUE(QuoteShown());
+            continue;
+        }
+        ASSERT_EQ(ops_.Boxes().size(), boxesBefore + 1) << c.text;
+        const auto& box = ops_.Boxes().back();
+        EXPECT_EQ(box.text, QString::fromUtf8(c.text));
+        EXPECT_EQ(box.caption, QString::fromUtf8(c.caption));
+        EXPECT_EQ(box.style, BoxStyle::Plain);
+        EXPECT_EQ(box.owner, window_.get());
+        EXPECT_TRUE(HasFocus(c.focusPersons ? static_cast<QWidget*>(Edit(kPersons))
+                                            : Button(CTasvelDlg::kCalcularButton)))
+            << c.text;
+        EXPECT_TRUE(NoQuoteShown()) << c.text;
+        EXPECT_EQ(Label(CTasvelDlg::kNightsLabel)->text(), nights) << c.text;
+    }
+    EXPECT_TRUE(FileRows().empty());
+}
+
+TEST_F(StayFormTest, ThePersonsFieldTakesDigitsOnly) {
+    Type(kPersons, "a1-2 3+x4");
+    EXPECT_EQ(Edit(kPersons)->text(), "1234");
+}
+
+TEST_F(StayFormTest, ReferenceAndNameRequirementsFocusTheEmptyFieldBeforeTheirMessage) {
+    const char* kReferenceText = "El campo obligatorio \"Referencia\" está vacío. Para guardar "
+                                 "registros sin referencia cambiar Ajustes.";
+    const char* kNameText = "El campo obligatorio \"Nombre\" está vacío. Para guardar registros "
+                            "sin nombre cambiar Ajustes.";
+    struct Case {
+        const char* name;
+        SettingsValues settings;
+        std::vector<QString> removed; // keys not stored at all
+        const char* ref;
+        const char* guest;
+        int focused; // the field focused when the box shows; 0: saved without a box
+        const char* text;
+        const char* caption;
+    };
+    const Case cases[]{
+        {"both empty: the reference first",
+         {},
+         {},
+         "",
+         "",
+         kReference,
+         kReferenceText,
+         "Referencia requerida"},
+        {"name empty", {}, {}, "A-1", "", kName, kNameText, "Nombre requerido"},
+        {"reference not stored: required",
+         {},
+         {"req_referencia"},
+         "",
+         "Ana",
+         kReference,
+         kReferenceText,
+         "Referencia requerida"},
+        {"reference not required", {{"req_referencia", 0}}, {}, "", "Ana", 0, nullptr, nullptr},
+        {"name not required", {{"req_nombre", 0}}, {}, "A-2", "", 0, nullptr, nullptr},
+        {"spaces are text", {}, {}, " ", " ", 0, nullptr, nullptr},
+    };
+    std::vector<Row> expectedRows;
+    for (const Case& c : cases) {
+        StoreEstablishment();
+        StoreSettings(c.settings);
+        for (const QString& key : c.removed) {
+            QSettings(QSettings::NativeFormat, QSettings::UserScope, "Tarvenix", "tasvel")
+                .remove("Settings/" + key);
+        }
+        FillStay(QString::fromUtf8(c.ref), QString::fromUtf8(c.guest), "2");
+        Calcular();
+        QWidget* focusedAtBox = nullptr;
+        if (c.focused != 0) {
+            ops_.QueueBoxHandler([&](const ScriptedDialogOps::Box&) {
+                focusedAtBox = QApplication::focusWidget();
+                return BoxAnswer::Ok;
+            });
+        }
+        const std::size_t boxesBefore = ops_.Boxes().size();
+        Guardar();
+
+        if (c.focused == 0) {
+            EXPECT_EQ(ops_.Boxes().size(), boxesBefore) << c.name;
+            expectedRows.push_back({std::to_string(expectedRows.size() + 1), c.ref, c.guest,
+                                    "2016-07-05", "2016-07-12", "2", "2.0", "28.0", "2.8", "30.8"});
+            EXPECT_EQ(FileRows(), expectedRows) << c.name;
+            continue;
+        }
+        ASSERT_EQ(ops_.Boxes().size(), boxesBefore + 1) << c.name;
+        EXPECT_EQ(focusedAtBox, Edit(c.focused)) << c.name;
+        EXPECT_EQ(ops_.Boxes().back().text, QString::fromUtf8(c.text)) << c.name;
+        EXPECT_EQ(ops_.Boxes().back().caption, QString::fromUtf8(c.caption)) << c.name;
+        EXPECT_EQ(ops_.Boxes().back().style, BoxStyle::Plain) << c.name;
+        EXPECT_EQ(FileRows(), expectedRows) << c.name;
+        EXPECT_TRUE(QuoteShown()) << c.name;
+    }
+}
+
+TEST_F(StayFormTest, AChangeOfPersonsOrOfADateWithdrawsTheFiguresEvenBackToTheSameValue) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool withdraws;
+    };
+    const Case cases[]{
+        {"persons retyped with the same number", [&] { Type(kPersons, "2"); }, true},
+        {"arrival one day on", [&] { PressKey(Picker(kArrival), Qt::Key_Up); }, true},
+        {"departure one day back and on again",
+         [&] {
+             PressKey(Picker(kDeparture), Qt::Key_Down);
+             PressKey(Picker(kDeparture), Qt::Key_Up);
+         },
+         true},
+        {"reference typed", [&] { Type(kReference, "B"); }, false},
+        {"name typed", [&] { Type(kName, "Bea"); }, false},
+    };
+    FillStay("A-1", "Ana", "2");
+    for (const Case& c : cases) {
+        Calcular();
+        ASSERT_TRUE(QuoteShown()) << c.name;
+        const QString nights = Label(CTasvelDlg::kNightsLabel)->text();
+        Picker(kArrival)->setFocus();
+        Picker(kDeparture)->setFocus();
+        c.change();
+        EXPECT_EQ(NoQuoteShown(), c.withdraws) << c.name;
+        EXPECT_EQ(QuoteShown(), !c.withdraws) << c.name;
+        EXPECT_EQ(Label(CTasvelDlg::kNightsLabel)->text(), nights) << c.name;
+    }
+}
+
+TEST_F(StayFormTest, AFailedInsertKeepsTheFormAndTheRetrySavesOneStay) {
+    FillStay("A-1", "Ana", "2");
+    Calcular();
+    // Another program holds the register's write lock.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open("datos.nxd", &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    ops_.QueueBoxAnswer(BoxAnswer::Ok);
+    Guardar();
+    ASSERT_EQ(ops_.Boxes().size(), 1u);
+    EXPECT_EQ(ops_.Boxes()[0].text, "database is locked");
+    EXPECT_EQ(ops_.Boxes()[0].caption, "");
+    EXPECT_EQ(ops_.Boxes()[0].style, BoxStyle::Warning);
+    EXPECT_EQ(ops_.Boxes()[0].owner, window_.get());
+    EXPECT_EQ(Edit(kReference)->text(), "A-1");
+    EXPECT_EQ(Edit(kName)->text(), "Ana");
+    EXPECT_EQ(Edit(kPersons)->text(), "2");
+    EXPECT_EQ(Figures(), QStringList({"28,00", "2,80", "30,80"}));
+    EXPECT_TRUE(QuoteShown());
+    EXPECT_TRUE(ListRows().empty());
+
+    ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    PressEnterIn(kName);
+    EXPECT_EQ(ops_.Boxes().size(), 1u);
+    EXPECT_EQ(FileRows(), std::vector<Row>({{"1", "A-1", "Ana", "2016-07-05", "2016-07-12", "2",
+                                             "2.0", "28.0", "2.8", "30.8"}}));
+    EXPECT_EQ(ListRows().size(), 1u);
+    EXPECT_TRUE(NoQuoteShown());
+}
+
+TEST_F(StayFormTest, TheReceiptIsPrintedOnSaveOnlyWhenImprimirIsOne) {
+    const ReceiptTexts expected = BuildReceiptTexts(
+        {"A-17", "Peña", "05/07/2016", "12/07/2016", "7", "2", "28,00", "2,80", "30,80"});
+    const struct {
+        QVariant imprimir; // invalid: not stored
+        bool prints;
+    } cases[]{{1, true}, {QVariant(), true}, {0, false}, {2, false}};
+    for (const auto& c : cases) {
+        StoreEstablishment();
+        QSettings raw(QSettings::NativeFormat, QSettings::UserScope, "Tarvenix", "tasvel");
+        if (c.imprimir.isValid()) {
+            raw.setValue("Settings/imprimir", c.imprimir);
+        } else {
+            raw.remove("Settings/imprimir");
+        }
+        raw.sync();
+        const std::size_t printedBefore = printer_.Printouts().size();
+        FillStay("A-17", "Peña", "2");
+        Calcular();
+        Guardar();
+        ASSERT_EQ(printer_.Printouts().size(), printedBefore + (c.prints ? 1 : 0))
+            << c.imprimir.toString().toStdString();
+        if (!c.prints) {
+            continue;
+        }
+        const FakePrintout& printout = *printer_.Printouts().back();
+        EXPECT_EQ(printout.documentName, "Factura");
+        QStringList texts;
+        for (const FakeDraw& draw : printout.draws) {
+            texts << draw.text;
+        }
+        EXPECT_TRUE(texts.contains(expected.body));
+        EXPECT_TRUE(texts.contains(expected.totalLine));
+        EXPECT_TRUE(printout.closed);
+    }
+}
+
+TEST_F(StayFormTest, FiguresAndTheReceiptUseTheLocalesSeparatorWhileTheFileAlwaysHasAPoint) {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    StoreSettings({{"imprimir", 1}});
+    FillStay("A-1", "Ana", "2");
+    Calcular();
+    EXPECT_EQ(Figures(), QStringList({"28.00", "2.80", "30.80"}));
+    Guardar();
+    ASSERT_EQ(printer_.Printouts().size(), 1u);
+    QStringList texts;
+    for (const FakeDraw& draw : printer_.Printouts()[0]->draws) {
+        texts << draw.text;
+    }
+    EXPECT_TRUE(texts.contains("\rTOTAL:   30.80"));
+    EXPECT_EQ(FileRows().at(0).at(9), "30.8");
+    EXPECT_EQ(ListRows().at(0).at(6), "30,80") << "the list shows the register's own form";
+}
+
+TEST_F(StayFormTest, TheRateSavedIsTheOneInForceWhenGuardarIsPressed) {
+    Type(kReference, "A-1");
+    Type(kName, "Ana");
+    Type(kPersons, "2");
+    Calcular();
+    ops_.QueueModalScript([](QDialog& settings) {
+        ControlById<QComboBox>(&settings, 1028)->setCurrentIndex(16);
+        ClickOk(settings);
+    });
+    Click(ControlById<QAbstractButton>(window_.get(), 32779));
+    EXPECT_EQ(Figures(), QStringList({"28,00", "2,80", "30,80"}));
+    PressEnterIn(kName);
+    EXPECT_EQ(FileRows(), std::vector<Row>({{"1", "A-1", "Ana", "2016-07-05", "2016-07-12", "2",
+                                             "0.5", "28.0", "2.8", "30.8"}}));
+}
+
+TEST_F(StayFormTest, TabGoesThroughTheFormInOrderAndOnToTheList) {
+    FillStay("A-1", "Ana", "2");
+    Calcular();
+    Edit(kReference)->setFocus();
+    const int order[]{kReference,
+                      kName,
+                      kPersons,
+                      kArrival,
+                      kDeparture,
+                      CTasvelDlg::kCalcularButton,
+                      CTasvelDlg::kGuardarButton,
+                      CTasvelDlg::kArrivalsList,
+                      kReference};
+    for (const int id : order) {
+        QWidget* control = FindControlById(window_.get(), id);
+        EXPECT_TRUE(HasFocus(control)) << id;
+        // In a date picker Tab first walks through day, month and year.
+        for (int presses = 0; presses < 3 && HasFocus(control); ++presses) {
+            PressKey(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+    }
+}
+
+} // namespace

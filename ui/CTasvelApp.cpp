@@ -1,0 +1,15 @@
+#include "ui/CTasvelApp.h"
+
+#include "settings/SettingsStore.h"
+#include "ui/CTasvelDlg.h"
+
+#include <QCoreApplication>
+
+bool CTasvelApp::InitInstance() {
+    QCoreApplication::setOrganizationName(SettingsStore::kCompanyKey);
+    {
+        CTasvelDlg mainWindow;
+        mainWindow.DoModal();
+    }
+    return false;
+}

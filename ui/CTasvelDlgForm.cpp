@@ -1,0 +1,136 @@
+// The stay entry form of the main window: calculate, save, and withdraw the figures when an
+// input changes.
+
+#include "ui/CTasvelDlg.h"
+
+#include "core/Amounts.h"
+#include "core/Clock.h"
+#include "core/StayValidation.h"
+#include "core/TaxQuote.h"
+#include "printing/StayReceipt.h"
+#include "register/RegisterStatements.h"
+#include "res/StringTable.h"
+#include "settings/SaveRequirements.h"
+#include "settings/SettingsReaders.h"
+#include "ui/DialogControls.h"
+#include "ui/StatementFailureBox.h"
+
+#include "ui_CTasvelDlg.h"
+
+#include <QLocale>
+
+namespace {
+
+QString ResourceText(int id) {
+    const std::string_view text = LoadResourceString(id);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Two decimals with the decimal separator of the user's locale: 28,00 on a Spanish system.
+QString LocaleAmount(double value) {
+    return QString::fromStdString(FormatAmount(value)).replace(u'.', QLocale().decimalPoint());
+}
+
+QString DisplayDateText(CalendarDate date) {
+    return QString::fromStdString(FormatDisplayDate(date));
+}
+
+} // namespace
+
+void CTasvelDlg::OnCalcular() {
+    persons_ = ReadPersons(ui_->edit1006->text().toStdString());
+    arrival_ = ui_->date1004->Date();
+    departure_ = ui_->date1005->Date();
+    if (const auto error = ValidateStayInput(rate_, persons_, arrival_, departure_)) {
+        const StayInputRefusal refusal = RefusalFor(*error);
+        Dialogs().ShowMessageBox(this, ResourceText(refusal.textId),
+                                 ResourceText(refusal.captionId), BoxStyle::Plain);
+        if (refusal.focusPersons) {
+            MoveFocusTo(ui_->edit1006);
+        }
+        return;
+    }
+
+    const TaxQuote quote = ComputeTaxQuote(arrival_, departure_, rate_, persons_);
+    nights_ = quote.nights;
+    bruto_ = quote.bruto;
+    iva_ = quote.iva;
+    total_ = quote.total;
+    ShowQuote();
+}
+
+void CTasvelDlg::ShowQuote() {
+    ui_->label1011->setText(QStringLiteral("%1 dias").arg(nights_));
+    ui_->edit1007->setText(LocaleAmount(bruto_));
+    ui_->edit1008->setText(LocaleAmount(iva_));
+    ui_->edit1009->setText(LocaleAmount(total_));
+    // From now on Enter saves.
+    ui_->button1024->setEnabled(true);
+    SetDefaultButton(this, ui_->button1024);
+}
+
+void CTasvelDlg::ResetQuoteDisplay() {
+    for (QLineEdit* figure : {ui_->edit1007, ui_->edit1008, ui_->edit1009}) {
+        figure->setText(QStringLiteral("-"));
+    }
+    SetDefaultButton(this, ui_->button1010);
+    ui_->button1024->setEnabled(false);
+}
+
+void CTasvelDlg::OnGuardar() {
+    if (!RequiredFieldsPresent()) {
+        return;
+    }
+    refText_ = ui_->edit1025->text();
+    nameText_ = ui_->edit1026->text();
+
+    StayRecord stay;
+    stay.ref = refText_;
+    stay.nombre = nameText_;
+    stay.llegada = arrival_;
+    stay.salida = departure_;
+    stay.pax = persons_;
+    stay.precio = rate_; // the rate in force now, even if it changed since "calcular"
+    stay.bruto = bruto_;
+    stay.iva = iva_;
+    stay.total = total_;
+    // A failed insert keeps the form as it is, so "guardar" can simply be pressed again.
+    if (!db_.Execute(InsertStay(stay), {}, StatementFailureBox(this))) {
+        return;
+    }
+
+    if (arrival_ == Today()) {
+        RefreshTodaysArrivals();
+    }
+    if (PrintReceiptOnSave(SettingsStore())) {
+        PrintSavedStayReceipt();
+    }
+    ClearFormForNextGuest();
+}
+
+bool CTasvelDlg::RequiredFieldsPresent() {
+    const auto missing =
+        CheckSaveRequirements(SettingsStore(), ui_->edit1025->text(), ui_->edit1026->text());
+    if (!missing) {
+        return true;
+    }
+    // The focus goes to the empty field before the box, so it is there when the box closes.
+    MoveFocusTo(missing->field == RequiredField::Reference ? ui_->edit1025 : ui_->edit1026);
+    Dialogs().ShowMessageBox(this, ResourceText(missing->textId), ResourceText(missing->captionId),
+                             BoxStyle::Plain);
+    return false;
+}
+
+void CTasvelDlg::PrintSavedStayReceipt() {
+    PrintStayReceipt({refText_, nameText_, DisplayDateText(arrival_), DisplayDateText(departure_),
+                      QString::number(nights_), QString::number(persons_), LocaleAmount(bruto_),
+                      LocaleAmount(iva_), LocaleAmount(total_)});
+}
+
+void CTasvelDlg::ClearFormForNextGuest() {
+    // Persons, dates and the nights label stay for the next guest of the same group.
+    ResetQuoteDisplay();
+    ui_->edit1026->clear();
+    ui_->edit1025->clear();
+    MoveFocusTo(ui_->edit1025);
+}
