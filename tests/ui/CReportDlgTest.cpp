@@ -135,12 +135,19 @@ class CReportDlgTest : public StoredStaysTest {
         ClearText(Name());
         TypeText(Name(), name);
     }
-    void ApplyFilter(CalendarDate from, CalendarDate to, const QString& name) {
+    // The dates picked, the name typed and "Filtrar" clicked, or Enter pressed in the name.
+    enum class Press { Filtrar, Enter };
+    void ApplyFilter(CalendarDate from, CalendarDate to, const QString& name,
+                     Press press = Press::Filtrar) {
         PickDate(From(), from);
         PickDate(To(), to);
         TypeName(name);
         EXPECT_EQ(Buttons(), std::pair(true, false));
-        Click(Filtrar());
+        if (press == Press::Filtrar) {
+            Click(Filtrar());
+        } else {
+            PressKey(Name(), Qt::Key_Return);
+        }
         EXPECT_EQ(Buttons(), std::pair(false, true));
     }
 
@@ -349,7 +356,7 @@ TEST_F(CReportDlgTest, ANameNarrowsTheRangeToNamesContainingIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
-        ApplyFilter(MakeDate(2016, 7, 2), kAugust31, c.name);
+        ApplyFilter(MakeDate(2016, 7, 2), kAugust31, c.name, Press::Enter);
         EXPECT_EQ(ListIds(), c.ids);
         EXPECT_EQ(Totals(), c.totals);
     }
