@@ -10,19 +10,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/../.." && pwd)"
 count="${1:-1000000}"
 runs="${2:-7}"
-build="$here/build/release"
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTASVEL_BUILD_TESTS=OFF \
-    >/dev/null
-cmake --build "$build" --target mainwindow_startup make_register >/dev/null
-
-data="$build/bench-data"
-register="$data/register-$count.nxd"
-mkdir -p "$data"
-if [ ! -f "$register" ]; then
-    echo "generating $count stays into $register" >&2
-    "$build/bench/cli/make_register" "$register.tmp" "$count"
-    mv "$register.tmp" "$register"
-fi
+. "$here/bench/summary/generated_register.sh" mainwindow_startup
 bench="$build/bench/summary/mainwindow_startup"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -43,7 +31,6 @@ start_in() {
     echo "$out" | awk -v ms="$(((end - start) / 1000))" \
         '{ printf "%.1f %s %s\n", ms / 1000, $2, $6 }'
 }
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 # The first starts make the empty register and the index of the large one, and warm the caches.
 for folder in empty today full; do

@@ -12,19 +12,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/../.." && pwd)"
 count="${1:-1000000}"
 runs="${2:-5}"
-build="$here/build/release"
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTASVEL_BUILD_TESTS=OFF \
-    >/dev/null
-cmake --build "$build" --target summary_open make_register >/dev/null
-
-data="$build/bench-data"
-register="$data/register-$count.nxd"
-mkdir -p "$data"
-if [ ! -f "$register" ]; then
-    echo "generating $count stays into $register" >&2
-    "$build/bench/cli/make_register" "$register.tmp" "$count"
-    mv "$register.tmp" "$register"
-fi
+. "$here/bench/summary/generated_register.sh" summary_open
 query="SELECT id,ref,nombre,llegada,salida,pax,precio,bruto,iva,total FROM base"
 bench="$build/bench/summary/summary_open"
 export QT_QPA_PLATFORM=offscreen
@@ -37,7 +25,6 @@ shell_seconds() {
     end=$(date +%s.%N)
     awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f\n", e - s }'
 }
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 field() { awk -v key="$1" -v col="$2" '$1 == key { print $col; exit }'; }
 
 # Warm the file cache (and make the index where missing), then alternate the two so both see

@@ -5,6 +5,7 @@
 #include "register/ArrivalIndex.h"
 #include "tests/support/FakePrintPage.h"
 #include "tests/support/UserInput.h"
+#include "tests/ui/PrintedReceipt.h"
 #include "tests/ui/StoredStays.h"
 #include "ui/CModificarDlg.h"
 #include "ui/ControlById.h"
@@ -417,7 +418,6 @@ TEST_F(CReportDlgTest, AfterModificarTheWholeRegisterIsShownAgain) {
     Open();
     ApplyFilter(kAugust1, kAugust31, "ar");
     SelectRows({1});
-    ops_.QueueMenuChoice(kMenuModificar);
     ops_.QueueModalScript([&](QDialog& editor) {
         EXPECT_EQ(ControlById<QLineEdit>(&editor, CModificarDlg::kIdEdit)->text(), "6");
         auto* name = ControlById<QLineEdit>(&editor, CModificarDlg::kNameEdit);
@@ -427,8 +427,7 @@ TEST_F(CReportDlgTest, AfterModificarTheWholeRegisterIsShownAgain) {
         Click(ControlById<QPushButton>(&editor, CModificarDlg::kSaveButton));
         Click(ControlById<QPushButton>(&editor, kCancelButtonId));
     });
-    QTest::mouseClick(dialog_->windowHandle(), Qt::RightButton, Qt::NoModifier,
-                      List()->viewport()->mapTo(dialog_.get(), RowCentre(1)));
+    ChooseFromMenu(kMenuModificar);
     ASSERT_EQ(ops_.Modals().size(), 1u);
     EXPECT_EQ(ListIds(), Ids({1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(Row(5)[2], "Carla Gil");
@@ -437,23 +436,6 @@ TEST_F(CReportDlgTest, AfterModificarTheWholeRegisterIsShownAgain) {
     EXPECT_EQ(To()->Date(), kAugust31);
     EXPECT_EQ(Name()->text(), "ar");
     EXPECT_EQ(Buttons(), std::pair(false, true));
-}
-
-// The receipt drawn by the one print job the printer got.
-ReceiptTexts PrintedReceipt(const FakePrinter& printer) {
-    EXPECT_EQ(printer.Printouts().size(), 1u);
-    if (printer.Printouts().size() != 1) {
-        return {};
-    }
-    ReceiptTexts texts;
-    for (const FakeDraw& draw : printer.Printouts()[0]->draws) {
-        if (draw.text.startsWith("Referencia: ")) {
-            texts.body = draw.text;
-        } else if (draw.text.startsWith("\rTOTAL:")) {
-            texts.totalLine = draw.text;
-        }
-    }
-    return texts;
 }
 
 TEST_F(CReportDlgTest, ImprimirPrintsTheRowsCellsWithoutAStatement) {
