@@ -6,9 +6,9 @@
 
 namespace {
 
-// The value of a column of the current row. Reading it directly skips the per-call checks of
-// the sqlite3_column_* functions, which cost more than the read itself on a long list; the
-// connection is used by one thread only.
+// The value of a column of the current row, read through the value functions: the text and its
+// length come from one look-up of the column, where the sqlite3_column_* functions look it up
+// and check it again for every call, which shows on a list of a million rows.
 sqlite3_value* ValueOf(sqlite3_stmt* statement, int column) {
     return sqlite3_column_value(statement, column);
 }
