@@ -10,6 +10,12 @@ namespace {
 
 constexpr const char* kIndexName = "base_llegada";
 
+// The share of the table up to which the index serves a range. Past it, reading the index and
+// then each stay in arrival order costs more than one read of the table in order: on a register
+// of a million stays whose arrivals are spread at random over ten years, a sixteenth through
+// the index still takes a little less than the whole table read in order, a tenth more.
+constexpr std::int64_t kIndexedRangeShare = 16;
+
 // One integer read from a one-value statement; none when it fails or yields NULL.
 std::optional<std::int64_t> IntegerOf(RegisterDatabase& database, const std::string& sql) {
     std::optional<std::int64_t> value;

@@ -2,7 +2,6 @@
 
 #include "core/Dates.h"
 #include "register/RegisterStatements.h"
-#include "register/Statement.h"
 
 class RegisterDatabase;
 
@@ -21,7 +20,3 @@ void PrepareArrivalIndex(RegisterDatabase& database);
 // at most a sixteenth of the table, otherwise one read of the whole table. Without a usable
 // index always the whole table. Asks the register two small questions, silently.
 RangeAccess ChooseRangeAccess(RegisterDatabase& database, CalendarDate from, CalendarDate to);
-
-// The share of the table up to which the index serves a range: past it, reading the index and
-// then each stay in arrival order costs more than reading the table in order.
-inline constexpr int kIndexedRangeShare = 16;
