@@ -25,6 +25,7 @@
 #include <QPushButton>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -75,13 +76,43 @@ double PeakResidentMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
 }
 
-double Milliseconds(const QElapsedTimer& timer) {
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+double ProcessCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+// Wall time, and the processor time the process got meanwhile: on a machine shared with other
+// work the second shows what the first would be with the processor to itself.
+struct Elapsed {
+    double wall = 0;
+    double cpu = 0;
+};
+
+class Stopwatch {
+  public:
+    Stopwatch() : cpuStart_(ProcessCpuMilliseconds()) { timer_.start(); }
+    Elapsed Read() const {
+        return {static_cast<double>(timer_.nsecsElapsed()) / 1e6,
+                ProcessCpuMilliseconds() - cpuStart_};
+    }
+
+  private:
+    QElapsedTimer timer_;
+    double cpuStart_;
+};
+
+// Medians of the wall and processor times.
+Elapsed Median(std::vector<Elapsed> values) {
+    const auto middle = [&values](auto member) {
+        std::vector<double> times;
+        for (const Elapsed& value : values) {
+            times.push_back(value.*member);
+        }
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+    };
+    return {middle(&Elapsed::wall), middle(&Elapsed::cpu)};
 }
 
 // Draws what the list shows now, as the first paint after a change would.
@@ -91,32 +122,30 @@ void DrawList(QWidget& dialog) {
 
 // "Filtrar" as the clerk gives it: the dates picked, the name typed, the button pressed; timed
 // from the press to the new list drawn.
-double TimedFilter(QWidget& dialog, QDate from, QDate to, const QString& name) {
+Elapsed TimedFilter(QWidget& dialog, QDate from, QDate to, const QString& name) {
     ControlById<DatePicker>(&dialog, CReportDlg::kFromPicker)->SetDate(from);
     ControlById<DatePicker>(&dialog, CReportDlg::kToPicker)->SetDate(to);
     auto* nameEdit = ControlById<QLineEdit>(&dialog, CReportDlg::kNameEdit);
     nameEdit->setText(name + QStringLiteral("?"));
     nameEdit->setText(name); // a change, so "Filtrar" is enabled
-    QElapsedTimer timer;
-    timer.start();
+    const Stopwatch stopwatch;
     ControlById<QPushButton>(&dialog, CReportDlg::kFiltrarButton)->click();
     DrawList(dialog);
-    return Milliseconds(timer);
+    return stopwatch.Read();
 }
 
 // The statements of that "Filtrar" alone, on the same register: what SQLite takes of it.
-double TimedStatements(RegisterDatabase& db, QDate from, QDate to, const QString& name) {
+Elapsed TimedStatements(RegisterDatabase& db, QDate from, QDate to, const QString& name) {
     const CalendarDate first = FromQDate(from);
     const CalendarDate last = FromQDate(to);
-    QElapsedTimer timer;
-    timer.start();
+    const Stopwatch stopwatch;
     const RangeAccess access = ChooseRangeAccess(db, first, last);
     SummaryTotals totals;
     db.Execute(SelectTotalsBetween(first, last, name, access), SummaryTotalsFiller(totals));
     StayList stays;
     db.Execute(SelectStaysBetween(first, last, name, access), stays.Filler());
     stays.SortById();
-    return Milliseconds(timer);
+    return stopwatch.Read();
 }
 
 } // namespace
@@ -138,17 +167,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     db.Execute(CreateBaseTable());
-    QElapsedTimer indexTimer;
-    indexTimer.start();
+    const Stopwatch indexing;
     PrepareArrivalIndex(db);
-    const double indexMs = Milliseconds(indexTimer);
+    const Elapsed index = indexing.Read();
 
-    QElapsedTimer timer;
-    timer.start();
+    const Stopwatch opening;
     CReportDlg dialog([&db]() -> RegisterDatabase& { return db; });
     dialog.show();
     dialog.grab(); // the first screen of cells formatted and drawn
-    const double openMs = Milliseconds(timer);
+    const Elapsed open = opening.Read();
     const double peak = PeakResidentMegabytes();
     const int rows =
         ControlById<QAbstractItemView>(&dialog, CReportDlg::kList)->model()->rowCount();
@@ -164,10 +191,10 @@ int main(int argc, char** argv) {
         month = month.addMonths(1);
         return std::pair(first, first.addMonths(1).addDays(-1));
     };
-    std::vector<double> plain;
-    std::vector<double> named;
-    std::vector<double> plainStatements;
-    std::vector<double> namedStatements;
+    std::vector<Elapsed> plain;
+    std::vector<Elapsed> named;
+    std::vector<Elapsed> plainStatements;
+    std::vector<Elapsed> namedStatements;
     long plainRows = 0;
     long namedRows = 0;
     const QAbstractItemModel* model =
@@ -185,14 +212,17 @@ int main(int argc, char** argv) {
         namedStatements.push_back(TimedStatements(db, first, last, options.name));
     }
 
-    std::printf("index %.1f ms (creating it where missing)\n", indexMs);
-    std::printf("open %.1f ms, %d rows\n", openMs, rows);
+    const auto times = [](Elapsed time) {
+        return QString::asprintf("%.2f ms (cpu %.2f ms)", time.wall, time.cpu);
+    };
+    std::printf("index %s, making the index where missing\n", qPrintable(times(index)));
+    std::printf("open %s, %d rows\n", qPrintable(times(open)), rows);
     std::printf("peak_rss %.1f MB\n", peak);
-    std::printf("filter month: %.2f ms, %ld rows a month (its statements alone %.2f ms)\n",
-                Median(plain), plainRows / options.runs, Median(plainStatements));
-    std::printf("filter month name \"%s\": %.2f ms, %ld rows a month (its statements alone "
-                "%.2f ms)\n",
-                qPrintable(options.name), Median(named), namedRows / options.runs,
-                Median(namedStatements));
+    std::printf("filter month: %s, %ld rows a month; its statements alone %s\n",
+                qPrintable(times(Median(plain))), plainRows / options.runs,
+                qPrintable(times(Median(plainStatements))));
+    std::printf("filter month name \"%s\": %s, %ld rows a month; its statements alone %s\n",
+                qPrintable(options.name), qPrintable(times(Median(named))),
+                namedRows / options.runs, qPrintable(times(Median(namedStatements))));
     return 0;
 }

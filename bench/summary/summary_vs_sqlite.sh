@@ -32,30 +32,34 @@ field() { awk -v key="$1" -v col="$2" '$1 == key { print $col; exit }'; }
 "$bench" "$register" --runs 1 >/dev/null 2>&1
 sqlite3 "$register" "$query" >/dev/null
 open_times=()
+open_cpu=()
 shell_times=()
 peaks=()
 filters=()
+filters_cpu=()
 named=()
+named_cpu=()
 for _ in $(seq "$runs"); do
     out="$("$bench" "$register" --runs 5 2>/dev/null)"
     open_times+=("$(echo "$out" | field open 2)")
+    open_cpu+=("$(echo "$out" | field open 5)")
     peaks+=("$(echo "$out" | field peak_rss 2)")
     filters+=("$(echo "$out" | grep -v ' name ' | field filter 3)")
+    filters_cpu+=("$(echo "$out" | grep -v ' name ' | field filter 6)")
     named+=("$(echo "$out" | grep ' name ' | field filter 5)")
+    named_cpu+=("$(echo "$out" | grep ' name ' | field filter 8)")
     shell_times+=("$(shell_seconds)")
 done
-open_ms=$(printf '%s\n' "${open_times[@]}" | median)
-shell_s=$(printf '%s\n' "${shell_times[@]}" | median)
-peak=$(printf '%s\n' "${peaks[@]}" | sort -n | tail -1)
-filter=$(printf '%s\n' "${filters[@]}" | median)
-filter_named=$(printf '%s\n' "${named[@]}" | median)
+of() { printf '%s\n' "$@" | median; }
 echo "$out" | grep -E '^(open|filter)' | sed 's/^/last run: /'
-awk -v o="$open_ms" -v s="$shell_s" -v p="$peak" -v f="$filter" -v g="$filter_named" \
-    -v n="$count" -v r="$runs" 'BEGIN {
-    printf "%d stays, median of %d runs\n", n, r;
-    printf "opening the summary %.0f ms, sqlite3 shell %.0f ms: ratio %.2f (goal below 1): %s\n",
-        o, s * 1000, o / (s * 1000), o < s * 1000 ? "met" : "NOT met";
+awk -v o="$(of "${open_times[@]}")" -v oc="$(of "${open_cpu[@]}")" -v s="$(of "${shell_times[@]}")" \
+    -v p="$(printf '%s\n' "${peaks[@]}" | sort -n | tail -1)" \
+    -v f="$(of "${filters[@]}")" -v fc="$(of "${filters_cpu[@]}")" \
+    -v g="$(of "${named[@]}")" -v gc="$(of "${named_cpu[@]}")" -v n="$count" -v r="$runs" 'BEGIN {
+    printf "%d stays, median of %d runs (cpu: processor time the process got)\n", n, r;
+    printf "opening the summary %.0f ms (cpu %.0f ms), sqlite3 shell %.0f ms: ratio %.2f (goal below 1): %s\n",
+        o, oc, s * 1000, o / (s * 1000), o < s * 1000 ? "met" : "NOT met";
     printf "peak memory %.1f MB (goal under 250 MB): %s\n", p, p < 250 ? "met" : "NOT met";
-    printf "Filtrar one month %.1f ms, with a name %.1f ms (goal under 50 ms): %s\n", f, g,
-        f < 50 && g < 50 ? "met" : "NOT met";
+    printf "Filtrar one month %.1f ms (cpu %.1f ms), with a name %.1f ms (cpu %.1f ms) (goal under 50 ms): %s\n",
+        f, fc, g, gc, f < 50 && g < 50 ? "met" : "NOT met";
 }'
