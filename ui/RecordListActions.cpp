@@ -125,14 +125,29 @@ bool DeleteSelectedRows(QAbstractItemView& view, QWidget* owner, RegisterDatabas
         return false;
     }
     QAbstractItemModel& model = *view.model();
-    for (int row = FirstSelectedRow(view); row >= 0; row = FirstSelectedRow(view)) {
-        // The list only holds ids the register gave; anything else deletes nothing.
-        if (const std::optional<RecordId> id = ParseRecordId(CellText(model, row, 0))) {
-            database.Execute(DeleteStay(*id), {}, StatementFailureBox(owner));
+    // Deleted from the top down, each on its own; a row leaves the list even when its statement
+    // failed. The rows leave the list together at the end, a block at a time from the bottom,
+    // so a large selection in a long list is not shifted once per row.
+    std::vector<std::pair<int, int>> spans = SelectedRowSpans(view);
+    std::sort(spans.begin(), spans.end());
+    std::vector<std::pair<int, int>> blocks; // disjoint, ascending
+    for (const auto& [top, bottom] : spans) {
+        if (!blocks.empty() && top <= blocks.back().second + 1) {
+            blocks.back().second = std::max(blocks.back().second, bottom);
+        } else {
+            blocks.emplace_back(top, bottom);
         }
-        if (!model.removeRow(row)) {
-            break; // a list that cannot drop rows would keep the row selected for ever
+    }
+    for (const auto& [top, bottom] : blocks) {
+        for (int row = top; row <= bottom; ++row) {
+            // The list only holds ids the register gave; anything else deletes nothing.
+            if (const std::optional<RecordId> id = ParseRecordId(CellText(model, row, 0))) {
+                database.Execute(DeleteStay(*id), {}, StatementFailureBox(owner));
+            }
         }
+    }
+    for (auto block = blocks.rbegin(); block != blocks.rend(); ++block) {
+        model.removeRows(block->first, block->second - block->first + 1);
     }
     return true;
 }
