@@ -1,0 +1,328 @@
+// The register file failing under the clerk's hands: another program holding it, a full disk, a
+// file-size limit, a read-only file system, a file that is no database. Every failed statement
+// shows SQLite's own text, nothing is half done, and no stored stay is lost or changed.
+#include "tests/register/RegisterTestSupport.h"
+#include "tests/reliability/ExternalLock.h"
+#include "tests/reliability/FileFaults.h"
+#include "tests/reliability/ReliabilityFixture.h"
+#include "tests/support/UserInput.h"
+#include "ui/ControlById.h"
+#include "ui/RecordListActions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+// A fault of the register file that a test brings about and ends while the window runs.
+class RegisterFault {
+  public:
+    virtual ~RegisterFault() = default;
+    // Runs before the window starts, with the register and its stays in the working directory;
+    // the reason when the fault cannot be made here.
+    virtual std::optional<std::string> Prepare(const QString&) { return std::nullopt; }
+    virtual void Engage() = 0;
+    virtual void Release() = 0;
+    // SQLite's text for the failed statement.
+    virtual QString Message() const = 0;
+    // Whether the same action succeeds once the fault is over, without starting again.
+    virtual bool RetrySucceeds() const { return true; }
+};
+
+// Another program in a transaction on the file.
+class LockedByAnotherProgram : public RegisterFault {
+  public:
+    explicit LockedByAnotherProgram(ExternalLock::Kind kind) : kind_(kind) {}
+    std::optional<std::string> Prepare(const QString&) override {
+        return ExternalLock::Unavailable();
+    }
+    void Engage() override {
+        lock_ = std::make_unique<ExternalLock>(CTasvelDlg::kRegisterFile, kind_);
+        ASSERT_TRUE(lock_->Held()) << lock_->Output().toStdString();
+    }
+    void Release() override { lock_.reset(); }
+    QString Message() const override { return "database is locked"; }
+
+  private:
+    ExternalLock::Kind kind_;
+    std::unique_ptr<ExternalLock> lock_;
+};
+
+// The register on a small disk that fills up.
+class DiskFull : public RegisterFault {
+  public:
+    std::optional<std::string> Prepare(const QString& directory) override {
+        const QString folder = directory + "/disk";
+        disk_ = std::make_unique<SmallDisk>(folder, 256 * 1024);
+        if (disk_->Reason()) {
+            return "no small file system can be mounted here (" + *disk_->Reason() + ")";
+        }
+        MoveRegisterTo(folder);
+        return std::nullopt;
+    }
+    void Engage() override { disk_->Fill(); }
+    void Release() override { disk_->Free(); }
+    QString Message() const override { return "database or disk is full"; }
+
+    static void MoveRegisterTo(const QString& folder) {
+        ASSERT_TRUE(QFile::copy(CTasvelDlg::kRegisterFile, folder + "/datos.nxd"));
+        ASSERT_TRUE(QDir::setCurrent(folder));
+    }
+
+  private:
+    std::unique_ptr<SmallDisk> disk_;
+};
+
+// Every file the program writes may not grow past a few bytes (a quota, ulimit -f).
+class FileSizeLimited : public RegisterFault {
+  public:
+    void Engage() override { limit_ = std::make_unique<FileSizeLimit>(1024); }
+    void Release() override { limit_.reset(); }
+    // The kernel answers EFBIG, not ENOSPC, so SQLite calls it an I/O error.
+    QString Message() const override { return "disk I/O error"; }
+
+  private:
+    std::unique_ptr<FileSizeLimit> limit_;
+};
+
+// The register on a read-only file system (a write-protected stick, a read-only share) from the
+// start: SQLite opens it for reading only, and every write fails until the program starts again.
+class ReadOnlyFileSystem : public RegisterFault {
+  public:
+    std::optional<std::string> Prepare(const QString& directory) override {
+        const QString folder = directory + "/readonly";
+        QDir().mkpath(folder);
+        DiskFull::MoveRegisterTo(folder);
+        readOnly_ = std::make_unique<ReadOnlyFolder>(folder);
+        if (readOnly_->Reason()) {
+            return "no read-only bind mount can be made here (" + *readOnly_->Reason() + ")";
+        }
+        // Into the folder again, now through the read-only mount.
+        EXPECT_TRUE(QDir::setCurrent(folder));
+        return std::nullopt;
+    }
+    void Engage() override {}
+    void Release() override {}
+    QString Message() const override { return "attempt to write a readonly database"; }
+    bool RetrySucceeds() const override { return false; }
+
+  private:
+    std::unique_ptr<ReadOnlyFolder> readOnly_;
+};
+
+struct FaultCase {
+    const char* name;
+    std::function<std::unique_ptr<RegisterFault>()> make;
+};
+
+const FaultCase kFaults[]{
+    {"AnotherProgramWriting",
+     [] { return std::make_unique<LockedByAnotherProgram>(ExternalLock::Kind::Write); }},
+    {"AnotherProgramExclusive",
+     [] { return std::make_unique<LockedByAnotherProgram>(ExternalLock::Kind::Exclusive); }},
+    {"DiskFull", [] { return std::make_unique<DiskFull>(); }},
+    {"FileSizeLimit", [] { return std::make_unique<FileSizeLimited>(); }},
+    {"ReadOnlyFileSystem", [] { return std::make_unique<ReadOnlyFileSystem>(); }},
+};
+
+class RegisterFaultTest : public StaysWindowTest, public ::testing::WithParamInterface<FaultCase> {
+  protected:
+    void SetUp() override {
+        StoreEstablishment();
+        StoreTodaysStays({"Ana", "Bea"});
+        fault_ = GetParam().make();
+        if (const auto reason = fault_->Prepare(dir_.path())) {
+            GTEST_SKIP() << *reason;
+        }
+        Start();
+        stored_ = FileRows();
+        ASSERT_EQ(stored_.size(), 2u);
+    }
+
+    void TearDown() override {
+        window_.reset();
+        fault_.reset();
+    }
+
+    // The failure box of one statement of the window's own.
+    void ExpectFailureBox(const ScriptedDialogOps::Box& box, const QWidget* owner) {
+        EXPECT_EQ(box.text, fault_->Message());
+        EXPECT_EQ(box.caption, "");
+        EXPECT_EQ(box.style, BoxStyle::Warning);
+        EXPECT_EQ(box.owner, owner);
+    }
+
+    // The file is sound and holds what it held at the start, or that changed as given.
+    void ExpectFileHolds(const Rows& rows) {
+        EXPECT_EQ(IntegrityCheck(), "ok");
+        EXPECT_EQ(FileRows(), rows);
+    }
+
+    std::unique_ptr<RegisterFault> fault_;
+    Rows stored_;
+};
+
+TEST_P(RegisterFaultTest, AFailedSaveKeepsTheFormAndARetrySavesTheStayOnce) {
+    FillStay("N-1", "Nuevo", "2");
+    Calcular();
+    const QStringList figures = Figures();
+
+    fault_->Engage();
+    ops_.QueueBoxAnswer(BoxAnswer::Ok);
+    Guardar();
+    fault_->Release();
+
+    ASSERT_EQ(ops_.Boxes().size(), 1u);
+    ExpectFailureBox(ops_.Boxes()[0], &Window());
+    EXPECT_EQ(Edit(CTasvelDlg::kReferenceEdit)->text(), "N-1");
+    EXPECT_EQ(Edit(CTasvelDlg::kNameEdit)->text(), "Nuevo");
+    EXPECT_EQ(Figures(), figures);
+    EXPECT_TRUE(Button(CTasvelDlg::kGuardarButton)->isEnabled());
+    EXPECT_EQ(ListRows().size(), 2u);
+    ExpectFileHolds(stored_);
+
+    if (!fault_->RetrySucceeds()) {
+        ops_.QueueBoxAnswer(BoxAnswer::Ok);
+        Guardar();
+        ASSERT_EQ(ops_.Boxes().size(), 2u);
+        ExpectFailureBox(ops_.Boxes()[1], &Window());
+        ExpectFileHolds(stored_);
+        return;
+    }
+    Guardar();
+    EXPECT_EQ(ops_.Boxes().size(), 1u);
+    Rows expected = stored_;
+    expected.push_back(
+        {"3", "N-1", "Nuevo", "2016-07-05", "2016-07-12", "2", "2.0", "28.0", "2.8", "30.8"});
+    ExpectFileHolds(expected);
+    EXPECT_EQ(ListRows().size(), 3u);
+    EXPECT_EQ(Edit(CTasvelDlg::kReferenceEdit)->text(), "");
+}
+
+TEST_P(RegisterFaultTest, AFailedDeleteTakesTheRowOffTheListButTheStayStaysInTheFile) {
+    SelectRow(0);
+    fault_->Engage();
+    ops_.QueueBoxAnswer(BoxAnswer::Yes);
+    ops_.QueueBoxAnswer(BoxAnswer::Ok);
+    PressKey(List(), Qt::Key_Delete);
+    fault_->Release();
+
+    ASSERT_EQ(ops_.Boxes().size(), 2u);
+    EXPECT_EQ(ops_.Boxes()[0].text, "¿Borrar 1 registro?");
+    ExpectFailureBox(ops_.Boxes()[1], &Window());
+    ASSERT_EQ(ListRows().size(), 1u);
+    EXPECT_EQ(ListRows()[0].value(1), "R-2");
+    ExpectFileHolds(stored_);
+
+    // The next refill shows it again.
+    Window().RefreshTodaysArrivals();
+    ASSERT_EQ(ListRows().size(), 2u);
+    EXPECT_EQ(ListRows()[0].value(1), "R-1");
+
+    SelectRow(0);
+    ops_.QueueBoxAnswer(BoxAnswer::Yes);
+    if (!fault_->RetrySucceeds()) {
+        ops_.QueueBoxAnswer(BoxAnswer::Ok);
+    }
+    PressKey(List(), Qt::Key_Delete);
+    ExpectFileHolds(fault_->RetrySucceeds() ? Rows{stored_[1]} : stored_);
+    EXPECT_EQ(ops_.Boxes().size(), fault_->RetrySucceeds() ? 3u : 4u);
+}
+
+TEST_P(RegisterFaultTest, AFailedCorrectionKeepsTheEditorChangedAndARetrySavesIt) {
+    SelectRow(1);
+    ops_.QueueMenuChoice(kMenuModificar);
+    ops_.QueueModalScript([&](QDialog& editor) {
+        auto* name = ControlById<QLineEdit>(&editor, 1026);
+        auto* guardar = ControlById<QPushButton>(&editor, 1024);
+        name->setFocus();
+        ClearText(name);
+        TypeText(name, "Beatriz");
+
+        fault_->Engage();
+        ops_.QueueBoxAnswer(BoxAnswer::Ok);
+        Click(guardar);
+        fault_->Release();
+
+        ASSERT_EQ(ops_.Boxes().size(), 1u);
+        ExpectFailureBox(ops_.Boxes()[0], &editor);
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_TRUE(guardar->isEnabled()) << "still changed";
+        EXPECT_EQ(name->text(), "Beatriz");
+        ExpectFileHolds(stored_);
+
+        if (!fault_->RetrySucceeds()) {
+            ops_.QueueBoxAnswer(BoxAnswer::Ok);
+            Click(guardar);
+            EXPECT_TRUE(guardar->isEnabled());
+            // Closing now asks, as after any unsaved change.
+            ops_.QueueBoxAnswer(BoxAnswer::Yes);
+        } else {
+            Click(guardar);
+            EXPECT_FALSE(guardar->isEnabled());
+        }
+        Click(ControlById<QPushButton>(&editor, kCancelButtonId));
+        EXPECT_FALSE(editor.isVisible());
+    });
+    RightClickRow(1);
+
+    ASSERT_EQ(ops_.Modals().size(), 2u);
+    Rows expected = stored_;
+    if (fault_->RetrySucceeds()) {
+        expected[1][2] = "Beatriz";
+        EXPECT_EQ(ops_.Boxes().size(), 1u);
+    } else {
+        EXPECT_EQ(ops_.Boxes().size(), 3u);
+    }
+    ExpectFileHolds(expected);
+    ASSERT_EQ(ListRows().size(), 2u);
+    EXPECT_EQ(ListRows()[1].value(2), QString::fromStdString(expected[1][2]));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, RegisterFaultTest, ::testing::ValuesIn(kFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A file that is some other document: every statement says so in its own box, the window
+// stays usable, and the document is never written to.
+TEST_F(StaysWindowTest, AFileThatIsNoDatabaseIsNeverWrittenTo) {
+    StoreEstablishment();
+    const QByteArray document = QByteArray("Lista de huéspedes\r\n").repeated(500);
+    QFile file(CTasvelDlg::kRegisterFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(document);
+    file.close();
+    ops_.AnswerUnexpectedBoxesWith(BoxAnswer::Ok);
+    Start();
+    ASSERT_EQ(ops_.Boxes().size(), 2u) << "creating the table and filling the list";
+
+    FillStay("N-1", "Nuevo", "2");
+    Calcular();
+    Guardar();
+    ASSERT_EQ(ops_.Boxes().size(), 3u);
+    for (const auto& box : ops_.Boxes()) {
+        EXPECT_EQ(box.text, "file is not a database");
+        EXPECT_EQ(box.style, BoxStyle::Warning);
+    }
+    EXPECT_EQ(Edit(CTasvelDlg::kNameEdit)->text(), "Nuevo");
+    EXPECT_TRUE(Button(CTasvelDlg::kGuardarButton)->isEnabled());
+
+    // The window still calculates, and closes without touching the file.
+    Retype(CTasvelDlg::kPersonsEdit, "3");
+    Calcular();
+    EXPECT_EQ(Figures(), QStringList({"42,00", "4,20", "46,20"}));
+    window_.reset();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), document);
+    EXPECT_FALSE(QFile::exists("datos.nxd-journal"));
+}
+
+} // namespace
