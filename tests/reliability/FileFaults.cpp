@@ -83,8 +83,7 @@ ReadOnlyFolder::ReadOnlyFolder(const QString& folder) : folder_(folder) {
         return;
     }
     mounted_ = true;
-    if (mount(nullptr, path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) !=
-        0) {
+    if (mount(nullptr, path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
         reason_ = Failure("remounting the bind read-only");
     }
 }

@@ -57,18 +57,16 @@ class SaveProcess {
         }
         const std::string db = options.directory + "/datos.nxd";
         const std::string name = "Huésped " + std::to_string(number);
-        std::vector<std::string> arguments{options.cliPath, "save",       "--db",    db,
-                                           "--ref",         ref,          "--name",  name,
-                                           "--persons",     "2",          "--category", "1",
-                                           "2016-07-01",    "2016-07-05"};
+        std::vector<std::string> arguments{
+            options.cliPath, "save", "--db",       db,  "--ref",      ref,         "--name", name,
+            "--persons",     "2",    "--category", "1", "2016-07-01", "2016-07-05"};
         std::vector<char*> argv;
         for (std::string& argument : arguments) {
             argv.push_back(argument.data());
         }
         argv.push_back(nullptr);
         // The settings of the burst's own directory, never the user's.
-        std::vector<std::string> environment{"XDG_CONFIG_HOME=" + options.directory +
-                                             "/settings"};
+        std::vector<std::string> environment{"XDG_CONFIG_HOME=" + options.directory + "/settings"};
         for (char** variable = environ; *variable != nullptr; ++variable) {
             if (std::strncmp(*variable, "XDG_CONFIG_HOME=", 16) != 0) {
                 environment.emplace_back(*variable);

@@ -17,8 +17,8 @@ TEST(KillBurst, EveryAcknowledgedSaveSurvivesSaveProcessesKilledAtRandomMoments)
     options.directory = dir.path().toStdString();
     options.saves = 200;
     options.killShare = 0.3;
-    options.seed = static_cast<std::uint64_t>(
-        std::chrono::system_clock::now().time_since_epoch().count());
+    options.seed =
+        static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 
     const KillBurstResult burst = RunKillBurst(options);
     const RegisterContents contents = ReadRegister(options.directory + "/datos.nxd");

@@ -1,15 +1,13 @@
 // The register file failing under the clerk's hands: another program holding it, a full disk, a
 // file-size limit, a read-only file system, a file that is no database. Every failed statement
 // shows SQLite's own text, nothing is half done, and no stored stay is lost or changed.
+#include "tests/reliability/RegisterFaults.h"
 #include "tests/register/RegisterTestSupport.h"
-#include "tests/reliability/ExternalLock.h"
-#include "tests/reliability/FileFaults.h"
 #include "tests/reliability/ReliabilityFixture.h"
 #include "tests/support/UserInput.h"
 #include "ui/ControlById.h"
 #include "ui/RecordListActions.h"
 
-#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,118 +21,8 @@ namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-// A fault of the register file that a test brings about and ends while the window runs.
-class RegisterFault {
-  public:
-    virtual ~RegisterFault() = default;
-    // Runs before the window starts, with the register and its stays in the working directory;
-    // the reason when the fault cannot be made here.
-    virtual std::optional<std::string> Prepare(const QString&) { return std::nullopt; }
-    virtual void Engage() = 0;
-    virtual void Release() = 0;
-    // SQLite's text for the failed statement.
-    virtual QString Message() const = 0;
-    // Whether the same action succeeds once the fault is over, without starting again.
-    virtual bool RetrySucceeds() const { return true; }
-};
-
-// Another program in a transaction on the file.
-class LockedByAnotherProgram : public RegisterFault {
-  public:
-    explicit LockedByAnotherProgram(ExternalLock::Kind kind) : kind_(kind) {}
-    std::optional<std::string> Prepare(const QString&) override {
-        return ExternalLock::Unavailable();
-    }
-    void Engage() override {
-        lock_ = std::make_unique<ExternalLock>(CTasvelDlg::kRegisterFile, kind_);
-        ASSERT_TRUE(lock_->Held()) << lock_->Output().toStdString();
-    }
-    void Release() override { lock_.reset(); }
-    QString Message() const override { return "database is locked"; }
-
-  private:
-    ExternalLock::Kind kind_;
-    std::unique_ptr<ExternalLock> lock_;
-};
-
-// The register on a small disk that fills up.
-class DiskFull : public RegisterFault {
-  public:
-    std::optional<std::string> Prepare(const QString& directory) override {
-        const QString folder = directory + "/disk";
-        disk_ = std::make_unique<SmallDisk>(folder, 256 * 1024);
-        if (disk_->Reason()) {
-            return "no small file system can be mounted here (" + *disk_->Reason() + ")";
-        }
-        MoveRegisterTo(folder);
-        return std::nullopt;
-    }
-    void Engage() override { disk_->Fill(); }
-    void Release() override { disk_->Free(); }
-    QString Message() const override { return "database or disk is full"; }
-
-    static void MoveRegisterTo(const QString& folder) {
-        ASSERT_TRUE(QFile::copy(CTasvelDlg::kRegisterFile, folder + "/datos.nxd"));
-        ASSERT_TRUE(QDir::setCurrent(folder));
-    }
-
-  private:
-    std::unique_ptr<SmallDisk> disk_;
-};
-
-// Every file the program writes may not grow past a few bytes (a quota, ulimit -f).
-class FileSizeLimited : public RegisterFault {
-  public:
-    void Engage() override { limit_ = std::make_unique<FileSizeLimit>(1024); }
-    void Release() override { limit_.reset(); }
-    // The kernel answers EFBIG, not ENOSPC, so SQLite calls it an I/O error.
-    QString Message() const override { return "disk I/O error"; }
-
-  private:
-    std::unique_ptr<FileSizeLimit> limit_;
-};
-
-// The register on a read-only file system (a write-protected stick, a read-only share) from the
-// start: SQLite opens it for reading only, and every write fails until the program starts again.
-class ReadOnlyFileSystem : public RegisterFault {
-  public:
-    std::optional<std::string> Prepare(const QString& directory) override {
-        const QString folder = directory + "/readonly";
-        QDir().mkpath(folder);
-        DiskFull::MoveRegisterTo(folder);
-        readOnly_ = std::make_unique<ReadOnlyFolder>(folder);
-        if (readOnly_->Reason()) {
-            return "no read-only bind mount can be made here (" + *readOnly_->Reason() + ")";
-        }
-        // Into the folder again, now through the read-only mount.
-        EXPECT_TRUE(QDir::setCurrent(folder));
-        return std::nullopt;
-    }
-    void Engage() override {}
-    void Release() override {}
-    QString Message() const override { return "attempt to write a readonly database"; }
-    bool RetrySucceeds() const override { return false; }
-
-  private:
-    std::unique_ptr<ReadOnlyFolder> readOnly_;
-};
-
-struct FaultCase {
-    const char* name;
-    std::function<std::unique_ptr<RegisterFault>()> make;
-};
-
-const FaultCase kFaults[]{
-    {"AnotherProgramWriting",
-     [] { return std::make_unique<LockedByAnotherProgram>(ExternalLock::Kind::Write); }},
-    {"AnotherProgramExclusive",
-     [] { return std::make_unique<LockedByAnotherProgram>(ExternalLock::Kind::Exclusive); }},
-    {"DiskFull", [] { return std::make_unique<DiskFull>(); }},
-    {"FileSizeLimit", [] { return std::make_unique<FileSizeLimited>(); }},
-    {"ReadOnlyFileSystem", [] { return std::make_unique<ReadOnlyFileSystem>(); }},
-};
-
-class RegisterFaultTest : public StaysWindowTest, public ::testing::WithParamInterface<FaultCase> {
+class RegisterFaultTest : public StaysWindowTest,
+                          public ::testing::WithParamInterface<RegisterFaultCase> {
   protected:
     void SetUp() override {
         StoreEstablishment();
@@ -288,7 +176,7 @@ TEST_P(RegisterFaultTest, AFailedCorrectionKeepsTheEditorChangedAndARetrySavesIt
     EXPECT_EQ(ListRows()[1].value(2), QString::fromStdString(expected[1][2]));
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, RegisterFaultTest, ::testing::ValuesIn(kFaults),
+INSTANTIATE_TEST_SUITE_P(Faults, RegisterFaultTest, ::testing::ValuesIn(RegisterFaultCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A file that is some other document: every statement says so in its own box, the window
