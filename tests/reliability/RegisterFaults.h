@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ struct RegisterFaultCase {
     const char* name;
     std::function<std::unique_ptr<RegisterFault>()> make;
 };
+
+inline void PrintTo(const RegisterFaultCase& fault, std::ostream* out) {
+    *out << fault.name;
+}
 
 // Another program writing, another program holding the file exclusively, a full disk, a
 // file-size limit, a read-only file system.
