@@ -1,5 +1,7 @@
 #include "register/RegisterText.h"
 
+#include <QStringDecoder>
+
 #include <array>
 #include <cstdint>
 
@@ -160,8 +162,11 @@ QString DecodeRegisterText(const char* bytes, qsizetype size) {
     switch (Classify({bytes, static_cast<std::size_t>(size)})) {
     case ByteKind::Ascii:
         return QString::fromLatin1(bytes, size);
-    case ByteKind::MultiByteUtf8:
-        return QString::fromUtf8(bytes, size);
+    case ByteKind::MultiByteUtf8: {
+        // A leading byte-order mark is part of the stored text, not a marker to drop.
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+        return utf8.decode(QByteArrayView(bytes, size));
+    }
     case ByteKind::Other:
         break;
     }
