@@ -39,12 +39,14 @@ void StaysWindowTest::Guardar() {
 void StaysWindowTest::SelectRow(int row) {
     QTableView* list = List();
     list->setFocus();
+    list->scrollTo(list->model()->index(row, 1));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
                       list->visualRect(list->model()->index(row, 1)).center());
 }
 
 void StaysWindowTest::RightClickRow(int row) {
     QTableView* list = List();
+    list->scrollTo(list->model()->index(row, 1));
     const QPoint at = list->visualRect(list->model()->index(row, 1)).center();
     QTest::mouseClick(Window().windowHandle(), Qt::RightButton, Qt::NoModifier,
                       list->viewport()->mapTo(&Window(), at));
