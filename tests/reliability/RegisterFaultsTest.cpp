@@ -3,12 +3,14 @@
 // shows SQLite's own text, nothing is half done, and no stored stay is lost or changed.
 #include "tests/reliability/RegisterFaults.h"
 #include "tests/register/RegisterTestSupport.h"
+#include "tests/reliability/ExternalLock.h"
 #include "tests/reliability/ReliabilityFixture.h"
 #include "tests/support/UserInput.h"
 #include "ui/ControlById.h"
 #include "ui/RecordListActions.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -211,6 +213,39 @@ TEST_F(StaysWindowTest, AFileThatIsNoDatabaseIsNeverWrittenTo) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), document);
     EXPECT_FALSE(QFile::exists("datos.nxd-journal"));
+}
+
+// Another program holds the file while the window starts: the table's creation and today's list
+// each show SQLite's text, and once the file is free everything works.
+TEST_F(StaysWindowTest, AFileHeldByAnotherProgramAtStartUpIsShownAndThenUsed) {
+    if (const auto reason = ExternalLock::Unavailable()) {
+        GTEST_SKIP() << *reason;
+    }
+    StoreEstablishment();
+    StoreTodaysStays({"Ana", "Bea"});
+    auto lock =
+        std::make_unique<ExternalLock>(CTasvelDlg::kRegisterFile, ExternalLock::Kind::Exclusive);
+    ASSERT_TRUE(lock->Held()) << lock->Output().toStdString();
+    ops_.AnswerUnexpectedBoxesWith(BoxAnswer::Ok);
+    Start();
+    lock.reset();
+
+    ASSERT_EQ(ops_.Boxes().size(), 2u);
+    EXPECT_EQ(ops_.Boxes()[0].owner, nullptr);
+    EXPECT_EQ(ops_.Boxes()[1].owner, &Window());
+    for (const auto& box : ops_.Boxes()) {
+        EXPECT_EQ(box.text, "database is locked");
+        EXPECT_EQ(box.style, BoxStyle::Warning);
+    }
+    EXPECT_TRUE(ListRows().empty());
+    EXPECT_EQ(Label(CTasvelDlg::kRateLabel)->text(), "2,00 €");
+
+    FillStay("N-1", "Nuevo", "2");
+    Calcular();
+    Guardar();
+    EXPECT_EQ(ops_.Boxes().size(), 2u);
+    EXPECT_EQ(ListRows().size(), 3u) << "saving a stay of today refills the list";
+    EXPECT_EQ(FileRows().size(), 3u);
 }
 
 } // namespace
