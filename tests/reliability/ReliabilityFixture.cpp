@@ -1,8 +1,8 @@
 #include "tests/reliability/ReliabilityFixture.h"
 
 #include "register/RegisterStatements.h"
-#include "tests/register/RegisterTestSupport.h"
 #include "tests/support/UserInput.h"
+#include "tests/ui/StoredStays.h"
 
 #include <QPushButton>
 #include <QTableView>
@@ -14,17 +14,8 @@ void StaysWindowTest::StoreTodaysStays(const QStringList& names) {
     ASSERT_TRUE(db.Execute(CreateBaseTable()));
     int number = 0;
     for (const QString& name : names) {
-        StayRecord stay;
-        stay.ref = QStringLiteral("R-%1").arg(++number);
-        stay.nombre = name;
-        stay.llegada = kToday;
-        stay.salida = AddDays(kToday, 3);
-        stay.pax = 2;
-        stay.precio = 2.0f;
-        stay.bruto = 12.0;
-        stay.iva = 1.2;
-        stay.total = 13.2;
-        ASSERT_TRUE(db.Execute(InsertStay(stay)));
+        ASSERT_TRUE(db.Execute(InsertStay(
+            Stay(QStringLiteral("R-%1").arg(++number), name, kToday, AddDays(kToday, 3)))));
     }
 }
 
@@ -53,10 +44,13 @@ void StaysWindowTest::RightClickRow(int row) {
 }
 
 std::string StaysWindowTest::IntegrityCheck() {
-    const auto rows = RawRows(CTasvelDlg::kRegisterFile.toStdString(), "PRAGMA integrity_check");
-    std::string result;
-    for (const auto& row : rows) {
-        result += (result.empty() ? "" : "\n") + row.at(0);
+    RegisterDatabase db;
+    QStringList lines;
+    if (!db.Open(CTasvelDlg::kRegisterFile)) {
+        return db.LastOpenError().toStdString();
     }
-    return result;
+    db.Execute(
+        {"PRAGMA integrity_check", {}}, [&lines](const RegisterRow& row) { lines << row.text(0); },
+        [&lines](const QString& failure) { lines << failure; });
+    return lines.join(u'\n').toStdString();
 }
