@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds, and runs the whole suite with CTest: once as a normal
-# build, once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# build, once under AddressSanitizer and UndefinedBehaviorSanitizer, then fuzzes briefly.
 # Exit status is non-zero on any failure.
 #   TASVEL_SKIP_SANITIZERS=1 ./test.sh   runs the normal build only (a quicker local check)
 set -euo pipefail
@@ -34,4 +34,9 @@ if [ -z "${TASVEL_SKIP_SANITIZERS:-}" ]; then
     export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
     run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DTASVEL_SANITIZE=ON -DTASVEL_BUILD_BENCH=OFF
+fi
+
+# A short run of every fuzz target, where clang is at hand.
+if [ -z "${TASVEL_SKIP_SANITIZERS:-}" ] && command -v clang++ >/dev/null; then
+    scripts/fuzz.sh -j "$jobs" 30
 fi

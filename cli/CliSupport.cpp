@@ -2,6 +2,7 @@
 
 #include "cli/Commands.h"
 #include "core/Amounts.h"
+#include "register/ArrivalIndex.h"
 #include "register/RegisterDatabase.h"
 #include "register/RegisterStatements.h"
 #include "settings/SettingsStore.h"
@@ -103,10 +104,11 @@ bool OpenRegister(RegisterDatabase& db, const QString& path, bool createIfMissin
         error = db.LastOpenError();
         return false;
     }
-    if (createIfMissing) {
-        return db.Execute(CreateBaseTable(), {},
-                          [&error](const QString& message) { error = message; });
+    if (createIfMissing &&
+        !db.Execute(CreateBaseTable(), {}, [&error](const QString& message) { error = message; })) {
+        return false;
     }
+    PrepareArrivalIndex(db);
     return true;
 }
 

@@ -46,7 +46,8 @@ std::optional<QString> TakeRegisterPath(CliArguments& arguments);
 
 // Opens the register at `path`. With `createIfMissing` a missing file is created with an empty
 // table, as the desktop program does; otherwise a missing file is refused, so a mistyped path
-// never leaves an empty register behind. False with the reason in `error`.
+// never leaves an empty register behind. The arrival index is made where it is missing and can
+// be. False with the reason in `error`.
 bool OpenRegister(RegisterDatabase& db, const QString& path, bool createIfMissing, QString& error);
 
 // Writes `out` to stdout and empties it; false when the output cannot be written.

@@ -131,21 +131,28 @@ int RunListCommand(CliArguments& arguments) {
     }
     ListWriter writer(format);
     writer.AppendHeading();
-    // Rows go out in batches, so a register of any size needs little memory.
+    // A read of the table yields the rows in ascending id and they go out in batches, so a
+    // register of any size needs little memory. Through the arrival index they come in arrival
+    // order and are put in id order first; the index serves only a small share of the table.
+    const RangeAccess access = selection.Access(db);
+    const bool streamed = access == RangeAccess::TableScan;
     constexpr std::size_t kBatch = 4096;
     StayList stays;
     bool written = true;
     const bool selected = db.Execute(
-        selection.Stays(),
+        selection.Stays(access),
         [&](const RegisterRow& row) {
             stays.Append(row);
-            if (stays.RowCount() == kBatch) {
+            if (streamed && stays.RowCount() == kBatch) {
                 writer.AppendRows(stays);
                 written = writer.Write() && written;
                 stays.Clear();
             }
         },
         [&failure](const QString& message) { failure = message; });
+    if (!streamed) {
+        stays.SortById();
+    }
     writer.AppendRows(stays);
     written = writer.Write() && written;
     if (!selected) {

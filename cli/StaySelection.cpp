@@ -1,6 +1,7 @@
 #include "cli/StaySelection.h"
 
 #include "cli/CliSupport.h"
+#include "register/ArrivalIndex.h"
 #include "register/RegisterStatements.h"
 
 namespace {
@@ -34,10 +35,14 @@ StaySelection StaySelection::Take(CliArguments& arguments) {
     return selection;
 }
 
-Statement StaySelection::Stays() const {
-    return IsFiltered() ? SelectStaysBetween(From(), To(), name) : SelectAllStays();
+RangeAccess StaySelection::Access(RegisterDatabase& db) const {
+    return IsFiltered() ? ChooseRangeAccess(db, From(), To()) : RangeAccess::TableScan;
 }
 
-Statement StaySelection::Totals() const {
-    return IsFiltered() ? SelectTotalsBetween(From(), To(), name) : SelectTotals();
+Statement StaySelection::Stays(RangeAccess access) const {
+    return IsFiltered() ? SelectStaysBetween(From(), To(), name, access) : SelectAllStays();
+}
+
+Statement StaySelection::Totals(RangeAccess access) const {
+    return IsFiltered() ? SelectTotalsBetween(From(), To(), name, access) : SelectTotals();
 }

@@ -2,6 +2,7 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "cli/StaySelection.h"
+#include "register/ArrivalIndex.h"
 #include "register/RegisterDatabase.h"
 #include "register/RegisterStatements.h"
 #include "register/SummaryTotals.h"
@@ -92,6 +93,26 @@ class TotalsRun {
     TotalsRun(RegisterDatabase& db, const StaySelection& selection)
         : db_(db), selection_(selection) {}
 
+    // The totals of the selection, or of the stays arriving from `first` to `last` with the
+    // selection's name; each range reached the quicker way.
+    std::optional<SummaryTotals> SelectionTotals() {
+        return Totals(selection_.Totals(selection_.Access(db_)));
+    }
+    std::optional<SummaryTotals> PeriodTotals(CalendarDate first, CalendarDate last) {
+        return Totals(
+            SelectTotalsBetween(first, last, selection_.name, ChooseRangeAccess(db_, first, last)));
+    }
+
+    // Sums do not depend on the order the rows come in.
+    bool Count(PeriodKind kind, PersonNights& nights) {
+        return db_.Execute(
+            selection_.Stays(selection_.Access(db_)),
+            [&](const RegisterRow& row) { nights.Add(row, kind); }, Reporter());
+    }
+
+    const QString& Failure() const { return failure_; }
+
+  private:
     std::optional<SummaryTotals> Totals(const Statement& statement) {
         SummaryTotals totals;
         if (!db_.Execute(statement, SummaryTotalsFiller(totals), Reporter())) {
@@ -100,14 +121,6 @@ class TotalsRun {
         return totals;
     }
 
-    bool Count(PeriodKind kind, PersonNights& nights) {
-        return db_.Execute(
-            selection_.Stays(), [&](const RegisterRow& row) { nights.Add(row, kind); }, Reporter());
-    }
-
-    const QString& Failure() const { return failure_; }
-
-  private:
     FailureReporter Reporter() {
         return [this](const QString& message) { failure_ = message; };
     }
@@ -139,14 +152,13 @@ int PrintByPeriod(TotalsRun& run, const StaySelection& selection, PeriodKind kin
 
     std::string out = "periodo | registros | personas | personas-noche | bruto | iva | total\n";
     for (const ArrivalPeriod& period : periods) {
-        const auto totals =
-            run.Totals(SelectTotalsBetween(period.first, period.last, selection.name));
+        const auto totals = run.PeriodTotals(period.first, period.last);
         if (!totals) {
             return CommandFailure("totals", run.Failure());
         }
         out += PeriodLine(period.label, *totals, nights.byPeriod[period.key]);
     }
-    const auto totals = run.Totals(selection.Totals());
+    const auto totals = run.SelectionTotals();
     if (!totals) {
         return CommandFailure("totals", run.Failure());
     }
@@ -193,7 +205,7 @@ int RunTotalsCommand(CliArguments& arguments) {
     if (kind) {
         return PrintByPeriod(run, selection, *kind);
     }
-    const auto totals = run.Totals(selection.Totals());
+    const auto totals = run.SelectionTotals();
     if (!totals) {
         return CommandFailure("totals", run.Failure());
     }

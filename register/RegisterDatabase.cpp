@@ -66,8 +66,11 @@ bool RegisterDatabase::Open(const QString& path) {
     Close();
     openError_.clear();
     sqlite3* connection = nullptr;
-    const int result = sqlite3_open_v2(path.toUtf8().constData(), &connection,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // One thread uses the connection, so it goes without the lock SQLite would otherwise take
+    // around every call (a million rows read cost tens of millions of calls).
+    const int result =
+        sqlite3_open_v2(path.toUtf8().constData(), &connection,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (result != SQLITE_OK) {
         openError_ = connection != nullptr ? ErrorText(connection)
                                            : QString::fromUtf8(sqlite3_errstr(result));

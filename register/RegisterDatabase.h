@@ -14,7 +14,7 @@ using FailureReporter = std::function<void(const QString& message)>;
 
 // The connection to the register file. Every statement runs on its own and commits at once;
 // there is no busy handler, so a file another program is writing fails at once with "database
-// is locked".
+// is locked". One thread at a time may use it.
 class RegisterDatabase {
   public:
     RegisterDatabase() = default;

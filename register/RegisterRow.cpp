@@ -4,12 +4,23 @@
 
 #include <sqlite3.h>
 
+namespace {
+
+// The value of a column of the current row, read through the value functions: the text and its
+// length come from one look-up of the column, where the sqlite3_column_* functions look it up
+// and check it again for every call, which shows on a list of a million rows.
+sqlite3_value* ValueOf(sqlite3_stmt* statement, int column) {
+    return sqlite3_column_value(statement, column);
+}
+
+} // namespace
+
 int RegisterRow::columnCount() const {
     return sqlite3_column_count(statement_);
 }
 
 bool RegisterRow::isNull(int column) const {
-    return sqlite3_column_type(statement_, column) == SQLITE_NULL;
+    return sqlite3_value_type(ValueOf(statement_, column)) == SQLITE_NULL;
 }
 
 QString RegisterRow::text(int column) const {
@@ -17,7 +28,7 @@ QString RegisterRow::text(int column) const {
 }
 
 RegisterValueType RegisterRow::type(int column) const {
-    switch (sqlite3_column_type(statement_, column)) {
+    switch (sqlite3_value_type(ValueOf(statement_, column))) {
     case SQLITE_INTEGER:
         return RegisterValueType::Integer;
     case SQLITE_FLOAT:
@@ -32,19 +43,20 @@ RegisterValueType RegisterRow::type(int column) const {
 }
 
 std::int64_t RegisterRow::integer(int column) const {
-    return sqlite3_column_int64(statement_, column);
+    return sqlite3_value_int64(ValueOf(statement_, column));
 }
 
 double RegisterRow::real(int column) const {
-    return sqlite3_column_double(statement_, column);
+    return sqlite3_value_double(ValueOf(statement_, column));
 }
 
 std::string_view RegisterRow::bytes(int column) const {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+    sqlite3_value* value = ValueOf(statement_, column);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
     if (text == nullptr) {
         return {};
     }
-    return {text, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column))};
+    return {text, static_cast<std::size_t>(sqlite3_value_bytes(value))};
 }
 
 RowHandler SingleValueReader(QString& value) {

@@ -10,10 +10,14 @@
 
 namespace {
 
-constexpr std::string_view kAllColumns =
-    "SELECT id,ref,nombre,llegada,salida,pax,precio,bruto,iva,total FROM base";
+constexpr std::string_view kStayColumns =
+    "SELECT id,ref,nombre,llegada,salida,pax,precio,bruto,iva,total";
 constexpr std::string_view kTotalsColumns =
     "SELECT count(id),sum(pax),round(total(bruto),2),round(total(iva),2),round(total(total),2)";
+
+std::string_view RangeSource(RangeAccess access) {
+    return access == RangeAccess::TableScan ? " FROM base NOT INDEXED" : " FROM base";
+}
 
 std::string Text(std::initializer_list<std::string_view> pieces) {
     std::string text;
@@ -84,7 +88,7 @@ Statement SelectVat(RecordId id) {
 }
 
 Statement SelectStay(RecordId id) {
-    return {Text({kAllColumns, " WHERE id=", IdText(id)}), {}};
+    return {Text({kStayColumns, " FROM base WHERE id=", IdText(id)}), {}};
 }
 
 Statement UpdateStayNames(QStringView ref, QStringView nombre, RecordId id) {
@@ -93,7 +97,7 @@ Statement UpdateStayNames(QStringView ref, QStringView nombre, RecordId id) {
 }
 
 Statement SelectAllStays() {
-    return {std::string(kAllColumns), {}};
+    return {Text({kStayColumns, " FROM base"}), {}};
 }
 
 Statement SelectFirstArrival() {
@@ -108,10 +112,12 @@ Statement SelectTotals() {
     return {Text({kTotalsColumns, " from base"}), {}};
 }
 
-Statement SelectTotalsBetween(CalendarDate from, CalendarDate to, QStringView nameFilter) {
-    return ByArrivalRange(Text({kTotalsColumns, " FROM base"}), from, to, nameFilter);
+Statement SelectTotalsBetween(CalendarDate from, CalendarDate to, QStringView nameFilter,
+                              RangeAccess access) {
+    return ByArrivalRange(Text({kTotalsColumns, RangeSource(access)}), from, to, nameFilter);
 }
 
-Statement SelectStaysBetween(CalendarDate from, CalendarDate to, QStringView nameFilter) {
-    return ByArrivalRange(kAllColumns, from, to, nameFilter);
+Statement SelectStaysBetween(CalendarDate from, CalendarDate to, QStringView nameFilter,
+                             RangeAccess access) {
+    return ByArrivalRange(Text({kStayColumns, RangeSource(access)}), from, to, nameFilter);
 }

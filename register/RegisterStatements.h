@@ -12,6 +12,14 @@
 // The statements the program runs on table `base`. Dates, amounts, persons and ids are written
 // into the text; references, names and the name filter are bound.
 
+// How a statement over a range of arrival dates reaches its rows; both select the same rows.
+// Through the arrival index SQLite finds a short range at once but yields it in arrival order,
+// and a long one costs it several times a plain read of the table.
+enum class RangeAccess {
+    Planned,   // as SQLite chooses: the arrival index when there is one
+    TableScan, // the whole table read in ascending id ("FROM base NOT INDEXED")
+};
+
 Statement CreateBaseTable();
 Statement SelectArrivalsOn(CalendarDate day);
 Statement InsertStay(const StayRecord& record);
@@ -26,8 +34,10 @@ Statement SelectLastDeparture();
 Statement SelectTotals();
 // An empty name filter selects every name; otherwise names containing it, with "%" and "_" as
 // wildcards and ASCII letters matched regardless of case.
-Statement SelectTotalsBetween(CalendarDate from, CalendarDate to, QStringView nameFilter);
-Statement SelectStaysBetween(CalendarDate from, CalendarDate to, QStringView nameFilter);
+Statement SelectTotalsBetween(CalendarDate from, CalendarDate to, QStringView nameFilter,
+                              RangeAccess access = RangeAccess::Planned);
+Statement SelectStaysBetween(CalendarDate from, CalendarDate to, QStringView nameFilter,
+                             RangeAccess access = RangeAccess::Planned);
 
 // An amount as the register's statements write it: two decimals, correctly rounded, "." as the
 // decimal point whatever the locale ("2.00", "1234.05").

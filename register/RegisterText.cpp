@@ -163,9 +163,11 @@ QString DecodeRegisterText(const char* bytes, qsizetype size) {
     case ByteKind::Ascii:
         return QString::fromLatin1(bytes, size);
     case ByteKind::MultiByteUtf8: {
-        // A leading byte-order mark is part of the stored text, not a marker to drop.
-        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-        return utf8.decode(QByteArrayView(bytes, size));
+        // A leading U+FEFF belongs to the stored text; QString::fromUtf8 would drop it as a
+        // byte-order mark.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                      QStringDecoder::Flag::ConvertInitialBom);
+        return utf8(QByteArrayView(bytes, size));
     }
     case ByteKind::Other:
         break;

@@ -127,6 +127,10 @@ void StayList::Append(const RegisterRow& row) {
             bytes_.append(text);
         }
     }
+    if (inIdOrder_ &&
+        (IsKept(stored.keptAsText, Id) || (!rows_.empty() && stored.id <= rows_.back().id))) {
+        inIdOrder_ = false;
+    }
     rows_.push_back(stored);
 }
 
@@ -137,6 +141,20 @@ RowHandler StayList::Filler() {
 void StayList::Clear() {
     rows_.clear();
     bytes_.clear();
+    inIdOrder_ = true;
+}
+
+void StayList::SortById() {
+    if (inIdOrder_) {
+        return;
+    }
+    std::stable_sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) {
+        const bool aText = IsKept(a.keptAsText, Id);
+        const bool bText = IsKept(b.keptAsText, Id);
+        return aText != bText ? bText : !aText && a.id < b.id;
+    });
+    inIdOrder_ = std::none_of(rows_.begin(), rows_.end(),
+                              [](const Row& row) { return IsKept(row.keptAsText, Id); });
 }
 
 std::string_view StayList::KeptText(const Row& row, int column) const {
@@ -207,8 +225,9 @@ void StayList::RemoveRows(std::span<const std::size_t> positions) {
     std::vector<std::size_t> sorted(positions.begin(), positions.end());
     std::sort(sorted.begin(), sorted.end());
     auto next = sorted.begin();
-    std::size_t write = 0;
-    for (std::size_t read = 0; read < rows_.size(); ++read) {
+    // Rows before the first removed one stay where they are.
+    std::size_t write = sorted.empty() ? rows_.size() : std::min(sorted.front(), rows_.size());
+    for (std::size_t read = write; read < rows_.size(); ++read) {
         while (next != sorted.end() && *next < read) {
             ++next;
         }

@@ -36,6 +36,14 @@ class StayList {
     std::size_t RowCount() const { return rows_.size(); }
     void Clear();
 
+    // True while every row's id is a number larger than the one before, as a read of the whole
+    // table yields them.
+    bool InIdOrder() const { return inIdOrder_; }
+    // Puts the rows in ascending id, as a read of the whole table would have yielded them: a
+    // statement served through an index yields them in its own order. Ids kept as text go
+    // last, in the order they came.
+    void SortById();
+
     // The text the summary list shows in a cell: id, ref, nombre and pax as returned, the dates
     // through DisplayDate, the amounts through DisplayAmount. Not for use from two threads at
     // once (texts made are remembered).
@@ -77,6 +85,7 @@ class StayList {
 
     std::vector<Row> rows_;
     std::string bytes_;
+    bool inIdOrder_ = true;
     mutable std::vector<MadeText> amountTexts_;
     mutable std::vector<MadeText> dateTexts_;
 };

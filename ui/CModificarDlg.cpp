@@ -7,6 +7,7 @@
 #include "ui/DialogControls.h"
 #include "ui/DialogUnits.h"
 #include "ui/StatementFailureBox.h"
+#include "ui/StoredDate.h"
 
 #include "ui_CModificarDlg.h"
 
@@ -16,33 +17,6 @@ namespace {
 
 // Columns of SelectStay.
 enum StayColumn { kId, kRef, kNombre, kLlegada, kSalida, kPax, kPrecio, kBruto, kIva, kTotal };
-
-// The decimal number that starts at `position`; none when no digit is there.
-std::optional<int> NumberAt(QStringView text, qsizetype position) {
-    qsizetype end = position;
-    while (end < text.size() && text[end].isDigit() && text[end].unicode() < 0x80) {
-        ++end;
-    }
-    bool ok = false;
-    const int value = text.sliced(position, end - position).toInt(&ok);
-    return ok ? std::optional<int>(value) : std::nullopt;
-}
-
-// A stored date read field by field: the year at the start, the month from position 5, the day
-// from position 8. None for a text too short to hold the three, or when they make no date.
-std::optional<QDate> ReadStoredDate(QStringView text) {
-    if (text.size() < 9) {
-        return std::nullopt;
-    }
-    const auto year = NumberAt(text, 0);
-    const auto month = NumberAt(text, 5);
-    const auto day = NumberAt(text, 8);
-    if (!year || !month || !day) {
-        return std::nullopt;
-    }
-    const QDate date(*year, *month, *day);
-    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
-}
 
 // A picker shows no date at its minimum: a stored date it cannot show leaves it blank rather
 // than showing a date the record does not hold.

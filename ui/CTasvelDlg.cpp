@@ -2,12 +2,14 @@
 
 #include "core/Categories.h"
 #include "core/Clock.h"
+#include "register/ArrivalIndex.h"
 #include "register/RegisterStatements.h"
 #include "settings/CAjustesDlg.h"
 #include "settings/SettingsReaders.h"
 #include "ui/ArrivalsModel.h"
 #include "ui/ArrivalsRowFiller.h"
 #include "ui/CAboutDlg.h"
+#include "ui/CReportDlg.h"
 #include "ui/DialogControls.h"
 #include "ui/DialogUnits.h"
 #include "ui/MainWindowBars.h"
@@ -124,6 +126,7 @@ bool CTasvelDlg::OnInitDialog() {
     // Without a register the window still serves, with no category applied.
     if (OpenRegister()) {
         db_.Execute(CreateBaseTable(), {}, StatementFailureBox(nullptr));
+        PrepareArrivalIndex(db_);
         InsertArrivalsColumns();
         FillTodaysArrivals();
         AskForCategoryUntilValid();
@@ -187,7 +190,12 @@ void CTasvelDlg::OnSalir() {
     done(QDialog::Rejected);
 }
 
-void CTasvelDlg::OnResumen() {}
+void CTasvelDlg::OnResumen() {
+    // The summary works on this window's register, asked for each time it runs a statement.
+    // This window's own list is not refreshed afterwards.
+    CReportDlg summary([this]() -> RegisterDatabase& { return Register(); }, this);
+    summary.DoModal();
+}
 
 bool CTasvelDlg::OpenRegister() {
     if (db_.Open(kRegisterFile)) {

@@ -58,7 +58,7 @@ class CTasvelDlg : public PlatformDialog {
   protected:
     bool OnInitDialog() override;
 
-    // "Resumen": the summary dialog opens here once it exists.
+    // "Resumen": runs the summary dialog.
     virtual void OnResumen();
 
   private:

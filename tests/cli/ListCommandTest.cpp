@@ -47,6 +47,26 @@ TEST_F(ListCommand, TableShowsOddStoredValuesAsTheSummaryDoes) {
               "2 | r | n | -1/7-/2016 | 05/70/2016 | dos | 2,50 | 12,50 | 1,0e+15 | 7,00\n");
 }
 
+// 64 stays, each later one arriving a day earlier: a short range is read through the arrival
+// index the command makes, a long one from the table; either way the ids ascend.
+TEST_F(ListCommand, RangesComeInIdOrderHoweverTheyAreRead) {
+    for (int id = 1; id <= 64; ++id) {
+        const QDate arrival = QDate(2016, 7, 1).addDays(64 - id);
+        InsertRow("'r','n','" + arrival.toString(Qt::ISODate).toStdString() +
+                  "','2016-12-31',1,2.0,1.0,0.1,1.1");
+    }
+    const CliResult shortRange = Run({"list", "--from", "2016-07-01", "--to", "2016-07-03"});
+    EXPECT_EQ(shortRange.exitCode, 0) << shortRange.err.toStdString();
+    EXPECT_EQ(ListedIds(shortRange), QStringList({"62", "63", "64"}));
+    EXPECT_EQ(Rows("SELECT name FROM sqlite_master WHERE type = 'index'"),
+              std::vector<QStringList>{{"base_llegada"}});
+    QStringList every;
+    for (int id = 1; id <= 64; ++id) {
+        every << QString::number(id);
+    }
+    EXPECT_EQ(ListedIds(Run({"list", "--to", "2016-09-02", "--format", "table"})), every);
+}
+
 TEST_F(ListCommand, SelectsArrivalsAndNamesAsFiltrarDoes) {
     InsertRow("'','María','2016-07-31','2016-08-02',1,2.0,4.0,0.4,4.4");
     InsertRow("'','CARLOS','2016-08-01','2016-08-02',1,2.0,2.0,0.2,2.2");

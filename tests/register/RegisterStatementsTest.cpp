@@ -90,6 +90,17 @@ TEST(RegisterStatements, TextsAndBoundValues) {
          std::string(kAll) +
              " WHERE llegada >= '2016-07-01' AND llegada <= '2016-07-31' AND nombre LIKE ?",
          {"%\xF1_ %"}},
+        // The same rows, the whole table read in id order instead of through an index.
+        {"SelectTotalsBetween read through the table",
+         SelectTotalsBetween(kJuly1, kJuly31, u"", RangeAccess::TableScan),
+         std::string(kTotals) + " FROM base NOT INDEXED WHERE llegada >= '2016-07-01' AND "
+                                "llegada <= '2016-07-31'",
+         {}},
+        {"SelectStaysBetween read through the table",
+         SelectStaysBetween(kJuly1, kJuly31, u"Ana", RangeAccess::TableScan),
+         std::string(kAll) + " NOT INDEXED WHERE llegada >= '2016-07-01' AND llegada <= "
+                             "'2016-07-31' AND nombre LIKE ?",
+         {"%Ana%"}},
     };
     for (const StatementCase& c : cases) {
         SCOPED_TRACE(c.what);

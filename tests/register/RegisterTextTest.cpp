@@ -48,6 +48,8 @@ const CodecCase kCodecCases[] = {
     {"outside the code page: Chinese", u"王芳"_s, "\xE7\x8E\x8B\xE8\x8A\xB3"},
     {"outside the code page: Greek", u"Ελένη"_s, "\xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7"},
     {"outside the code page: emoji", u"😀"_s, "\xF0\x9F\x98\x80"},
+    // Not a byte-order mark to drop: the stored name keeps it.
+    {"leading zero-width no-break space", u"\uFEFFPeña"_s, "\xEF\xBB\xBFPe\xC3\xB1\x61"},
     {"C1 control that Windows-1252 lacks", u"\u0080"_s, "\xC2\x80"},
     // Its Windows-1252 bytes C3 B1 would read back as "ñ".
     {"Windows-1252 bytes that look like UTF-8", u"Ã±"_s, "\xC3\x83\xC2\xB1"},

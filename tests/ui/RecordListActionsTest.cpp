@@ -4,6 +4,7 @@
 #include "register/DisplayConversions.h"
 #include "tests/support/FakePrintPage.h"
 #include "tests/support/UserInput.h"
+#include "tests/ui/PrintedReceipt.h"
 #include "tests/ui/StoredStays.h"
 #include "tests/ui/TextRowsModel.h"
 #include "ui/CModificarDlg.h"
@@ -305,26 +306,6 @@ TEST_F(RecordListActionsTest, KeysOtherThanDeleteAndDeleteWithoutSelectionDoNoth
     EXPECT_EQ(StoredIds(), ids_);
 }
 
-// The receipt drawn by the one print job the printer got.
-ReceiptTexts Printed(const FakePrinter& printer) {
-    EXPECT_EQ(printer.Printouts().size(), 1u);
-    if (printer.Printouts().size() != 1) {
-        return {};
-    }
-    const FakePrintout& printout = *printer.Printouts()[0];
-    EXPECT_EQ(printout.documentName, "Factura");
-    EXPECT_TRUE(printout.closed);
-    ReceiptTexts texts;
-    for (const FakeDraw& draw : printout.draws) {
-        if (draw.text.startsWith("Referencia: ")) {
-            texts.body = draw.text;
-        } else if (draw.text.startsWith("\rTOTAL:")) {
-            texts.totalLine = draw.text;
-        }
-    }
-    return texts;
-}
-
 class RecordListPrintTest : public RecordListActionsTest {
   protected:
     // A stay across the change to summer time whose row in the list shows texts of its own
@@ -351,8 +332,9 @@ class RecordListPrintTest : public RecordListActionsTest {
 TEST_F(RecordListPrintTest, GrossAndIvaComeFromTheRegisterEverythingElseFromTheRow) {
     Imprimir();
     EXPECT_TRUE(ops_.Boxes().empty());
-    EXPECT_EQ(Printed(printer_), BuildReceiptTexts({"R-row", "Zid Vedo", "25/03/2017", "28/03/2017",
-                                                    "3", "4", "1234,50", "123,45", "99,99"}));
+    EXPECT_EQ(PrintedReceipt(printer_),
+              BuildReceiptTexts({"R-row", "Zid Vedo", "25/03/2017", "28/03/2017", "3", "4",
+                                 "1234,50", "123,45", "99,99"}));
     EXPECT_EQ(list_.model.Rows().size(), 6u);
 }
 
@@ -360,8 +342,9 @@ TEST_F(RecordListPrintTest, AStayNoLongerStoredPrintsWithoutGrossAndIva) {
     Sql("DELETE FROM base WHERE id=" + id_.toStdString());
     Imprimir();
     EXPECT_TRUE(ops_.Boxes().empty());
-    EXPECT_EQ(Printed(printer_), BuildReceiptTexts({"R-row", "Zid Vedo", "25/03/2017", "28/03/2017",
-                                                    "3", "4", "", "", "99,99"}));
+    EXPECT_EQ(PrintedReceipt(printer_),
+              BuildReceiptTexts(
+                  {"R-row", "Zid Vedo", "25/03/2017", "28/03/2017", "3", "4", "", "", "99,99"}));
 }
 
 TEST_F(RecordListPrintTest, FailedReadsAreShownAndTheReceiptIsStillPrinted) {
@@ -375,8 +358,9 @@ TEST_F(RecordListPrintTest, FailedReadsAreShownAndTheReceiptIsStillPrinted) {
         EXPECT_EQ(box.style, BoxStyle::Warning);
         EXPECT_EQ(box.owner, &list_.window);
     }
-    EXPECT_EQ(Printed(printer_), BuildReceiptTexts({"R-row", "Zid Vedo", "25/03/2017", "28/03/2017",
-                                                    "3", "4", "", "", "99,99"}));
+    EXPECT_EQ(PrintedReceipt(printer_),
+              BuildReceiptTexts(
+                  {"R-row", "Zid Vedo", "25/03/2017", "28/03/2017", "3", "4", "", "", "99,99"}));
 }
 
 TEST_F(RecordListPrintTest, WithoutAPrinterNothingIsShown) {
@@ -474,8 +458,9 @@ TEST_F(StoredStaysTest, SummaryRowsPrintFromTheirCellsOnly) {
     ops_.QueueMenuChoice(kMenuImprimir);
     summary.RightClickOnSelection();
     EXPECT_TRUE(ops_.Boxes().empty());
-    EXPECT_EQ(Printed(printer), BuildReceiptTexts({"A-17", "Zid Vedo", "01/07/2016", "08/07/2016",
-                                                   "7", "2", "28,00", "2,80", "30,80"}));
+    EXPECT_EQ(PrintedReceipt(printer),
+              BuildReceiptTexts({"A-17", "Zid Vedo", "01/07/2016", "08/07/2016", "7", "2", "28,00",
+                                 "2,80", "30,80"}));
 }
 
 TEST_F(StoredStaysTest, ARowWithUnreadableDatesPrintsNoNights) {

@@ -1,0 +1,18 @@
+# Sourced by the summary's bench scripts: builds the given targets in build/release and sets
+# `build` and `register`, a register of `count` generated stays made once in
+# build/release/bench-data and reused (its arrival index comes with its first opening).
+#   here=<repository> count=<stays> . bench/summary/generated_register.sh TARGET...
+build="$here/build/release"
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTASVEL_BUILD_TESTS=OFF \
+    >/dev/null
+cmake --build "$build" --target "$@" make_register >/dev/null
+
+data="$build/bench-data"
+register="$data/register-$count.nxd"
+mkdir -p "$data"
+if [ ! -f "$register" ]; then
+    echo "generating $count stays into $register" >&2
+    "$build/bench/cli/make_register" "$register.tmp" "$count"
+    mv "$register.tmp" "$register"
+fi
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The summary "Resumen" on a register of N generated stays (default 1,000,000), in the same run:
+#  - opening (every row read, the first screen of cells drawn, pickers and totals filled) against
+#    the time the sqlite3 shell takes to print the same ten columns of every stay to /dev/null;
+#    goal: the opening takes less time than the shell;
+#  - peak resident memory of the process after opening; goal: under 250 MB for 1,000,000;
+#  - "Filtrar" on one month of arrivals, with and without a name; goal: under 50 ms.
+#   bench/summary/summary_vs_sqlite.sh [N] [RUNS=5]
+# The register is generated once into build/release/bench-data and reused (it gets the arrival
+# index on its first opening, as the program's start gives it).
+set -euo pipefail
+here="$(cd "$(dirname "$0")/../.." && pwd)"
+count="${1:-1000000}"
+runs="${2:-5}"
+. "$here/bench/summary/generated_register.sh" summary_open
+query="SELECT id,ref,nombre,llegada,salida,pax,precio,bruto,iva,total FROM base"
+bench="$build/bench/summary/summary_open"
+export QT_QPA_PLATFORM=offscreen
+
+# Seconds of one run of the shell, output to /dev/null.
+shell_seconds() {
+    local start end
+    start=$(date +%s.%N)
+    sqlite3 "$register" "$query" >/dev/null
+    end=$(date +%s.%N)
+    awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f\n", e - s }'
+}
+field() { awk -v key="$1" -v col="$2" '$1 == key { print $col; exit }'; }
+
+# Warm the file cache (and make the index where missing), then alternate the two so both see
+# the same machine load.
+"$bench" "$register" --runs 1 >/dev/null 2>&1
+sqlite3 "$register" "$query" >/dev/null
+open_times=()
+open_cpu=()
+shell_times=()
+peaks=()
+filters=()
+filters_cpu=()
+named=()
+named_cpu=()
+for _ in $(seq "$runs"); do
+    out="$("$bench" "$register" --runs 5 2>/dev/null)"
+    open_times+=("$(echo "$out" | field open 2)")
+    open_cpu+=("$(echo "$out" | field open 5)")
+    peaks+=("$(echo "$out" | field peak_rss 2)")
+    filters+=("$(echo "$out" | grep -v ' name ' | field filter 3)")
+    filters_cpu+=("$(echo "$out" | grep -v ' name ' | field filter 6)")
+    named+=("$(echo "$out" | grep ' name ' | field filter 5)")
+    named_cpu+=("$(echo "$out" | grep ' name ' | field filter 8)")
+    shell_times+=("$(shell_seconds)")
+done
+of() { printf '%s\n' "$@" | median; }
+echo "$out" | grep -E '^(open|filter)' | sed 's/^/last run: /'
+awk -v o="$(of "${open_times[@]}")" -v oc="$(of "${open_cpu[@]}")" -v s="$(of "${shell_times[@]}")" \
+    -v p="$(printf '%s\n' "${peaks[@]}" | sort -n | tail -1)" \
+    -v f="$(of "${filters[@]}")" -v fc="$(of "${filters_cpu[@]}")" \
+    -v g="$(of "${named[@]}")" -v gc="$(of "${named_cpu[@]}")" -v n="$count" -v r="$runs" 'BEGIN {
+    printf "%d stays, median of %d runs (cpu: processor time the process got)\n", n, r;
+    printf "opening the summary %.0f ms (cpu %.0f ms), sqlite3 shell %.0f ms: ratio %.2f (goal below 1): %s\n",
+        o, oc, s * 1000, o / (s * 1000), o < s * 1000 ? "met" : "NOT met";
+    printf "peak memory %.1f MB (goal under 250 MB): %s\n", p, p < 250 ? "met" : "NOT met";
+    printf "Filtrar one month %.1f ms (cpu %.1f ms), with a name %.1f ms (cpu %.1f ms) (goal under 50 ms): %s\n",
+        f, fc, g, gc, f < 50 && g < 50 ? "met" : "NOT met";
+}'

@@ -1,0 +1,525 @@
+#include "ui/CReportDlg.h"
+
+#include "core/Clock.h"
+#include "printing/StayReceipt.h"
+#include "register/ArrivalIndex.h"
+#include "tests/support/FakePrintPage.h"
+#include "tests/support/UserInput.h"
+#include "tests/ui/PrintedReceipt.h"
+#include "tests/ui/StoredStays.h"
+#include "ui/CModificarDlg.h"
+#include "ui/ControlById.h"
+#include "ui/DatePicker.h"
+#include "ui/DialogUnits.h"
+#include "ui/RecordListActions.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString kDeleteCaption = QStringLiteral("Confirmar Borrado");
+const CalendarDate kAugust1 = MakeDate(2016, 8, 1);
+const CalendarDate kAugust31 = MakeDate(2016, 8, 31);
+
+// The register every test of the summary starts from, in id order. The August filter lists
+// María, Zid, O'Brien and CARLOS (arriving on the 1st and the 31st), not Ana (31 July).
+struct FixtureStay {
+    const char* ref;
+    const char* nombre;
+    CalendarDate llegada;
+    CalendarDate salida;
+    int pax;
+    double bruto;
+    double iva;
+    double total;
+};
+const FixtureStay kStays[] = {
+    {"R-1", "Rosa", MakeDate(2016, 7, 1), MakeDate(2016, 7, 8), 2, 28.0, 2.8, 30.8},
+    {"A-2", "Ana Ruiz", MakeDate(2016, 7, 31), MakeDate(2016, 8, 3), 1, 4.4, 0.44, 4.84},
+    {"M-3", "María Peña", kAugust1, MakeDate(2016, 8, 5), 3, 1000.5, 100.05, 1100.55},
+    {"Z-4", "Zid Vedo", MakeDate(2016, 8, 15), MakeDate(2016, 8, 18), 2, 12.0, 1.2, 13.2},
+    {"O-5", "O'Brien", MakeDate(2016, 8, 20), MakeDate(2016, 8, 22), 4, 20.0, 2.0, 22.0},
+    {"C-6", "CARLOS Gil", kAugust31, MakeDate(2016, 9, 2), 1, 6.5, 0.65, 7.15},
+    {"P-7", "Pau", MakeDate(2016, 9, 1), MakeDate(2016, 9, 4), 2, 10.0, 1.0, 11.0},
+    {"S-8", "Sara", MakeDate(2017, 3, 25), MakeDate(2017, 3, 27), 5, 25.0, 2.5, 27.5},
+};
+
+const QStringList kWholeRegisterTotals{"8", "20", "1.106,40 €", "110,64 €", "1.217,04 €"};
+const QStringList kAugustTotals{"4", "10", "1.039,00 €", "103,90 €", "1.142,90 €"};
+const QStringList kNoTotals{"0", "", "0,00 €", "0,00 €", "0,00 €"};
+
+QStringList Ids(std::initializer_list<int> ids) {
+    QStringList texts;
+    for (const int id : ids) {
+        texts << QString::number(id);
+    }
+    return texts;
+}
+
+// The summary opened on the test's register, and what the clerk does in it.
+class CReportDlgTest : public StoredStaysTest {
+  protected:
+    void SetUp() override {
+        StoredStaysTest::SetUp();
+        PrepareArrivalIndex(db_);
+    }
+
+    void StoreFixture() {
+        for (const FixtureStay& s : kStays) {
+            Store(Stay(s.ref, QString::fromUtf8(s.nombre), s.llegada, s.salida, s.pax, s.bruto,
+                       s.iva, s.total));
+        }
+    }
+
+    void Open() {
+        dialog_ = std::make_unique<CReportDlg>([this]() -> RegisterDatabase& { return db_; });
+        dialog_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog_.get()));
+    }
+
+    template <typename T> T* Control(int id) const {
+        T* control = ControlById<T>(dialog_.get(), id);
+        EXPECT_NE(control, nullptr) << "no control " << id;
+        return control;
+    }
+    QTableView* List() const { return Control<QTableView>(CReportDlg::kList); }
+    DatePicker* From() const { return Control<DatePicker>(CReportDlg::kFromPicker); }
+    DatePicker* To() const { return Control<DatePicker>(CReportDlg::kToPicker); }
+    QLineEdit* Name() const { return Control<QLineEdit>(CReportDlg::kNameEdit); }
+    QPushButton* Filtrar() const { return Control<QPushButton>(CReportDlg::kFiltrarButton); }
+    QPushButton* Listado() const { return Control<QPushButton>(CReportDlg::kListadoButton); }
+
+    // The cells of one row, as the list shows them.
+    QStringList Row(int row) const {
+        QStringList cells;
+        for (int column = 0; column < 10; ++column) {
+            cells << CellText(*List()->model(), row, column);
+        }
+        return cells;
+    }
+    QStringList ListIds() const {
+        QStringList ids;
+        for (int row = 0; row < List()->model()->rowCount(); ++row) {
+            ids << CellText(*List()->model(), row, 0);
+        }
+        return ids;
+    }
+    QStringList Totals() const {
+        QStringList texts;
+        for (const int id : {1027, 1006, 1035, 1008, 1009}) {
+            texts << Control<QLineEdit>(id)->text();
+        }
+        return texts;
+    }
+    // "Filtrar" and "Imprimir Listado" enabled.
+    std::pair<bool, bool> Buttons() const {
+        return {Filtrar()->isEnabled(), Listado()->isEnabled()};
+    }
+
+    // Picks a date as the clerk does: the day, month and year typed into the picker, from its
+    // day on.
+    void PickDate(DatePicker* picker, CalendarDate date) {
+        picker->setFocus();
+        picker->setSelectedSection(QDateTimeEdit::DaySection);
+        TypeText(picker, QString::fromStdString(FormatDisplayDate(date)).remove(u'/'));
+        ASSERT_EQ(picker->Date(), date);
+    }
+    void TypeName(const QString& name) {
+        Name()->setFocus();
+        ClearText(Name());
+        TypeText(Name(), name);
+    }
+    // The dates picked, the name typed and "Filtrar" clicked, or Enter pressed in the name.
+    enum class Press { Filtrar, Enter };
+    void ApplyFilter(CalendarDate from, CalendarDate to, const QString& name,
+                     Press press = Press::Filtrar) {
+        PickDate(From(), from);
+        PickDate(To(), to);
+        TypeName(name);
+        EXPECT_EQ(Buttons(), std::pair(true, false));
+        if (press == Press::Filtrar) {
+            Click(Filtrar());
+        } else {
+            PressKey(Name(), Qt::Key_Return);
+        }
+        EXPECT_EQ(Buttons(), std::pair(false, true));
+    }
+
+    // Selects exactly these rows with the mouse: a click, then Ctrl+clicks.
+    void SelectRows(const std::vector<int>& rows) {
+        List()->setFocus();
+        List()->clearSelection();
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+        for (const int row : rows) {
+            QTest::mouseClick(List()->viewport(), Qt::LeftButton, modifiers, RowCentre(row));
+            modifiers = Qt::ControlModifier;
+        }
+    }
+    QPoint RowCentre(int row) const {
+        return List()->visualRect(List()->model()->index(row, 2)).center();
+    }
+    // Chooses an item of the list's context menu on the selection.
+    void ChooseFromMenu(int item) {
+        ops_.QueueMenuChoice(item);
+        const QPoint at = RowCentre(FirstSelectedRow(*List()));
+        QTest::mouseClick(dialog_->windowHandle(), Qt::RightButton, Qt::NoModifier,
+                          List()->viewport()->mapTo(dialog_.get(), at));
+    }
+
+    std::unique_ptr<CReportDlg> dialog_;
+};
+
+TEST_F(CReportDlgTest, TheTemplatesControlsInItsOrderAndPlaces) {
+    Open();
+    EXPECT_EQ(dialog_->windowTitle(), "Resumen");
+    EXPECT_EQ(dialog_->size(), DialogUnitsToPixels(543, 314));
+    const struct {
+        int id;
+        QRect units;
+    } controls[]{
+        {1004, {7, 12, 70, 15}},   {1005, {85, 12, 70, 15}},  {1026, {7, 43, 149, 14}},
+        {1010, {168, 12, 50, 14}}, {1042, {228, 12, 66, 14}}, {2, {318, 12, 50, 14}},
+        {1027, {272, 45, 30, 14}}, {1006, {308, 45, 30, 14}}, {1035, {344, 45, 60, 14}},
+        {1008, {410, 45, 60, 14}}, {1009, {476, 45, 60, 14}}, {1031, {0, 60, 540, 252}},
+    };
+    for (const auto& c : controls) {
+        const QRect& u = c.units;
+        EXPECT_EQ(Control<QWidget>(c.id)->geometry(),
+                  DialogUnitsToPixels(u.x(), u.y(), u.width(), u.height()))
+            << c.id;
+    }
+    QStringList labels;
+    for (const QLabel* label : dialog_->findChildren<QLabel*>()) {
+        labels << label->text();
+    }
+    EXPECT_EQ(labels, QStringList({"Desde:", "Hasta:", "Registros:", "Bruto:", "IVA:", "Total:",
+                                   "Personas:", "Nombre:"}));
+    EXPECT_EQ(Control<QPushButton>(2)->text(), "Cerrar");
+    EXPECT_EQ(Control<QPushButton>(2)->focusPolicy() & Qt::TabFocus, 0);
+    for (const int id : {1027, 1006, 1035, 1008, 1009}) {
+        EXPECT_TRUE(Control<QLineEdit>(id)->isReadOnly()) << id;
+        EXPECT_EQ(Control<QLineEdit>(id)->focusPolicy() & Qt::TabFocus, 0) << id;
+    }
+    // Tab goes through the pickers, the name, the enabled buttons and the list.
+    EXPECT_EQ(QApplication::focusWidget(), From());
+    std::vector<const QWidget*> chain;
+    for (QWidget* w = From(); chain.size() < 6; w = w->nextInFocusChain()) {
+        if (w->window() == dialog_.get() && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->focusProxy() == nullptr &&
+            w->parentWidget() == dialog_.get()) {
+            chain.push_back(w);
+        }
+    }
+    EXPECT_EQ(chain,
+              (std::vector<const QWidget*>{From(), To(), Name(), Listado(), List(), From()}));
+}
+
+TEST_F(CReportDlgTest, OpeningShowsEveryStayThePickersRangeAndTheWholeRegistersTotals) {
+    StoreFixture();
+    // A rate stored with more decimals than the program writes.
+    Sql("UPDATE base SET precio = '0.125' WHERE id = 2");
+    Open();
+    EXPECT_EQ(ListIds(), Ids({1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(Row(1), QStringList({"2", "A-2", "Ana Ruiz", "31/07/2016", "03/08/2016", "1", "0,125",
+                                   "4,40", "0,44", "4,84"}));
+    EXPECT_EQ(Row(2), QStringList({"3", "M-3", "María Peña", "01/08/2016", "05/08/2016", "3",
+                                   "2,50", "1000,50", "100,05", "1100,55"}));
+    EXPECT_EQ(From()->text(), "01/07/2016");
+    EXPECT_EQ(To()->text(), "27/03/2017");
+    EXPECT_EQ(Totals(), kWholeRegisterTotals);
+    EXPECT_EQ(Name()->text(), "");
+    EXPECT_EQ(Buttons(), std::pair(false, true));
+    EXPECT_TRUE(ops_.Boxes().empty());
+
+    // Ten columns of u, 2u, 4u, 2u, 2u, u, u, 2u, u and 2u, u the list's width / 18.5.
+    QStringList headings;
+    std::vector<int> widths;
+    for (int column = 0; column < 10; ++column) {
+        headings << List()->model()->headerData(column, Qt::Horizontal).toString();
+        widths.push_back(List()->horizontalHeader()->sectionSize(column));
+    }
+    EXPECT_EQ(headings, QStringList({"id", "ref", "nombre", "llegada", "salida", "pax", "precio",
+                                     "bruto", "iva", "total"}));
+    const int u = static_cast<int>(List()->viewport()->width() / 18.5);
+    EXPECT_EQ(widths, (std::vector<int>{u, 2 * u, 4 * u, 2 * u, 2 * u, u, u, 2 * u, u, 2 * u}));
+    EXPECT_GT(u, 30);
+    EXPECT_EQ(List()->selectionMode(), QAbstractItemView::ExtendedSelection);
+    EXPECT_FALSE(List()->isSortingEnabled());
+    // The selection shows only while the list has the focus.
+    const QPalette& palette = List()->palette();
+    EXPECT_EQ(palette.color(QPalette::Inactive, QPalette::Highlight),
+              palette.color(QPalette::Inactive, QPalette::Base));
+}
+
+TEST_F(CReportDlgTest, AnEmptyRegisterShowsTodayAndZeroTotals) {
+    SetClockForTesting([] { return LocalDateTime{MakeDate(2017, 3, 25), 10, 0, 0}; });
+    Open();
+    SetClockForTesting({});
+    EXPECT_EQ(List()->model()->rowCount(), 0);
+    EXPECT_EQ(From()->Date(), MakeDate(2017, 3, 25));
+    EXPECT_EQ(To()->Date(), MakeDate(2017, 3, 25));
+    EXPECT_EQ(Totals(), kNoTotals);
+    EXPECT_EQ(Buttons(), std::pair(false, true));
+    EXPECT_TRUE(ops_.Boxes().empty());
+}
+
+TEST_F(CReportDlgTest, TotalsAreGroupedWithTheEuroSign) {
+    Sql("INSERT INTO base (ref,nombre,llegada,salida,pax,precio,bruto,iva,total) VALUES "
+        "('R','N','2016-07-01','2016-07-02','2','1.00','1234.5','1234567','999.99')");
+    Open();
+    EXPECT_EQ(Totals(), QStringList({"1", "2", "1.234,50 €", "1.234.567,00 €", "999,99 €"}));
+}
+
+TEST_F(CReportDlgTest, ThePickersShowTheStoredDatesTheyCanRead) {
+    SetClockForTesting([] { return LocalDateTime{MakeDate(2017, 3, 25), 10, 0, 0}; });
+    const struct {
+        const char* stored;
+        const char* shown;
+    } cases[]{
+        {"'2016-08-01'", "01/08/2016"},
+        {"'2016-7-15'", "05/07/2016"}, // the day is read from the ninth character on
+        {"'2016-08-01 extra'", "01/08/2016"},
+        {"'2016-02-30'", "25/03/2017"}, // no such day: the picker keeps today
+        {"'2016-08'", "25/03/2017"},
+        {"'mañana'", "25/03/2017"},
+        {"''", "25/03/2017"},
+        {"NULL", "25/03/2017"},
+        {"20160801", "25/03/2017"}, // a number, read as the year 20160801
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Sql("DELETE FROM base");
+        Sql(std::string("INSERT INTO base (llegada,salida) VALUES (") + c.stored + "," + c.stored +
+            ")");
+        Open();
+        EXPECT_EQ(From()->text(), c.shown);
+        EXPECT_EQ(To()->text(), c.shown);
+        EXPECT_EQ(Buttons(), std::pair(false, true));
+    }
+    SetClockForTesting({});
+}
+
+TEST_F(CReportDlgTest, FailedStatementsAreShownAndTheOpeningGoesOn) {
+    SetClockForTesting([] { return LocalDateTime{MakeDate(2017, 3, 25), 10, 0, 0}; });
+    Sql("ALTER TABLE base RENAME TO kept");
+    ops_.AnswerUnexpectedBoxesWith(BoxAnswer::Ok);
+    Open();
+    SetClockForTesting({});
+    ASSERT_EQ(ops_.Boxes().size(), 4u); // stays, first arrival, last departure, totals
+    for (const auto& box : ops_.Boxes()) {
+        EXPECT_EQ(box.text, "no such table: base");
+        EXPECT_EQ(box.caption, "");
+        EXPECT_EQ(box.style, BoxStyle::Warning);
+        EXPECT_EQ(box.owner, dialog_.get());
+    }
+    EXPECT_EQ(List()->model()->rowCount(), 0);
+    EXPECT_EQ(From()->text(), "25/03/2017");
+    EXPECT_EQ(Totals(), QStringList({"", "", "", "", ""}));
+    EXPECT_EQ(Buttons(), std::pair(false, true));
+}
+
+TEST_F(CReportDlgTest, FiltrarListsTheArrivalsOnBothBoundsAndNoneBefore) {
+    StoreFixture();
+    Open();
+    PickDate(From(), kAugust1);
+    EXPECT_EQ(Buttons(), std::pair(true, false));
+    // Nothing changes before "Filtrar".
+    EXPECT_EQ(ListIds().size(), 8);
+    EXPECT_EQ(Totals(), kWholeRegisterTotals);
+    PickDate(To(), kAugust31);
+    Click(Filtrar());
+    EXPECT_EQ(ListIds(), Ids({3, 4, 5, 6}));
+    EXPECT_EQ(Totals(), kAugustTotals);
+    EXPECT_EQ(Buttons(), std::pair(false, true));
+    EXPECT_TRUE(ops_.Boxes().empty());
+}
+
+TEST_F(CReportDlgTest, ANameNarrowsTheRangeToNamesContainingIt) {
+    StoreFixture();
+    Open();
+    const struct {
+        QString name;
+        QStringList ids;
+        QStringList totals;
+    } cases[]{
+        {"ar", Ids({3, 6}), {"2", "4", "1.007,00 €", "100,70 €", "1.107,70 €"}},
+        {"O'B", Ids({5}), {"1", "4", "20,00 €", "2,00 €", "22,00 €"}},
+        {"'); DROP TABLE base;--", {}, kNoTotals},
+        {"peña", Ids({3}), {"1", "3", "1.000,50 €", "100,05 €", "1.100,55 €"}},
+        {" ", Ids({2, 3, 4, 6}), {"4", "7", "1.023,40 €", "102,34 €", "1.125,74 €"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        ApplyFilter(MakeDate(2016, 7, 2), kAugust31, c.name, Press::Enter);
+        EXPECT_EQ(ListIds(), c.ids);
+        EXPECT_EQ(Totals(), c.totals);
+    }
+    EXPECT_EQ(StoredCount(), 8);
+    EXPECT_TRUE(ops_.Boxes().empty());
+}
+
+TEST_F(CReportDlgTest, DesdeAfterHastaSelectsNothing) {
+    StoreFixture();
+    Open();
+    ApplyFilter(MakeDate(2016, 9, 1), kAugust1, "");
+    EXPECT_EQ(List()->model()->rowCount(), 0);
+    EXPECT_EQ(Totals(), kNoTotals);
+}
+
+TEST_F(CReportDlgTest, DeletingTotalsThePickersRangeWithoutTheName) {
+    StoreFixture();
+    Open();
+    ApplyFilter(kAugust1, kAugust31, "o");
+    ASSERT_EQ(ListIds(), Ids({4, 5, 6}));
+    SelectRows({0, 1, 2});
+    ops_.QueueBoxAnswer(BoxAnswer::Yes);
+    PressKey(List(), Qt::Key_Delete);
+    ASSERT_EQ(ops_.Boxes().size(), 1u);
+    EXPECT_EQ(ops_.Boxes()[0].text, "¿Borrar 3 registros?");
+    EXPECT_EQ(ops_.Boxes()[0].caption, kDeleteCaption);
+    EXPECT_EQ(ops_.Boxes()[0].owner, dialog_.get());
+    EXPECT_EQ(ListIds(), QStringList());
+    // María arrives in August too, whatever the name typed.
+    EXPECT_EQ(Totals(), QStringList({"1", "3", "1.000,50 €", "100,05 €", "1.100,55 €"}));
+    EXPECT_EQ(Buttons(), std::pair(false, true));
+    EXPECT_EQ(Name()->text(), "o");
+    EXPECT_EQ(StoredCount(), 5);
+}
+
+TEST_F(CReportDlgTest, DeletingUsesThePickersAlsoBeforeFiltrar) {
+    StoreFixture();
+    Open();
+    PickDate(From(), kAugust1);
+    PickDate(To(), kAugust31);
+    SelectRows({6}); // Pau, arriving in September
+    ops_.QueueBoxAnswer(BoxAnswer::Yes);
+    ChooseFromMenu(kMenuBorrar);
+    EXPECT_EQ(ListIds(), Ids({1, 2, 3, 4, 5, 6, 8}));
+    EXPECT_EQ(Totals(), kAugustTotals);
+    EXPECT_EQ(Buttons(), std::pair(true, false));
+
+    // Answering No changes nothing.
+    SelectRows({0});
+    ops_.QueueBoxAnswer(BoxAnswer::No);
+    PressKey(List(), Qt::Key_Delete);
+    EXPECT_EQ(ListIds(), Ids({1, 2, 3, 4, 5, 6, 8}));
+    EXPECT_EQ(StoredCount(), 7);
+}
+
+TEST_F(CReportDlgTest, AfterModificarTheWholeRegisterIsShownAgain) {
+    StoreFixture();
+    Open();
+    ApplyFilter(kAugust1, kAugust31, "ar");
+    SelectRows({1});
+    ops_.QueueModalScript([&](QDialog& editor) {
+        EXPECT_EQ(ControlById<QLineEdit>(&editor, CModificarDlg::kIdEdit)->text(), "6");
+        auto* name = ControlById<QLineEdit>(&editor, CModificarDlg::kNameEdit);
+        name->setFocus();
+        ClearText(name);
+        TypeText(name, "Carla Gil");
+        Click(ControlById<QPushButton>(&editor, CModificarDlg::kSaveButton));
+        Click(ControlById<QPushButton>(&editor, kCancelButtonId));
+    });
+    ChooseFromMenu(kMenuModificar);
+    ASSERT_EQ(ops_.Modals().size(), 1u);
+    EXPECT_EQ(ListIds(), Ids({1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(Row(5)[2], "Carla Gil");
+    EXPECT_EQ(Totals(), kWholeRegisterTotals);
+    EXPECT_EQ(From()->Date(), kAugust1);
+    EXPECT_EQ(To()->Date(), kAugust31);
+    EXPECT_EQ(Name()->text(), "ar");
+    EXPECT_EQ(Buttons(), std::pair(false, true));
+}
+
+TEST_F(CReportDlgTest, ImprimirPrintsTheRowsCellsWithoutAStatement) {
+    StoreFixture();
+    Open();
+    Sql("DROP TABLE base"); // nothing is read from the register
+    const struct {
+        int row;
+        ReceiptFields fields;
+    } cases[]{
+        {0, {"R-1", "Rosa", "01/07/2016", "08/07/2016", "7", "2", "28,00", "2,80", "30,80"}},
+        // Across the change to summer time.
+        {7, {"S-8", "Sara", "25/03/2017", "27/03/2017", "2", "5", "25,00", "2,50", "27,50"}},
+    };
+    for (const auto& c : cases) {
+        FakePrinter printer;
+        SelectRows({c.row});
+        ChooseFromMenu(kMenuImprimir);
+        EXPECT_EQ(PrintedReceipt(printer), BuildReceiptTexts(c.fields)) << c.row;
+    }
+    EXPECT_TRUE(ops_.Boxes().empty());
+    EXPECT_EQ(ListIds().size(), 8);
+}
+
+// The texts the listing drew, in order.
+QStringList ListingTexts(const FakePrinter& printer) {
+    QStringList texts;
+    if (printer.Printouts().size() == 1) {
+        EXPECT_EQ(printer.Printouts()[0]->documentName, "Listado");
+        for (const FakeDraw& draw : printer.Printouts()[0]->draws) {
+            texts << draw.text;
+        }
+    }
+    return texts;
+}
+
+TEST_F(CReportDlgTest, ImprimirListadoPrintsWhatTheDialogShows) {
+    StoreFixture();
+    Open();
+    ApplyFilter(kAugust1, kAugust31, "ar");
+    FakePrinter printer;
+    Click(Listado());
+    const QStringList texts = ListingTexts(printer);
+    ASSERT_EQ(texts.size(), 7);
+    EXPECT_EQ(texts[2], "Llegadas entre 01/08/2016 y 31/08/2016");
+    EXPECT_EQ(texts[3], "Registros: 2\rPersonas: 4\rBruto: 1.007,00 €\rIVA: 100,70 €\r"
+                        "Total: 1.107,70 €");
+    EXPECT_EQ(texts[4],
+              "id | ref | nombre | llegada | salida | pax | precio | bruto | iva | total");
+    EXPECT_EQ(texts[5], "3 | M-3 | María Peña | 01/08/2016 | 05/08/2016 | 3 | 2,50 | 1000,50 | "
+                        "100,05 | 1100,55");
+    EXPECT_EQ(texts[6], "6 | C-6 | CARLOS Gil | 31/08/2016 | 02/09/2016 | 1 | 2,50 | 6,50 | "
+                        "0,65 | 7,15");
+    EXPECT_EQ(Buttons(), std::pair(false, true));
+
+    // After a change of the filter only "Filtrar" can be pressed.
+    TypeName("x");
+    EXPECT_EQ(Buttons(), std::pair(true, false));
+}
+
+TEST_F(CReportDlgTest, EscLeavesTheDialogOpenAndCerrarClosesIt) {
+    Open();
+    for (QWidget* focus : std::initializer_list<QWidget*>{From(), Name(), List()}) {
+        focus->setFocus();
+        PressKey(focus, Qt::Key_Escape);
+        EXPECT_TRUE(dialog_->isVisible());
+    }
+    Click(Control<QPushButton>(kCancelButtonId));
+    EXPECT_FALSE(dialog_->isVisible());
+}
+
+// The index serves a short range; the list still shows its rows in ascending id.
+TEST_F(CReportDlgTest, AShortRangeServedByTheIndexIsListedInIdOrder) {
+    for (int day = 31; day >= 1; --day) {
+        Store(Stay("R", "N", MakeDate(2016, 7, static_cast<unsigned>(day)), kAugust31));
+        Store(Stay("R", "N", MakeDate(2017, 7, static_cast<unsigned>(day)), kAugust31));
+    }
+    ASSERT_EQ(ChooseRangeAccess(db_, MakeDate(2016, 7, 1), MakeDate(2016, 7, 3)),
+              RangeAccess::Planned);
+    Open();
+    ApplyFilter(MakeDate(2016, 7, 1), MakeDate(2016, 7, 3), "");
+    EXPECT_EQ(ListIds(), Ids({57, 59, 61}));
+    EXPECT_EQ(Row(0)[3], "03/07/2016");
+    EXPECT_EQ(Totals()[0], "3");
+}
+
+} // namespace

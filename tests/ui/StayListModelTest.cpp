@@ -1,0 +1,93 @@
+#include "ui/StayListModel.h"
+
+#include "register/RegisterStatements.h"
+#include "tests/ui/StoredStays.h"
+#include "ui/RecordListActions.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+
+namespace {
+
+class StayListModelTest : public StoredStaysTest {
+  protected:
+    void SetUp() override {
+        StoredStaysTest::SetUp();
+        for (int i = 0; i < 5; ++i) {
+            Store(Stay(QStringLiteral("R-%1").arg(i), QStringLiteral("N%1").arg(i),
+                       MakeDate(2016, 7, static_cast<unsigned>(5 - i)), MakeDate(2016, 7, 9)));
+        }
+    }
+
+    QStringList Ids() const {
+        QStringList ids;
+        for (int row = 0; row < model_.rowCount(); ++row) {
+            ids << CellText(model_, row, 0);
+        }
+        return ids;
+    }
+
+    StayListModel model_;
+    QAbstractItemModelTester tester_{&model_,
+                                     QAbstractItemModelTester::FailureReportingMode::Fatal};
+};
+
+TEST_F(StayListModelTest, ShowsTheCellsAndHeadingsOfTheSummaryList) {
+    ASSERT_TRUE(model_.Refill(db_, SelectAllStays(), {}));
+    EXPECT_EQ(model_.rowCount(), 5);
+    EXPECT_EQ(model_.columnCount(), 10);
+    QStringList row;
+    QStringList headings;
+    for (int column = 0; column < 10; ++column) {
+        row << CellText(model_, 1, column);
+        headings << model_.headerData(column, Qt::Horizontal).toString();
+    }
+    EXPECT_EQ(row, QStringList({"2", "R-1", "N1", "04/07/2016", "09/07/2016", "2", "2,50", "12,50",
+                                "1,25", "13,75"}));
+    EXPECT_EQ(headings, QStringList({"id", "ref", "nombre", "llegada", "salida", "pax", "precio",
+                                     "bruto", "iva", "total"}));
+    EXPECT_FALSE(model_.index(1, 1).data(Qt::EditRole).isValid());
+    EXPECT_FALSE(model_.index(1, 1).data(Qt::DecorationRole).isValid());
+}
+
+TEST_F(StayListModelTest, ARefillResetsTheModelAndCanPutTheRowsInIdOrder) {
+    QSignalSpy resets(&model_, &QAbstractItemModel::modelReset);
+    const Statement byArrival{"SELECT id,ref,nombre,llegada,salida,pax,precio,bruto,iva,total "
+                              "FROM base ORDER BY llegada",
+                              {}};
+    ASSERT_TRUE(model_.Refill(db_, byArrival, {}));
+    EXPECT_EQ(Ids(), QStringList({"5", "4", "3", "2", "1"}));
+    ASSERT_TRUE(model_.Refill(db_, byArrival, {}, StayListModel::RowOrder::ById));
+    EXPECT_EQ(Ids(), QStringList({"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(CellText(model_, 0, 3), "05/07/2016");
+    EXPECT_EQ(resets.count(), 2);
+}
+
+TEST_F(StayListModelTest, AFailedRefillKeepsTheRowsDeliveredBeforeTheFailure) {
+    ASSERT_TRUE(model_.Refill(db_, SelectAllStays(), {}));
+    // abs() of the smallest integer overflows when the third row is reached.
+    QString failure;
+    EXPECT_FALSE(model_.Refill(
+        db_,
+        {"SELECT id,ref,nombre,llegada,salida,pax,precio,bruto,iva,total FROM base WHERE "
+         "CASE WHEN id < 3 THEN 1 ELSE abs(-9223372036854775807 - 1) END",
+         {}},
+        [&failure](const QString& message) { failure = message; }));
+    EXPECT_EQ(failure, "integer overflow");
+    EXPECT_EQ(Ids(), QStringList({"1", "2"}));
+}
+
+TEST_F(StayListModelTest, RowsAreRemovedAndOutOfRangeRemovalsRefused) {
+    ASSERT_TRUE(model_.Refill(db_, SelectAllStays(), {}));
+    EXPECT_TRUE(model_.removeRows(1, 2));
+    EXPECT_EQ(Ids(), QStringList({"1", "4", "5"}));
+    EXPECT_TRUE(model_.removeRow(2));
+    EXPECT_EQ(Ids(), QStringList({"1", "4"}));
+    EXPECT_FALSE(model_.removeRows(1, 2));
+    EXPECT_FALSE(model_.removeRows(-1, 1));
+    EXPECT_FALSE(model_.removeRows(0, 0));
+    EXPECT_EQ(Ids(), QStringList({"1", "4"}));
+    EXPECT_EQ(CellText(model_, 1, 2), "N3");
+}
+
+} // namespace

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "register/RegisterDatabase.h"
+#include "register/StayList.h"
+
+#include <QAbstractTableModel>
+
+// The summary's list of stays for a table view: the rows kept compactly in a StayList, each
+// cell's text made only when the view shows it, so a register of a million stays opens and
+// scrolls at once. Headings "id" to "total"; rows can be removed.
+class StayListModel : public QAbstractTableModel {
+    Q_OBJECT
+  public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    // The order a refill leaves the rows in.
+    enum class RowOrder {
+        AsDelivered, // as the statement yields them
+        ById,        // ascending id, for a statement served through an index
+    };
+
+    // Empties the list and fills it with the rows of `statement` (the ten columns of table
+    // base). A failure goes to `reportFailure`; the rows delivered before it stay. False on
+    // failure.
+    bool Refill(RegisterDatabase& database, const Statement& statement,
+                const FailureReporter& reportFailure, RowOrder order = RowOrder::AsDelivered);
+
+    const StayList& Stays() const { return stays_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    bool removeRows(int row, int count, const QModelIndex& parent = {}) override;
+
+  private:
+    StayList stays_;
+};
