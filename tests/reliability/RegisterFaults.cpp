@@ -33,6 +33,7 @@ class LockedByAnotherProgram : public RegisterFault {
     }
     void Release() override { lock_.reset(); }
     QString Message() const override { return "database is locked"; }
+    bool BlocksReading() const override { return kind_ == ExternalLock::Kind::Exclusive; }
 
   private:
     ExternalLock::Kind kind_;

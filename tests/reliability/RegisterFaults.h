@@ -22,6 +22,8 @@ class RegisterFault {
     virtual void Release() = 0;
     // SQLite's text for a statement that fails under the fault.
     virtual QString Message() const = 0;
+    // Whether reading fails too, not only writing.
+    virtual bool BlocksReading() const { return false; }
     // Whether a write succeeds again once the fault is over, on the connection already open.
     virtual bool RetrySucceeds() const { return true; }
 };

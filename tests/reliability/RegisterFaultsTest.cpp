@@ -6,6 +6,7 @@
 #include "tests/reliability/ExternalLock.h"
 #include "tests/reliability/ReliabilityFixture.h"
 #include "tests/support/UserInput.h"
+#include "ui/CReportDlg.h"
 #include "ui/ControlById.h"
 #include "ui/RecordListActions.h"
 
@@ -176,6 +177,44 @@ TEST_P(RegisterFaultTest, AFailedCorrectionKeepsTheEditorChangedAndARetrySavesIt
     ExpectFileHolds(expected);
     ASSERT_EQ(ListRows().size(), 2u);
     EXPECT_EQ(ListRows()[1].value(2), QString::fromStdString(expected[1][2]));
+}
+
+TEST_P(RegisterFaultTest, FilteringInTheSummaryShowsWhatFailedAndARetryFilters) {
+    RunSummary([&](QDialog& summary) {
+        const QStringList wholeRegister = SummaryTotals(summary);
+        auto* filtrar = ControlById<QPushButton>(&summary, CReportDlg::kFiltrarButton);
+        fault_->Engage();
+        if (fault_->BlocksReading()) {
+            ops_.QueueBoxAnswer(BoxAnswer::Ok);
+            ops_.QueueBoxAnswer(BoxAnswer::Ok);
+        }
+        FilterByName(summary, "Bea");
+        fault_->Release();
+
+        const QStringList filtered{"1", "2", "12,50 €", "1,25 €", "13,75 €"};
+        if (!fault_->BlocksReading()) {
+            EXPECT_TRUE(ops_.Boxes().empty());
+            EXPECT_EQ(SummaryRefs(summary), QStringList({"R-2"}));
+            EXPECT_EQ(SummaryTotals(summary), filtered);
+            return;
+        }
+        // The totals, then the list: each its box. The list is left empty, the totals as
+        // they were; "Filtrar" is done with until the filter changes.
+        ASSERT_EQ(ops_.Boxes().size(), 2u);
+        for (const auto& box : ops_.Boxes()) {
+            ExpectFailureBox(box, &summary);
+        }
+        EXPECT_TRUE(SummaryRefs(summary).isEmpty());
+        EXPECT_EQ(SummaryTotals(summary), wholeRegister);
+        EXPECT_FALSE(filtrar->isEnabled());
+
+        FilterByName(summary, "Be");
+        FilterByName(summary, "Bea");
+        EXPECT_EQ(ops_.Boxes().size(), 2u);
+        EXPECT_EQ(SummaryRefs(summary), QStringList({"R-2"}));
+        EXPECT_EQ(SummaryTotals(summary), filtered);
+    });
+    ExpectFileHolds(stored_);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, RegisterFaultTest, ::testing::ValuesIn(RegisterFaultCases()),

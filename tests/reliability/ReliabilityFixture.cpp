@@ -3,7 +3,12 @@
 #include "register/RegisterStatements.h"
 #include "tests/support/UserInput.h"
 #include "tests/ui/StoredStays.h"
+#include "ui/CReportDlg.h"
+#include "ui/ControlById.h"
+#include "ui/MainWindowBars.h"
+#include "ui/RecordListActions.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -41,6 +46,37 @@ void StaysWindowTest::RightClickRow(int row) {
     const QPoint at = list->visualRect(list->model()->index(row, 1)).center();
     QTest::mouseClick(Window().windowHandle(), Qt::RightButton, Qt::NoModifier,
                       list->viewport()->mapTo(&Window(), at));
+}
+
+void StaysWindowTest::RunSummary(std::function<void(QDialog&)> script) {
+    ops_.QueueModalScript(std::move(script));
+    Click(ControlById<QAbstractButton>(window_.get(), kCommandResumen));
+}
+
+QStringList StaysWindowTest::SummaryRefs(QDialog& summary) {
+    const QAbstractItemModel& model =
+        *ControlById<QTableView>(&summary, CReportDlg::kList)->model();
+    QStringList refs;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        refs << CellText(model, row, 1);
+    }
+    return refs;
+}
+
+QStringList StaysWindowTest::SummaryTotals(QDialog& summary) {
+    QStringList totals;
+    for (const int id : {CReportDlg::kRecordsEdit, CReportDlg::kPersonsEdit, CReportDlg::kGrossEdit,
+                         CReportDlg::kVatEdit, CReportDlg::kTotalEdit}) {
+        totals << ControlById<QLineEdit>(&summary, id)->text();
+    }
+    return totals;
+}
+
+void StaysWindowTest::FilterByName(QDialog& summary, const QString& name) {
+    auto* edit = ControlById<QLineEdit>(&summary, CReportDlg::kNameEdit);
+    edit->setFocus();
+    edit->setText(name);
+    Click(ControlById<QPushButton>(&summary, CReportDlg::kFiltrarButton));
 }
 
 std::string StaysWindowTest::IntegrityCheck() {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -20,6 +22,13 @@ class StaysWindowTest : public MainWindowTest {
     void SelectRow(int row);
     // A right click on a row of today's arrivals, through the window system.
     void RightClickRow(int row);
+
+    // Opens the summary ("Resumen") and runs the clerk's script in it.
+    void RunSummary(std::function<void(QDialog&)> script);
+    // In the summary: the refs its list shows, its five totals, a name typed and "Filtrar".
+    static QStringList SummaryRefs(QDialog& summary);
+    static QStringList SummaryTotals(QDialog& summary);
+    static void FilterByName(QDialog& summary, const QString& name);
 
     // PRAGMA integrity_check of the file, over a connection of its own: "ok" when sound.
     static std::string IntegrityCheck();
