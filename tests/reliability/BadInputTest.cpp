@@ -3,6 +3,7 @@
 #include "tests/reliability/ReliabilityFixture.h"
 #include "tests/support/QStringPrint.h"
 #include "tests/support/UserInput.h"
+#include "ui/CReportDlg.h"
 #include "ui/ControlById.h"
 #include "ui/DatePicker.h"
 #include "ui/RecordListActions.h"
@@ -206,7 +207,66 @@ TEST_F(BadInputTest, ReferencesAndNamesAreStoredAndReadBackExactly) {
     EXPECT_EQ(IntegrityCheck(), "ok");
 }
 
-// The name filter's bad input ("%", "_", "'", "\") belongs with the summary dialog's filter.
+TEST_F(BadInputTest, TheSummarysNameFilterKeepsLikesWildcardsAndNothingElse) {
+    StoreTodaysStays({"100% real", "a_b", "O'Brien", R"(back\slash)", "Ana", "ANA", u"Peña"_s,
+                      u"محمد"_s, u"👍🏽 Ana"_s, "x'); DROP TABLE base;--"});
+    const auto refs = [](std::initializer_list<int> numbers) {
+        QStringList list;
+        for (const int number : numbers) {
+            list << QStringLiteral("R-%1").arg(number);
+        }
+        return list;
+    };
+    const QStringList every = refs({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    struct Case {
+        Entry entry;
+        QString filter;
+        QStringList refs;
+    };
+    const std::vector<Case> cases{
+        {Entry::Typed, "", every},
+        // "%" is any run of characters, "_" exactly one.
+        {Entry::Typed, "%", every},
+        {Entry::Typed, "%%", every},
+        {Entry::Typed, "_", every},
+        {Entry::Typed, "100%", refs({1})},
+        {Entry::Typed, "a_b", refs({2})},
+        {Entry::Typed, u"👍_ Ana"_s, refs({9})},
+        // Everything else is itself: quotes, backslash, brackets, SQL.
+        {Entry::Typed, "'", refs({3, 10})},
+        {Entry::Typed, "\\", refs({4})},
+        {Entry::Typed, "\"", {}},
+        {Entry::Typed, "[a]", {}},
+        {Entry::Typed, "'); DROP TABLE base;--", refs({10})},
+        // ASCII letters match either case, other letters only their own.
+        {Entry::Typed, "ana", refs({5, 6, 9})},
+        {Entry::Typed, u"pEña"_s, refs({7})},
+        {Entry::Typed, u"PEÑA"_s, {}},
+        {Entry::Typed, u"محمد"_s, refs({8})},
+        {Entry::Pasted, "\x01", {}},
+        {Entry::Pasted, QString(10000, u'a'), {}},
+    };
+    RunSummary([&](QDialog& summary) {
+        auto* name = ControlById<QLineEdit>(&summary, CReportDlg::kNameEdit);
+        for (const Case& c : cases) {
+            const std::string shown = c.filter.left(20).toStdString();
+            name->setFocus();
+            ClearText(name);
+            if (c.entry == Entry::Typed) {
+                TypeCharacters(name, c.filter);
+            } else {
+                Paste(name, c.filter);
+            }
+            ASSERT_EQ(name->text(), c.filter) << shown;
+            Click(ControlById<QPushButton>(&summary, CReportDlg::kFiltrarButton));
+            EXPECT_EQ(SummaryRefs(summary), c.refs) << shown;
+            EXPECT_EQ(SummaryTotals(summary).value(0), QString::number(c.refs.size())) << shown;
+        }
+    });
+    EXPECT_TRUE(ops_.Boxes().empty());
+    EXPECT_EQ(FileRows().size(), 10u);
+    EXPECT_EQ(IntegrityCheck(), "ok");
+}
 
 TEST_F(BadInputTest, DatesAtThePickersLimitsGiveTheirMessagesOrAreSaved) {
     struct Case {
