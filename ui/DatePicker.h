@@ -19,6 +19,13 @@ class DatePicker : public QDateEdit {
     CalendarDate Date() const;
 
   protected:
+    // Days are typed whole whatever month is on show, so a date typed day first comes out as
+    // typed: 31/10 typed over a September date, 30/03 over a February one, 29/02/2016 over
+    // 2015. Qt alone would cut the day to the month on show (30/10) or take "3" as the whole
+    // day (03/03). A day the month lacks shows as its last day until the month is typed.
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
     // Tab leaves the picker for the next control, as it does with a date picker on Windows,
     // instead of walking through day, month and year first.
     bool focusNextPrevChild(bool next) override;
@@ -30,7 +37,13 @@ class DatePicker : public QDateEdit {
     // Program code sets the date with SetDate only.
     using QDateEdit::setDate;
 
+    void TypeDayDigit(int digit);
+    // The date with the day the clerk typed, or the month's last day when it lacks that day.
+    void ShowDay(QDate date, int day);
+
     bool settingFromProgram_ = false;
+    QString dayDigits_; // digits typed so far into the day
+    int typedDay_ = 0;  // the day typed last, kept while month and year are typed; 0: none
 };
 
 QDate ToQDate(CalendarDate date);
