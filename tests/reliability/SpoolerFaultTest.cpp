@@ -18,12 +18,6 @@
 #include <functional>
 #include <memory>
 
-// For the leak sanitizer: libcups keeps a few strings of each printer's PPD cache for good, a
-// leak of its own that printing through a real queue runs into.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:_ppdCacheCreateWithPPD\n";
-}
-
 namespace {
 
 const QString kQueue = QStringLiteral("TASVELVANISH");
