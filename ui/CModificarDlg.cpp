@@ -53,8 +53,12 @@ CModificarDlg::~CModificarDlg() = default;
 
 bool CModificarDlg::OnInitDialog() {
     const std::optional<RecordId> id = ParseRecordId(recordId_);
-    if (id && database_ != nullptr) {
-        database_->Execute(SelectStay(*id), EditorRowFiller(*this), StatementFailureBox(this));
+    if (id && database_ != nullptr &&
+        !database_->Execute(SelectStay(*id), EditorRowFiller(*this), StatementFailureBox(this))) {
+        // The stay could not be read, so its fields are empty: a save from here would blank
+        // the stored reference and name. The clerk closes the editor and opens it again.
+        ui_->edit1025->setReadOnly(true);
+        ui_->edit1026->setReadOnly(true);
     }
     // After the fill, whose texts count as changes.
     ui_->button1024->setEnabled(false);

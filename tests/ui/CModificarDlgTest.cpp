@@ -271,6 +271,24 @@ TEST_F(CModificarDlgTest, AFailedReadIsShownOwnedByTheEditorAndLeavesItUnchanged
     EXPECT_EQ(ops_.Boxes().size(), 1u);
 }
 
+TEST_F(CModificarDlgTest, AStayThatCouldNotBeReadCannotBeBlankedBySaving) {
+    RegisterDatabase otherProgram;
+    ASSERT_TRUE(otherProgram.Open("datos.nxd"));
+    ASSERT_TRUE(otherProgram.Execute({"BEGIN EXCLUSIVE", {}}));
+    ops_.QueueBoxAnswer(BoxAnswer::Ok);
+    RunEditor([&](QDialog& d) {
+        ASSERT_EQ(ops_.Boxes().size(), 1u);
+        EXPECT_EQ(ops_.Boxes()[0].text, "database is locked");
+        ASSERT_TRUE(otherProgram.Execute({"COMMIT", {}}));
+        TypeText(Reference(d), "B-9");
+        EXPECT_EQ(Reference(d)->text(), "");
+        EXPECT_FALSE(Guardar(d)->isEnabled());
+        Click(Cerrar(d));
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(Stored(id_), QStringList({"A-17", "Peña"}));
+}
+
 TEST_F(CModificarDlgTest, AFailedSaveIsShownAndTheEditorStaysChanged) {
     RegisterDatabase otherProgram;
     ASSERT_TRUE(otherProgram.Open("datos.nxd"));
