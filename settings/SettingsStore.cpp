@@ -58,3 +58,9 @@ void SettingsStore::WriteProfileString(const QString& key, const QString& text) 
                        applicationName_);
     settings.setValue(kSection + key, text);
 }
+
+bool SettingsStore::IsWritable() const {
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kCompanyKey,
+                       applicationName_);
+    return settings.isWritable();
+}

@@ -32,6 +32,10 @@ class SettingsStore {
     void WriteProfileInt(const QString& key, int value);
     void WriteProfileString(const QString& key, const QString& text);
 
+    // Whether writes can reach the store at all (false for a settings file that is read-only,
+    // a folder, or in a folder that cannot be written).
+    bool IsWritable() const;
+
   private:
     QString applicationName_;
 };

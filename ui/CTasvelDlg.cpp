@@ -29,6 +29,10 @@ namespace {
 
 const QColor kBackgroundColour(252, 252, 252);
 
+const QString kSettingsNotWritable = QStringLiteral(
+    "No se pueden guardar los ajustes del establecimiento. Compruebe que la configuración del "
+    "usuario se puede escribir y elija el establecimiento en Menu > Ajustes.");
+
 } // namespace
 
 CTasvelDlg::CTasvelDlg(QWidget* parent)
@@ -234,6 +238,13 @@ void CTasvelDlg::AskForCategoryUntilValid() {
     while (!IsValidCategory(CategoryAtStartUp(SettingsStore()))) {
         CAjustesDlg settings;
         settings.DoModal();
+        // Settings that cannot be written would bring the dialog back for ever: say so and let
+        // the window start without a category, as after a register that cannot be opened.
+        if (!IsValidCategory(CategoryAtStartUp(SettingsStore())) && !SettingsStore().IsWritable()) {
+            Dialogs().ShowMessageBox(this, kSettingsNotWritable, QStringLiteral("Ajustes"),
+                                     BoxStyle::Warning);
+            break;
+        }
     }
 }
 

@@ -87,6 +87,20 @@ TEST_F(MainWindowTest, AStoredCategoryOutsideTheTableBringsTheSettingsBackAfterE
               "Hostal, pensión, posada, campamento, camping.");
 }
 
+TEST_F(MainWindowTest, SettingsThatCannotBeWrittenEndTheLoopWithAWarning) {
+    // A folder where the settings file belongs: nothing can be stored.
+    ASSERT_TRUE(QDir(dir_.filePath("settings")).mkpath("Tarvenix/tasvel.conf"));
+    ops_.QueueBoxAnswer(BoxAnswer::Ok);
+    Start({[](QDialog& settings) { ClickOk(settings); }});
+
+    EXPECT_EQ(ModalClasses(ops_.Modals()), QStringList({"CAboutDlg", "CAjustesDlg"}));
+    ASSERT_EQ(ops_.Boxes().size(), 1u);
+    EXPECT_TRUE(ops_.Boxes()[0].text.startsWith("No se pueden guardar los ajustes"));
+    EXPECT_EQ(ops_.Boxes()[0].style, BoxStyle::Warning);
+    // The window works without a category, as after a register that cannot be opened.
+    EXPECT_EQ(Label(CTasvelDlg::kRateLabel)->text(), "0 €");
+}
+
 TEST_F(MainWindowTest, AConfiguredEstablishmentStartsWithTheEmptyFormAndItsName) {
     StoreEstablishment();
     CTasvelDlg& window = Start();
