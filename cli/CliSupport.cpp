@@ -112,6 +112,10 @@ bool OpenRegister(RegisterDatabase& db, const QString& path, bool createIfMissin
     return true;
 }
 
+void PrintText(std::FILE* stream, std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
+
 bool WriteOut(std::string& out) {
     const bool written = std::fwrite(out.data(), 1, out.size(), stdout) == out.size();
     out.clear();

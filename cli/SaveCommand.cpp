@@ -1,6 +1,6 @@
+#include "cli/SaveCommand.h"
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
-#include "cli/StayCalculation.h"
 #include "register/RegisterDatabase.h"
 #include "register/RegisterStatements.h"
 #include "settings/SaveRequirements.h"
@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::string_view kSaveUsage =
     "Uso: tasvel-cli save [--db RUTA] --ref REFERENCIA --name NOMBRE --persons P\n"
-    "                     [--category N] LLEGADA SALIDA\n"
+    "                     [--category N] [--print | --pdf ARCHIVO] LLEGADA SALIDA\n"
     "\n"
     "Calcula el impuesto de una estancia y la guarda en el registro, como \"calcular\" y\n"
     "\"guardar\" en la ventana principal; escribe el número del registro nuevo y las cifras.\n"
@@ -20,8 +20,14 @@ constexpr std::string_view kSaveUsage =
     "                 si no existe\n"
     "  --ref, --name  referencia y nombre del huésped; vacíos solo si Ajustes no los exige\n"
     "  --category N   categoría del establecimiento (0 a 18); sin ella, la de Ajustes\n"
+    "  --print        imprime además el recibo (\"Factura\") en la impresora predeterminada,\n"
+    "                 como la ventana principal al guardar\n"
+    "  --pdf ARCHIVO  escribe el recibo en ese archivo PDF en vez de imprimirlo; si no se\n"
+    "                 puede escribir, no se guarda nada\n"
     "  Las fechas se escriben AAAA-MM-DD o DD/MM/AAAA. Una estancia rechazada escribe el\n"
-    "  mensaje del formulario en la salida de errores, sale con 1 y no guarda nada.\n";
+    "  mensaje del formulario en la salida de errores, sale con 1 y no guarda nada. Sin\n"
+    "  impresora predeterminada, --print guarda la estancia, avisa en la salida de errores\n"
+    "  y sale con 3.\n";
 
 int SaveUsageError(const std::string& message) {
     return UsageError("save", message, kSaveUsage);
@@ -47,14 +53,15 @@ std::optional<RecordId> InsertedId(RegisterDatabase& db, QString& failure) {
 
 } // namespace
 
-int RunSaveCommand(CliArguments& arguments) {
+int RunSaveWithoutPrinting(CliArguments& arguments) {
+    return RunSaveCommand(arguments, nullptr);
+}
+
+int RunSaveCommand(CliArguments& arguments, SaveReceiptOutput* receipt) {
     if (AnswerHelp(arguments, kSaveUsage)) {
         return kExitOk;
     }
-    if (arguments.TakeFlag("--print") || arguments.TakeOption("--pdf")) {
-        return SaveUsageError(
-            "--print y --pdf todavía no están disponibles; no se ha guardado nada");
-    }
+    const bool printing = receipt != nullptr && receipt->TakeOptions(arguments);
     const std::optional<QString> path = TakeRegisterPath(arguments);
     const std::optional<QString> reference = TakeText(arguments, "--ref");
     const std::optional<QString> name = TakeText(arguments, "--name");
@@ -75,8 +82,11 @@ int RunSaveCommand(CliArguments& arguments) {
         return PrintRefusal(missing->textId);
     }
 
-    RegisterDatabase db;
     QString failure;
+    if (printing && !receipt->Prepare(failure)) {
+        return CommandFailure("save", failure);
+    }
+    RegisterDatabase db;
     if (!OpenRegister(db, *path, true, failure)) {
         return CommandFailure("save", failure);
     }
@@ -94,6 +104,8 @@ int RunSaveCommand(CliArguments& arguments) {
                     [&failure](const QString& message) { failure = message; })) {
         return CommandFailure("save", failure);
     }
+    // The receipt does not need the stay's number: it prints even when that cannot be read.
+    const int printed = printing ? receipt->Print(*reference, *name, *stay) : kExitOk;
     const std::optional<RecordId> id = InsertedId(db, failure);
     if (!id) {
         return CommandFailure("save", "la estancia se ha guardado, pero no se pudo leer su "
@@ -102,5 +114,5 @@ int RunSaveCommand(CliArguments& arguments) {
     }
     PrintText(stdout, "Registro: " + std::to_string(*id) + "\n" +
                           QuoteFiguresText(stay->quote, stay->rateLabel));
-    return kExitOk;
+    return printed;
 }

@@ -4,10 +4,10 @@
 #include "register/RecordId.h"
 #include "register/RegisterDatabase.h"
 #include "register/RegisterStatements.h"
+#include "register/StoredDate.h"
 #include "ui/DialogControls.h"
 #include "ui/DialogUnits.h"
 #include "ui/StatementFailureBox.h"
-#include "ui/StoredDate.h"
 
 #include "ui_CModificarDlg.h"
 

@@ -4,13 +4,13 @@
 #include "register/ArrivalIndex.h"
 #include "register/RegisterDatabase.h"
 #include "register/RegisterStatements.h"
+#include "register/StoredDate.h"
 #include "register/SummaryTotals.h"
 #include "ui/DialogUnits.h"
 #include "ui/RecordListActions.h"
 #include "ui/ReportListingSource.h"
 #include "ui/StatementFailureBox.h"
 #include "ui/StayListModel.h"
-#include "ui/StoredDate.h"
 
 #include "ui_CReportDlg.h"
 

@@ -3,11 +3,11 @@
 
 #include "ui/CTasvelDlg.h"
 
-#include "core/Amounts.h"
 #include "core/Clock.h"
 #include "core/StayValidation.h"
 #include "core/TaxQuote.h"
 #include "printing/StayReceipt.h"
+#include "printing/StayReceiptFields.h"
 #include "register/RegisterStatements.h"
 #include "res/StringTable.h"
 #include "settings/SaveRequirements.h"
@@ -17,22 +17,11 @@
 
 #include "ui_CTasvelDlg.h"
 
-#include <QLocale>
-
 namespace {
 
 QString ResourceText(int id) {
     const std::string_view text = LoadResourceString(id);
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// Two decimals with the decimal separator of the user's locale: 28,00 on a Spanish system.
-QString LocaleAmount(double value) {
-    return QString::fromStdString(FormatAmount(value)).replace(u'.', QLocale().decimalPoint());
-}
-
-QString DisplayDateText(CalendarDate date) {
-    return QString::fromStdString(FormatDisplayDate(date));
 }
 
 } // namespace
@@ -122,9 +111,8 @@ bool CTasvelDlg::RequiredFieldsPresent() {
 }
 
 void CTasvelDlg::PrintSavedStayReceipt() {
-    PrintStayReceipt({refText_, nameText_, DisplayDateText(arrival_), DisplayDateText(departure_),
-                      QString::number(nights_), QString::number(persons_), LocaleAmount(bruto_),
-                      LocaleAmount(iva_), LocaleAmount(total_)});
+    const TaxQuote quote{.nights = nights_, .bruto = bruto_, .iva = iva_, .total = total_};
+    PrintStayReceipt(SavedStayFields(refText_, nameText_, arrival_, departure_, persons_, quote));
 }
 
 void CTasvelDlg::ClearFormForNextGuest() {

@@ -1,11 +1,7 @@
 #pragma once
 
 #include "printing/StayReceipt.h"
-
-#include <QString>
-#include <QStringView>
-
-#include <optional>
+#include "printing/StayReceiptFields.h"
 
 class QAbstractItemModel;
 class QWidget;
@@ -13,10 +9,6 @@ class RegisterDatabase;
 
 // Receipts of stays listed in the main window's arrivals and in the summary, taken from a row's
 // cells as the list shows them.
-
-// The nights between two list dates (DD/MM/YYYY), counted in calendar days; none when either
-// text is not such a date.
-std::optional<int> NightsBetweenCells(QStringView arrival, QStringView departure);
 
 // A row of today's arrivals (id, ref, nombre, llegada, salida, p., total). Gross tax and IVA
 // are read from the register, their failures shown in boxes owned by owner; a stay no longer

@@ -3,12 +3,20 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
-CliResult RunCli(const QStringList& arguments, const QString& configHome, const QByteArray& input) {
+CliResult RunCli(const QStringList& arguments, const QString& configHome, const QByteArray& input,
+                 const CliEnvironment& environment, const QString& program) {
     QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_CONFIG_HOME", configHome);
-    process.setProcessEnvironment(environment);
-    process.start(TASVEL_CLI_PATH, arguments);
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    variables.insert("XDG_CONFIG_HOME", configHome);
+    for (auto variable = environment.begin(); variable != environment.end(); ++variable) {
+        if (variable.value().isEmpty()) {
+            variables.remove(variable.key());
+        } else {
+            variables.insert(variable.key(), variable.value());
+        }
+    }
+    process.setProcessEnvironment(variables);
+    process.start(program, arguments);
     process.waitForStarted();
     process.write(input);
     process.closeWriteChannel();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -13,5 +14,9 @@ struct CliResult {
     QByteArray outBytes; // stdout exactly as written
 };
 
+// Environment variables set for a run; an empty value removes the variable.
+using CliEnvironment = QMap<QString, QString>;
+
 CliResult RunCli(const QStringList& arguments, const QString& configHome,
-                 const QByteArray& input = {});
+                 const QByteArray& input = {}, const CliEnvironment& environment = {},
+                 const QString& program = QStringLiteral(TASVEL_CLI_PATH));

@@ -21,7 +21,7 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 class CliTest : public ::testing::Test {
   protected:
     CliResult Run(const QStringList& arguments, const QByteArray& input = {}) {
-        return RunCli(arguments, directory_.filePath("settings"), input);
+        return RunCli(arguments, directory_.filePath("settings"), input, environment_);
     }
 
     // Runs SQL on the register over a connection of its own; a missing register is first
@@ -33,6 +33,7 @@ class CliTest : public ::testing::Test {
     void InsertRow(const std::string& values);
 
     ScopedTestDirectory directory_;
+    CliEnvironment environment_; // for every run
 };
 
 // The lines of a command's output, without the line ends.

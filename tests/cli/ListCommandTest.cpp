@@ -145,8 +145,6 @@ TEST_F(ListCommand, MalformedCommandLinesExitWithTwoAndTouchNothing) {
         {"delete", "1", "uno"},
         {"delete", "1", "+2"},
         {"delete", "1", "99999999999999999999"},
-        {"receipt", "1"},
-        {"listing"},
     };
     for (const QStringList& arguments : cases) {
         SCOPED_TRACE(arguments.join(' ').toStdString());
@@ -159,7 +157,8 @@ TEST_F(ListCommand, MalformedCommandLinesExitWithTwoAndTouchNothing) {
 }
 
 TEST_F(ListCommand, EveryCommandExplainsItself) {
-    for (const char* command : {"save", "list", "totals", "delete", "quote"}) {
+    for (const char* command :
+         {"save", "list", "totals", "delete", "quote", "receipt", "listing"}) {
         SCOPED_TRACE(command);
         const CliResult result = Run({command, "--help"});
         EXPECT_EQ(result.exitCode, 0);

@@ -101,11 +101,11 @@ TEST_F(SaveCommand, RefusalsPrintTheFormsMessageAndStoreNothing) {
          {"save", "--ref", "R", "--name", "N", "--persons", "2", "2016-07-10"},
          2,
          u"tasvel-cli save: hacen falta dos fechas"_s},
-        {"printing is not there yet",
-         QStringList{"save", "--ref", "R", "--name", "N", "--persons", "2", "--category", "1",
+        {"a refused stay is neither stored nor printed",
+         QStringList{"save", "--ref", "R", "--name", "N", "--persons", "1000", "--category", "1",
                      "--print"} +
              dates,
-         2, u"tasvel-cli save: --print y --pdf todavía no están disponibles"_s},
+         1, u"Número de personas máximo 999.\n"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

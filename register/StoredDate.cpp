@@ -1,4 +1,4 @@
-#include "ui/StoredDate.h"
+#include "register/StoredDate.h"
 
 namespace {
 

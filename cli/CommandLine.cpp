@@ -1,0 +1,50 @@
+#include "cli/CommandLine.h"
+
+#include "cli/CliSupport.h"
+#include "cli/Commands.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "Uso: tasvel-cli ORDEN [opciones]\n"
+    "\n"
+    "Órdenes:\n"
+    "  quote     calcula el impuesto de una estancia, o de muchas con --batch\n"
+    "  save      calcula una estancia y la guarda en el registro; con --print o --pdf\n"
+    "            imprime además su recibo\n"
+    "  list      lista las estancias del registro, en tabla o en CSV para hoja de cálculo\n"
+    "  totals    suma las estancias, también por mes, trimestre o año\n"
+    "  delete    borra estancias del registro por su número\n"
+    "  receipt   imprime el recibo de una estancia guardada, o lo escribe en un PDF\n"
+    "  listing   imprime el listado del registro, o lo escribe en un PDF\n"
+    "\n"
+    "\"tasvel-cli ORDEN --help\" explica cada orden.\n";
+
+} // namespace
+
+void UseDesktopSettings() {
+    QCoreApplication::setOrganizationName(QStringLiteral("Tarvenix"));
+    QCoreApplication::setApplicationName(QStringLiteral("tasvel"));
+}
+
+int RunCommandLine(const std::vector<std::string>& arguments, const CommandTable& commands) {
+    if (arguments.empty() || arguments[0] == "--help" || arguments[0] == "-h") {
+        PrintText(arguments.empty() ? stderr : stdout, kUsage);
+        return arguments.empty() ? kExitUsage : kExitOk;
+    }
+    const auto command = commands.find(arguments[0]);
+    if (command == commands.end()) {
+        PrintText(stderr, "tasvel-cli: orden desconocida: " + arguments[0] + "\n\n");
+        PrintText(stderr, kUsage);
+        return kExitUsage;
+    }
+    CliArguments commandArguments(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
+    const int status = command->second(commandArguments);
+    if (!FinishOut()) {
+        PrintText(stderr, "tasvel-cli: no se pudo escribir la salida\n");
+        return kExitFailed;
+    }
+    return status;
+}

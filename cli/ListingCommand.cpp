@@ -1,0 +1,156 @@
+#include "cli/CliSupport.h"
+#include "cli/Commands.h"
+#include "cli/PrintTarget.h"
+#include "cli/PrintingCommands.h"
+#include "cli/StayListListing.h"
+#include "cli/StaySelection.h"
+#include "core/Clock.h"
+#include "printing/RegisterListing.h"
+#include "register/RegisterDatabase.h"
+#include "register/RegisterStatements.h"
+#include "register/StoredDate.h"
+#include "settings/SettingsStore.h"
+
+#include <QDate>
+
+namespace {
+
+constexpr std::string_view kListingUsage =
+    "Uso: tasvel-cli listing [--db RUTA] [--from FECHA] [--to FECHA] [--name TEXTO]\n"
+    "                        [--pdf ARCHIVO]\n"
+    "\n"
+    "Imprime el listado del registro (\"Listado\"), el mismo que \"Imprimir Listado\" en\n"
+    "Resumen: el establecimiento, la hora, las fechas de llegada, los totales y una línea por\n"
+    "estancia con las celdas de la lista.\n"
+    "\n"
+    "  --db RUTA      el registro (por omisión datos.nxd en el directorio actual); tiene\n"
+    "                 que existir\n"
+    "  --from FECHA   llegadas desde esa fecha (incluida); sin ella, desde la primera\n"
+    "                 llegada del registro, como \"Desde\" al abrir Resumen\n"
+    "  --to FECHA     llegadas hasta esa fecha (incluida); sin ella, hasta la última salida\n"
+    "                 del registro, como \"Hasta\" al abrir Resumen\n"
+    "  --name TEXTO   nombres que contienen TEXTO (sin distinguir mayúsculas ASCII;\n"
+    "                 \"%\" y \"_\" son comodines, como en Resumen)\n"
+    "  --pdf ARCHIVO  escribe el listado en ese archivo PDF (A4) en vez de imprimirlo en la\n"
+    "                 impresora predeterminada\n"
+    "  Las fechas se escriben AAAA-MM-DD o DD/MM/AAAA. Sin --from, --to ni --name van todas\n"
+    "  las estancias, como al abrir Resumen; con alguna, las que \"Filtrar\" mostraría. Un\n"
+    "  registro vacío lleva la fecha de hoy. Sale con 1, sin imprimir nada, si no hay\n"
+    "  impresora predeterminada.\n";
+
+int ListingUsageError(const std::string& message) {
+    return UsageError("listing", message, kListingUsage);
+}
+
+// The dates the summary's pickers can show: the range of Qt's date editor.
+bool PickerCanShow(QDate date) {
+    return date >= QDate(1752, 9, 14) && date <= QDate(9999, 12, 31);
+}
+
+// The date a picker of the summary opens on: the stored date the statement gives, read as the
+// summary reads it, or today when there is none it can show.
+std::optional<CalendarDate> OpeningPickerDate(RegisterDatabase& db, const Statement& statement,
+                                              QString& failure) {
+    std::optional<QDate> stored;
+    const bool read = db.Execute(
+        statement,
+        [&stored](const RegisterRow& row) {
+            if (row.columnCount() == 1 && !row.isNull(0)) {
+                stored = ReadStoredDate(row.text(0));
+            }
+        },
+        [&failure](const QString& message) { failure = message; });
+    if (!read) {
+        return std::nullopt;
+    }
+    if (!stored || !PickerCanShow(*stored)) {
+        return Today();
+    }
+    return MakeDate(stored->year(), static_cast<unsigned>(stored->month()),
+                    static_cast<unsigned>(stored->day()));
+}
+
+// What the summary shows: with no filter every stay and their totals, as it opens; with one,
+// what "Filtrar" gives for the pickers' dates and the name.
+class ListedStays {
+  public:
+    ListedStays(RegisterDatabase& db, const StaySelection& asked) : db_(db), asked_(asked) {}
+
+    bool Read() {
+        const std::optional<CalendarDate> from =
+            asked_.from ? asked_.from : OpeningPickerDate(db_, SelectFirstArrival(), failure_);
+        if (!from) {
+            return false;
+        }
+        const std::optional<CalendarDate> to =
+            asked_.to ? asked_.to : OpeningPickerDate(db_, SelectLastDeparture(), failure_);
+        if (!to) {
+            return false;
+        }
+        from_ = *from;
+        to_ = *to;
+        StaySelection selection = asked_;
+        if (selection.IsFiltered()) {
+            selection.from = from_;
+            selection.to = to_;
+        }
+        const RangeAccess access = selection.Access(db_);
+        const FailureReporter reporter = [this](const QString& message) { failure_ = message; };
+        if (!db_.Execute(selection.Totals(access), SummaryTotalsFiller(totals_), reporter) ||
+            !db_.Execute(selection.Stays(access), stays_.Filler(), reporter)) {
+            return false;
+        }
+        // Through the arrival index the rows come in arrival order; the summary lists them by id.
+        if (access != RangeAccess::TableScan) {
+            stays_.SortById();
+        }
+        return true;
+    }
+
+    StayListListing Listing() const { return {stays_, totals_, from_, to_}; }
+    const QString& Failure() const { return failure_; }
+
+  private:
+    RegisterDatabase& db_;
+    const StaySelection& asked_;
+    CalendarDate from_;
+    CalendarDate to_;
+    SummaryTotals totals_;
+    StayList stays_;
+    QString failure_;
+};
+
+} // namespace
+
+int RunListingCommand(CliArguments& arguments) {
+    if (AnswerHelp(arguments, kListingUsage)) {
+        return kExitOk;
+    }
+    const std::optional<QString> path = TakeRegisterPath(arguments);
+    const StaySelection selection = StaySelection::Take(arguments);
+    PrintTarget target;
+    target.TakePdfOption(arguments);
+    RefuseExtraArguments(arguments);
+    if (arguments.HasError()) {
+        return ListingUsageError(arguments.Error());
+    }
+
+    RegisterDatabase db;
+    QString failure;
+    if (!OpenRegister(db, *path, false, failure)) {
+        return CommandFailure("listing", failure);
+    }
+    ListedStays listed(db, selection);
+    if (!listed.Read()) {
+        return CommandFailure("listing", listed.Failure());
+    }
+    if (!target.Open(QStringLiteral("Listado"), QStringLiteral("el listado"), failure)) {
+        return CommandFailure("listing", failure);
+    }
+    PrintRegisterListingOn(target.Page(), listed.Listing(),
+                           SettingsStore(QStringLiteral("tasvel")));
+    if (!target.Finish(failure)) {
+        return CommandFailure("listing", failure);
+    }
+    return kExitOk;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "cli/CliArguments.h"
+#include "printing/PrintPage.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+// Where a command's printout goes: the default printer, or with --pdf a PDF file of A4 pages.
+// Unlike the desktop program, a printout that goes nowhere is reported: no default printer,
+// a file that cannot be written, a file left unfinished.
+class PrintTarget {
+  public:
+    PrintTarget() = default;
+    ~PrintTarget(); // removes a PDF file it started and did not finish
+    PrintTarget(const PrintTarget&) = delete;
+    PrintTarget& operator=(const PrintTarget&) = delete;
+
+    // Takes --pdf FILE; an empty or non-UTF-8 value sets the error of `arguments`.
+    void TakePdfOption(CliArguments& arguments);
+    bool IsPdf() const { return pdfPath_.has_value(); }
+
+    // Starts the document with its first page. False with the reason when there is no default
+    // printer or the PDF file cannot be written; `what` names the printout in the message
+    // ("el recibo").
+    bool Open(const QString& documentName, const QString& what, QString& failure);
+    // The open job; the printouts end it themselves.
+    PrintPage& Page() { return *page_; }
+    // After the printout: for a PDF file, whether it was written whole; else it is removed.
+    bool Finish(QString& failure);
+
+  private:
+    void Discard();
+
+    std::optional<QString> pdfPath_;
+    std::unique_ptr<PrintPage> page_;
+    bool started_ = false; // the PDF file was made
+    bool finished_ = false;
+};

@@ -1,0 +1,44 @@
+// tasvel-cli-print: every command of tasvel-cli, those that print included.
+
+#include "cli/CommandLine.h"
+#include "cli/Commands.h"
+#include "cli/PrintingCommands.h"
+
+#include <QGuiApplication>
+
+namespace {
+
+QtMessageHandler qtHandler = nullptr;
+
+// Qt's own notes about its environment (no runtime directory, font fallbacks) would mix with
+// the command's messages on stderr; only its errors are let through.
+void KeepQtErrorsOnly(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) {
+        qtHandler(type, context, message);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    // Printouts are drawn off screen: no display is needed, whichever one the environment
+    // names. The application object gets only this option, so none of the command's own
+    // arguments is taken for one of Qt's.
+    static char platformOption[] = "-platform";
+    static char offscreen[] = "offscreen";
+    qtHandler = qInstallMessageHandler(KeepQtErrorsOnly);
+    int qtArgc = 3;
+    char* qtArgv[] = {argv[0], platformOption, offscreen, nullptr};
+    QGuiApplication app(qtArgc, qtArgv);
+    UseDesktopSettings();
+    return RunCommandLine(arguments, {
+                                         {"quote", RunQuoteCommand},
+                                         {"save", RunSaveAndPrint},
+                                         {"list", RunListCommand},
+                                         {"totals", RunTotalsCommand},
+                                         {"delete", RunDeleteCommand},
+                                         {"receipt", RunReceiptCommand},
+                                         {"listing", RunListingCommand},
+                                     });
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "cli/CliArguments.h"
+#include "cli/StayCalculation.h"
+
+#include <QString>
+
+// Where `save` puts the receipt of the stay it saved when asked to with --print or --pdf. The
+// printing program gives one; without it save knows neither option.
+class SaveReceiptOutput {
+  public:
+    virtual ~SaveReceiptOutput() = default;
+
+    // Takes --print and --pdf FILE; false when neither is given. A malformed value sets the
+    // error of `arguments`.
+    virtual bool TakeOptions(CliArguments& arguments) = 0;
+    // Once the stay is accepted, before anything is stored. False, with the reason, when the
+    // receipt could not be made: then nothing is stored.
+    virtual bool Prepare(QString& failure) = 0;
+    // After the stay is stored: prints its receipt. kExitOk, or kExitNotPrinted with the reason
+    // printed to stderr.
+    virtual int Print(const QString& reference, const QString& name,
+                      const CalculatedStay& stay) = 0;
+};
+
+// `tasvel-cli save`; `receipt` is null where printing is not available.
+int RunSaveCommand(CliArguments& arguments, SaveReceiptOutput* receipt);
