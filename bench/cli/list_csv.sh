@@ -8,19 +8,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/../.." && pwd)"
 count="${1:-1000000}"
 runs="${2:-5}"
-build="$here/build/release"
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTASVEL_BUILD_TESTS=OFF \
-    >/dev/null
-cmake --build "$build" --target tasvel-cli make_register >/dev/null
-
-data="$build/bench-data"
-register="$data/register-$count.nxd"
-mkdir -p "$data"
-if [ ! -f "$register" ]; then
-    echo "generating $count stays into $register" >&2
-    "$build/bench/cli/make_register" "$register.tmp" "$count"
-    mv "$register.tmp" "$register"
-fi
+. "$here/bench/generated_register.sh" tasvel-cli
 query="SELECT id,ref,nombre,llegada,salida,pax,precio,bruto,iva,total FROM base"
 
 # Seconds of one run, output to /dev/null.

@@ -10,7 +10,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/../.." && pwd)"
 count="${1:-1000000}"
 runs="${2:-7}"
-. "$here/bench/summary/generated_register.sh" mainwindow_startup
+. "$here/bench/generated_register.sh" mainwindow_startup
 bench="$build/bench/summary/mainwindow_startup"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

@@ -12,7 +12,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/../.." && pwd)"
 count="${1:-1000000}"
 runs="${2:-5}"
-. "$here/bench/summary/generated_register.sh" summary_open
+. "$here/bench/generated_register.sh" summary_open
 query="SELECT id,ref,nombre,llegada,salida,pax,precio,bruto,iva,total FROM base"
 bench="$build/bench/summary/summary_open"
 export QT_QPA_PLATFORM=offscreen

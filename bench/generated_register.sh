@@ -1,7 +1,7 @@
-# Sourced by the summary's bench scripts: builds the given targets in build/release and sets
+# Sourced by the bench scripts: builds the given targets in build/release and sets
 # `build` and `register`, a register of `count` generated stays made once in
 # build/release/bench-data and reused (its arrival index comes with its first opening).
-#   here=<repository> count=<stays> . bench/summary/generated_register.sh TARGET...
+#   here=<repository> count=<stays> . bench/generated_register.sh TARGET...
 build="$here/build/release"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTASVEL_BUILD_TESTS=OFF \
     >/dev/null
