@@ -92,6 +92,14 @@ std::optional<QString> TakeRegisterPath(CliArguments& arguments) {
     return path;
 }
 
+std::optional<long long> QueryInteger(RegisterDatabase& db, const char* sql, QString& failure) {
+    std::optional<long long> value;
+    db.Execute(
+        {sql, {}}, [&value](const RegisterRow& row) { value = row.integer(0); },
+        [&failure](const QString& message) { failure = message; });
+    return value;
+}
+
 bool OpenRegister(RegisterDatabase& db, const QString& path, bool createIfMissing, QString& error) {
     const QFileInfo file(path);
     if (!createIfMissing && !file.exists()) {

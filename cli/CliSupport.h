@@ -50,6 +50,10 @@ std::optional<QString> TakeRegisterPath(CliArguments& arguments);
 // be. False with the reason in `error`.
 bool OpenRegister(RegisterDatabase& db, const QString& path, bool createIfMissing, QString& error);
 
+// The one integer a query of the connection's own state gives ("SELECT changes()",
+// "SELECT last_insert_rowid()"); nothing, with SQLite's message in `failure`, when it fails.
+std::optional<long long> QueryInteger(RegisterDatabase& db, const char* sql, QString& failure);
+
 // Writes `out` to stdout and empties it; false when the output cannot be written.
 bool WriteOut(std::string& out);
 // Flushes stdout; false when some output was lost.

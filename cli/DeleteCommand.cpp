@@ -27,15 +27,6 @@ std::string DeletedText(long long count) {
     return std::to_string(count) + (count == 1 ? " registro borrado\n" : " registros borrados\n");
 }
 
-// Rows the connection's last statement deleted.
-std::optional<long long> Changes(RegisterDatabase& db, QString& failure) {
-    std::optional<long long> changes;
-    db.Execute(
-        {"SELECT changes()", {}}, [&changes](const RegisterRow& row) { changes = row.integer(0); },
-        [&failure](const QString& message) { failure = message; });
-    return changes;
-}
-
 } // namespace
 
 int RunDeleteCommand(CliArguments& arguments) {
@@ -69,7 +60,8 @@ int RunDeleteCommand(CliArguments& arguments) {
     for (const RecordId id : ids) {
         const bool done = db.Execute(DeleteStay(id), {},
                                      [&failure](const QString& message) { failure = message; });
-        const std::optional<long long> changes = done ? Changes(db, failure) : std::nullopt;
+        const std::optional<long long> changes =
+            done ? QueryInteger(db, "SELECT changes()", failure) : std::nullopt;
         if (!changes) {
             // What was deleted before the failure stays deleted: say how much.
             PrintText(stdout, DeletedText(deleted));

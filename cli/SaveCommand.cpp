@@ -42,15 +42,6 @@ std::optional<QString> TakeText(CliArguments& arguments, const std::string& opti
     return text;
 }
 
-// The id SQLite gave the row this connection inserted last.
-std::optional<RecordId> InsertedId(RegisterDatabase& db, QString& failure) {
-    std::optional<RecordId> id;
-    db.Execute(
-        {"SELECT last_insert_rowid()", {}}, [&id](const RegisterRow& row) { id = row.integer(0); },
-        [&failure](const QString& message) { failure = message; });
-    return id;
-}
-
 } // namespace
 
 int RunSaveWithoutPrinting(CliArguments& arguments) {
@@ -106,7 +97,7 @@ int RunSaveCommand(CliArguments& arguments, SaveReceiptOutput* receipt) {
     }
     // The receipt does not need the stay's number: it prints even when that cannot be read.
     const int printed = printing ? receipt->Print(*reference, *name, *stay) : kExitOk;
-    const std::optional<RecordId> id = InsertedId(db, failure);
+    const std::optional<RecordId> id = QueryInteger(db, "SELECT last_insert_rowid()", failure);
     if (!id) {
         return CommandFailure("save", "la estancia se ha guardado, pero no se pudo leer su "
                                       "número: " +
