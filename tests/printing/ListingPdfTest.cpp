@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "settings/SettingsStore.h"
 #include "tests/printing/ListingTable.h"
+#include "tests/printing/PdfPrintTest.h"
 #include "tests/printing/PdfText.h"
 #include "tests/printing/StoredEstablishment.h"
 #include "tests/support/TempDir.h"
@@ -27,19 +28,8 @@ QStringList SimplifiedLines(const QString& pageText) {
     return lines;
 }
 
-class PdfListing : public ::testing::Test {
+class PdfListing : public PdfPrintTest {
   protected:
-    void SetUp() override {
-        if (!HavePdfToText()) {
-            GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
-        }
-        SetClockForTesting([] { return LocalDateTime{MakeDate(2016, 7, 3), 9, 5, 0}; });
-        StoredEstablishment{18, "Crucero Niña € 2016", "Moll de Paraires, s/n", "07015 Palma",
-                            "A07999999"}
-            .Store();
-    }
-    void TearDown() override { SetClockForTesting({}); }
-
     // The text of every printed page.
     QStringList PrintedPages() {
         const QString path = dir.filePath("listado.pdf");
@@ -55,7 +45,6 @@ class PdfListing : public ::testing::Test {
         return pages;
     }
 
-    ScopedTestDirectory dir;
     ListingTable table;
 };
 

@@ -3,6 +3,7 @@
 
 #include "core/Clock.h"
 #include "settings/SettingsStore.h"
+#include "tests/printing/PdfPrintTest.h"
 #include "tests/printing/PdfText.h"
 #include "tests/printing/StoredEstablishment.h"
 #include "tests/support/TempDir.h"
@@ -20,19 +21,8 @@ ReceiptFields GuestFields() {
             "57,75"};
 }
 
-class PdfPrintJob : public ::testing::Test {
+class PdfPrintJob : public PdfPrintTest {
   protected:
-    void SetUp() override {
-        if (!HavePdfToText()) {
-            GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
-        }
-        SetClockForTesting([] { return LocalDateTime{MakeDate(2016, 7, 3), 9, 5, 0}; });
-        StoredEstablishment{18, "Crucero Niña € 2016", "Moll de Paraires, s/n", "07015 Palma",
-                            "A07999999"}
-            .Store();
-    }
-    void TearDown() override { SetClockForTesting({}); }
-
     QString PrintReceipt(const QString& name, int dotsPerInch) {
         const QString path = dir.filePath(name);
         PrintJob job;
@@ -40,8 +30,6 @@ class PdfPrintJob : public ::testing::Test {
         PrintStayReceiptOn(job, GuestFields(), SettingsStore());
         return path;
     }
-
-    ScopedTestDirectory dir;
 };
 
 TEST(PageRectangle, MarginIsTheOffsetButAtLeast400) {

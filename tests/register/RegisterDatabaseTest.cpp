@@ -58,17 +58,7 @@ TEST(RegisterDatabase, AnExistingTableIsLeftAsItIs) {
 }
 
 TEST_F(RegisterFileTest, InsertStayStoresEachValueWithItsColumnsAffinity) {
-    StayRecord stay;
-    stay.ref = u"A-12"_s;
-    stay.nombre = u"Peña"_s;
-    stay.llegada = kJuly1;
-    stay.salida = MakeDate(2016, 7, 5);
-    stay.pax = 2;
-    stay.precio = 2.0f;
-    stay.bruto = 16.0;
-    stay.iva = 1.6;
-    stay.total = 17.6;
-    Run(InsertStay(stay));
+    Run(InsertStay(WorkedExample()));
 
     EXPECT_EQ(RawRows("datos.nxd",
                       "SELECT typeof(id),typeof(ref),typeof(nombre),typeof(llegada),"

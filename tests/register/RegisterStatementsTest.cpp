@@ -16,20 +16,6 @@ const char* const kAll = "SELECT id,ref,nombre,llegada,salida,pax,precio,bruto,i
 const char* const kTotals =
     "SELECT count(id),sum(pax),round(total(bruto),2),round(total(iva),2),round(total(total),2)";
 
-StayRecord WorkedExample() {
-    StayRecord stay;
-    stay.ref = u"A-12"_s;
-    stay.nombre = u"Peña"_s;
-    stay.llegada = kJuly1;
-    stay.salida = MakeDate(2016, 7, 5);
-    stay.pax = 2;
-    stay.precio = 2.0f;
-    stay.bruto = 16.0;
-    stay.iva = 1.6;
-    stay.total = 17.6;
-    return stay;
-}
-
 struct StatementCase {
     const char* what;
     Statement statement;

@@ -31,6 +31,20 @@ std::vector<QStringList> RegisterFileTest::Rows(const Statement& statement) {
     return rows;
 }
 
+StayRecord WorkedExample() {
+    StayRecord stay;
+    stay.ref = QStringLiteral("A-12");
+    stay.nombre = QStringLiteral("Peña");
+    stay.llegada = MakeDate(2016, 7, 1);
+    stay.salida = MakeDate(2016, 7, 5);
+    stay.pax = 2;
+    stay.precio = 2.0f;
+    stay.bruto = 16.0;
+    stay.iva = 1.6;
+    stay.total = 17.6;
+    return stay;
+}
+
 RecordId RegisterFileTest::Insert(const QString& ref, const QString& nombre, CalendarDate llegada,
                                   std::int32_t pax, double bruto) {
     StayRecord stay;

@@ -24,6 +24,9 @@ inline void PrintTo(const QByteArray& bytes, std::ostream* os) {
 // How a NULL value shows in the texts of a row.
 inline const QString kNull = QStringLiteral("<NULL>");
 
+// A-12, Peña, 1 to 5 July 2016, 2 persons at 2.00: 16.00 + 1.60 = 17.60.
+StayRecord WorkedExample();
+
 // A fresh "datos.nxd" in a temporary working directory, opened, with table base.
 class RegisterFileTest : public ::testing::Test {
   protected:

@@ -67,10 +67,7 @@ const DamagedFile kDamagedFiles[]{
 class DamagedSettingsTest : public StaysWindowTest,
                             public ::testing::WithParamInterface<DamagedFile> {
   protected:
-    static QString SettingsFile() {
-        return QSettings(QSettings::NativeFormat, QSettings::UserScope, "Tarvenix", "tasvel")
-            .fileName();
-    }
+    static QString SettingsFile() { return RawSettings().fileName(); }
 
     void WriteDamagedFile() {
         QDir().mkpath(QFileInfo(SettingsFile()).path());

@@ -1,6 +1,7 @@
 #include "settings/CAjustesDlg.h"
 
 #include "core/Categories.h"
+#include "tests/support/RawSettings.h"
 #include "tests/support/ScriptedDialogOps.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UserInput.h"
@@ -18,30 +19,6 @@
 #include <map>
 
 namespace {
-
-using Values = std::map<QString, QVariant>;
-
-QSettings RawSettings() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, "Tarvenix", "tasvel");
-}
-
-// Everything stored in section "Settings", by key.
-Values Stored() {
-    QSettings raw = RawSettings();
-    raw.beginGroup("Settings");
-    Values values;
-    for (const QString& key : raw.childKeys()) {
-        values[key] = raw.value(key);
-    }
-    return values;
-}
-
-void Store(const Values& values) {
-    QSettings raw = RawSettings();
-    for (const auto& [key, value] : values) {
-        raw.setValue("Settings/" + key, value);
-    }
-}
 
 QString Text(const QVariant& value) {
     return value.toString();
@@ -71,7 +48,7 @@ class CAjustesDlgTest : public ::testing::Test {
 };
 
 TEST_F(CAjustesDlgTest, FirstUseProposesHotel5AndStoresItAtOnceEvenWhenCancelled) {
-    const Values storedAtOpening{{"Tipo Hotel", 1}, {"req_referencia", 1}};
+    const SettingsValues storedAtOpening{{"Tipo Hotel", 1}, {"req_referencia", 1}};
     const DialogResult result = Run([&](QDialog& d) {
         QComboBox* category = Category(d);
         ASSERT_EQ(category->count(), 19);
@@ -89,45 +66,45 @@ TEST_F(CAjustesDlgTest, FirstUseProposesHotel5AndStoresItAtOnceEvenWhenCancelled
             EXPECT_TRUE(Box(d, id)->isChecked()) << id;
         }
         // Before any button: only the two values whose readers found nothing to go on.
-        EXPECT_EQ(Stored(), storedAtOpening);
+        EXPECT_EQ(StoredSettings(), storedAtOpening);
         Click(Cancelar(d));
     });
 
     EXPECT_EQ(result, DialogResult::Cancel);
-    EXPECT_EQ(Stored(), storedAtOpening);
+    EXPECT_EQ(StoredSettings(), storedAtOpening);
     ASSERT_EQ(ops_.Modals().size(), 1u);
     EXPECT_EQ(ops_.Modals()[0].caption, "Ajustes - Pernoxa");
 }
 
 TEST_F(CAjustesDlgTest, ACategoryOutsideTheListShowsNoSelectionAndAceptarStoresMinusOne) {
-    Store({{"Tipo Hotel", 25}, {"req_referencia", 0}});
+    StoreSettings({{"Tipo Hotel", 25}, {"req_referencia", 0}});
 
     Run([](QDialog& d) {
         EXPECT_EQ(Category(d)->currentIndex(), -1);
         EXPECT_EQ(Category(d)->currentText(), "");
         Click(Cancelar(d));
     });
-    EXPECT_EQ(Stored()["Tipo Hotel"].toInt(), 25);
+    EXPECT_EQ(StoredSettings()["Tipo Hotel"].toInt(), 25);
 
     Run([](QDialog& d) { Click(Aceptar(d)); });
-    EXPECT_EQ(Stored()["Tipo Hotel"].toInt(), -1);
+    EXPECT_EQ(StoredSettings()["Tipo Hotel"].toInt(), -1);
 
     // The next opening takes -1 for "never chosen" and proposes Hotel 5* again.
     Run([](QDialog& d) {
         EXPECT_EQ(Category(d)->currentIndex(), 1);
         Click(Cancelar(d));
     });
-    EXPECT_EQ(Stored()["Tipo Hotel"].toInt(), 1);
+    EXPECT_EQ(StoredSettings()["Tipo Hotel"].toInt(), 1);
 }
 
 TEST_F(CAjustesDlgTest, AceptarStoresEveryValueExactlyAsEntered) {
-    Store({{"Tipo Hotel", 1},
-           {"Nombre Hotel", "Hotel Viejo"},
-           {"Ciudad", "07001 Palma"},
-           {"NIF", "B07000000"},
-           {"req_referencia", 1},
-           {"req_nombre", 1},
-           {"imprimir", 1}});
+    StoreSettings({{"Tipo Hotel", 1},
+                   {"Nombre Hotel", "Hotel Viejo"},
+                   {"Ciudad", "07001 Palma"},
+                   {"NIF", "B07000000"},
+                   {"req_referencia", 1},
+                   {"req_nombre", 1},
+                   {"imprimir", 1}});
 
     const DialogResult result = Run([](QDialog& d) {
         for (int step = 1; step < 16; ++step) {
@@ -147,7 +124,7 @@ TEST_F(CAjustesDlgTest, AceptarStoresEveryValueExactlyAsEntered) {
     });
 
     EXPECT_EQ(result, DialogResult::Ok);
-    const Values stored = Stored();
+    const SettingsValues stored = StoredSettings();
     EXPECT_EQ(stored.at("Tipo Hotel").toInt(), 16);
     EXPECT_EQ(Text(stored.at("Nombre Hotel")), "  Hotel Sol  ");
     EXPECT_EQ(Text(stored.at("Direccion")), "Carrer de Sóller, 5");
@@ -172,17 +149,17 @@ TEST_F(CAjustesDlgTest, TypedCategoryTextSelectsOnlyAnEntryThatReadsTheSame) {
             // Enter in the edit part presses the default button, "Aceptar".
             PressKey(Category(d), Qt::Key_Return);
         });
-        EXPECT_EQ(Stored()["Tipo Hotel"].toInt(), c.stored) << c.typed;
+        EXPECT_EQ(StoredSettings()["Tipo Hotel"].toInt(), c.stored) << c.typed;
     }
 }
 
 TEST_F(CAjustesDlgTest, ChangesEndedByCancelarEscOrTheCloseBoxAreNotStored) {
-    const Values before{{"Tipo Hotel", 4},
-                        {"Nombre Hotel", "Sol"},
-                        {"req_referencia", 1},
-                        {"req_nombre", 0},
-                        {"imprimir", 1}};
-    Store(before);
+    const SettingsValues before{{"Tipo Hotel", 4},
+                                {"Nombre Hotel", "Sol"},
+                                {"req_referencia", 1},
+                                {"req_nombre", 0},
+                                {"imprimir", 1}};
+    StoreSettings(before);
     const auto changeEverything = [](QDialog& d) {
         PressKey(Category(d), Qt::Key_Down);
         Edit(d, 1027)->setFocus();
@@ -207,7 +184,7 @@ TEST_F(CAjustesDlgTest, ChangesEndedByCancelarEscOrTheCloseBoxAreNotStored) {
                   EXPECT_TRUE(d.close());
               }),
               DialogResult::Cancel);
-    EXPECT_EQ(Stored(), before);
+    EXPECT_EQ(StoredSettings(), before);
 }
 
 TEST_F(CAjustesDlgTest, SwitchesShowWhatIsStoredAndNeverSetOnesAreStoredAsOn) {
@@ -217,21 +194,21 @@ TEST_F(CAjustesDlgTest, SwitchesShowWhatIsStoredAndNeverSetOnesAreStoredAsOn) {
         int storedAtOpening;
     } cases[]{{0, false, 0}, {1, true, 1}, {-1, true, 1}, {2, true, 2}};
     for (const auto& c : cases) {
-        Store({{"Tipo Hotel", 0},
-               {"req_referencia", c.stored},
-               {"req_nombre", c.stored},
-               {"imprimir", c.stored}});
+        StoreSettings({{"Tipo Hotel", 0},
+                       {"req_referencia", c.stored},
+                       {"req_nombre", c.stored},
+                       {"imprimir", c.stored}});
         Run([&](QDialog& d) {
             for (const int id : {1025, 1026, 1042}) {
                 EXPECT_EQ(Box(d, id)->isChecked(), c.ticked) << c.stored << " in " << id;
             }
-            const Values opened = Stored();
+            const SettingsValues opened = StoredSettings();
             for (const char* key : {"req_referencia", "req_nombre", "imprimir"}) {
                 EXPECT_EQ(opened.at(key).toInt(), c.storedAtOpening) << key;
             }
             Click(Aceptar(d));
         });
-        const Values accepted = Stored();
+        const SettingsValues accepted = StoredSettings();
         for (const char* key : {"req_referencia", "req_nombre", "imprimir"}) {
             EXPECT_EQ(accepted.at(key).toInt(), c.ticked ? 1 : 0) << key;
         }

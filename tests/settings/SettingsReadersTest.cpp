@@ -1,5 +1,6 @@
 #include "settings/SettingsReaders.h"
 
+#include "tests/support/RawSettings.h"
 #include "tests/support/TempDir.h"
 
 #include <QSettings>
@@ -74,7 +75,7 @@ TEST(SettingsReadersTest, EachReaderHasItsOwnDefaultAndInterpretation) {
     for (const ReaderCase& c : cases) {
         ScopedTestDirectory dir;
         if (c.stored) {
-            QSettings raw(QSettings::NativeFormat, QSettings::UserScope, "Tarvenix", "tasvel");
+            QSettings raw = RawSettings();
             raw.setValue("Settings/" + c.key, *c.stored);
         }
         EXPECT_EQ(c.read(SettingsStore()), c.expected) << c.reader;

@@ -1,5 +1,6 @@
 #include "settings/SettingsStore.h"
 
+#include "tests/support/RawSettings.h"
 #include "tests/support/TempDir.h"
 
 #include <QDir>
@@ -12,11 +13,6 @@
 #include <limits>
 
 namespace {
-
-// The store's backing settings, as the platform keeps them.
-QSettings RawSettings() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, "Tarvenix", "tasvel");
-}
 
 class SettingsStoreTest : public ::testing::Test {
   protected:

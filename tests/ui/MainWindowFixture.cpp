@@ -14,31 +14,6 @@
 #include <QTableView>
 #include <QTest>
 
-namespace {
-
-QSettings RawSettings() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, "Tarvenix", "tasvel");
-}
-
-} // namespace
-
-SettingsValues StoredSettings() {
-    QSettings raw = RawSettings();
-    raw.beginGroup("Settings");
-    SettingsValues values;
-    for (const QString& key : raw.childKeys()) {
-        values[key] = raw.value(key);
-    }
-    return values;
-}
-
-void StoreSettings(const SettingsValues& values) {
-    QSettings raw = RawSettings();
-    for (const auto& [key, value] : values) {
-        raw.setValue("Settings/" + key, value);
-    }
-}
-
 void ClickOk(QDialog& dialog) {
     Click(ControlById<QPushButton>(&dialog, kOkButtonId));
 }

@@ -2,6 +2,7 @@
 
 #include "core/Dates.h"
 #include "tests/support/FakePrintPage.h"
+#include "tests/support/RawSettings.h"
 #include "tests/support/ScriptedDialogOps.h"
 #include "tests/support/TempDir.h"
 #include "ui/CTasvelDlg.h"
@@ -22,12 +23,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
-
-using SettingsValues = std::map<QString, QVariant>;
-
-// The stored values of section "Settings", by key; and storing some.
-SettingsValues StoredSettings();
-void StoreSettings(const SettingsValues& values);
 
 // Ids of the settings dialog's buttons and of the About box's "Aceptar".
 void ClickOk(QDialog& dialog);

@@ -223,8 +223,7 @@ TEST_F(StayFormTest, ReferenceAndNameRequirementsFocusTheEmptyFieldBeforeTheirMe
         StoreEstablishment();
         StoreSettings(c.settings);
         for (const QString& key : c.removed) {
-            QSettings(QSettings::NativeFormat, QSettings::UserScope, "Tarvenix", "tasvel")
-                .remove("Settings/" + key);
+            RawSettings().remove("Settings/" + key);
         }
         FillStay(QString::fromUtf8(c.ref), QString::fromUtf8(c.guest), "2");
         Calcular();
@@ -328,7 +327,7 @@ TEST_F(StayFormTest, TheReceiptIsPrintedOnSaveOnlyWhenImprimirIsOne) {
     } cases[]{{1, true}, {QVariant(), true}, {0, false}, {2, false}};
     for (const auto& c : cases) {
         StoreEstablishment();
-        QSettings raw(QSettings::NativeFormat, QSettings::UserScope, "Tarvenix", "tasvel");
+        QSettings raw = RawSettings();
         if (c.imprimir.isValid()) {
             raw.setValue("Settings/imprimir", c.imprimir);
         } else {
