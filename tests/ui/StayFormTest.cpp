@@ -463,17 +463,17 @@ TEST_F(StayFormTest, EnterAfterCalcularSavesOneStayFromEveryInputOfTheForm) {
              ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
          }},
     };
-    std::size_t stays = 0;
     for (const auto& c : cases) {
-        FillStay(QStringLiteral("E-%1").arg(stays + 1), "Eva", "2");
+        const std::size_t stored = FileRows().size();
+        const std::size_t printed = printer_.Printouts().size();
+        FillStay("E-1", "Eva", "2");
         c.prepare();
         for (int press = 0; press < 2; ++press) {
             PressKey(QApplication::focusWidget(), Qt::Key_Return);
         }
-        ++stays;
         EXPECT_TRUE(ops_.Boxes().empty()) << c.name;
-        EXPECT_EQ(FileRows().size(), stays) << c.name;
-        EXPECT_EQ(printer_.Printouts().size(), stays) << c.name;
+        EXPECT_EQ(FileRows().size(), stored + 1) << c.name;
+        EXPECT_EQ(printer_.Printouts().size(), printed + 1) << c.name;
         EXPECT_TRUE(HasFocus(Edit(kReference))) << c.name;
     }
 }
