@@ -144,7 +144,7 @@ void DatePicker::TypeSeparator() {
         }
         dayDigits_.clear();
     }
-    // A month typed with one digit ("2/" or "1/") is taken as it stands.
+    // A month of one digit that a second one could still follow ("1/") is taken as it stands.
     interpretText();
     if (section == DaySection) {
         setSelectedSection(MonthSection);
