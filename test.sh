@@ -28,7 +28,9 @@ run_suite() {
     ctest --test-dir "$build" --output-on-failure --timeout 600 -j "$jobs"
 }
 
-run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Release, as ./run.sh builds the program: the optimiser's own warnings (-O3) stop the build
+# here rather than in the build that is shipped.
+run_suite build/test -DCMAKE_BUILD_TYPE=Release
 
 if [ -z "${TASVEL_SKIP_SANITIZERS:-}" ]; then
     export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1"

@@ -4,11 +4,14 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <climits>
 #include <memory>
 #include <optional>
 
 namespace {
+
+std::atomic<int> lockWaitMs{static_cast<int>(RegisterDatabase::kLockWait.count())};
 
 struct StatementFinalizer {
     void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
@@ -58,6 +61,10 @@ std::optional<QString> Run(sqlite3* connection, const Statement& statement,
 
 } // namespace
 
+void RegisterDatabase::SetLockWaitForTesting(std::chrono::milliseconds wait) {
+    lockWaitMs.store(static_cast<int>(wait.count()));
+}
+
 RegisterDatabase::~RegisterDatabase() {
     Close();
 }
@@ -78,6 +85,7 @@ bool RegisterDatabase::Open(const QString& path) {
         return false;
     }
     connection_ = connection;
+    sqlite3_busy_timeout(connection_, lockWaitMs.load());
     InstallRegisterLike(connection_);
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <functional>
 
 struct sqlite3;
@@ -12,11 +13,18 @@ struct sqlite3;
 // Receives SQLite's error text when a statement fails; the caller decides how to show it.
 using FailureReporter = std::function<void(const QString& message)>;
 
-// The connection to the register file. Every statement runs on its own and commits at once;
-// there is no busy handler, so a file another program is writing fails at once with "database
-// is locked". One thread at a time may use it.
+// The connection to the register file. Every statement runs on its own and commits at once.
+// While another program (a script saving stays, a second window) holds the file's lock, a
+// statement waits for it up to kLockWait, then fails with "database is locked". One thread at
+// a time may use it.
 class RegisterDatabase {
   public:
+    static constexpr std::chrono::milliseconds kLockWait{5000};
+
+    // Connections opened from now on wait `wait` for a lock instead of kLockWait: for tests
+    // that hold a lock on purpose and need not wait the whole time.
+    static void SetLockWaitForTesting(std::chrono::milliseconds wait);
+
     RegisterDatabase() = default;
     ~RegisterDatabase();
     RegisterDatabase(const RegisterDatabase&) = delete;

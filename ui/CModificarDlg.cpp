@@ -42,6 +42,9 @@ CModificarDlg::CModificarDlg() : ui_(std::make_unique<Ui::CModificarDlg>()) {
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
     PrepareBlankDate(ui_->date1004);
     PrepareBlankDate(ui_->date1005);
+    for (QLineEdit* shown : {ui_->edit1007, ui_->edit1008, ui_->edit1009}) {
+        ShowStartOfText(shown);
+    }
     SwallowEscapeKey();
     connect(ui_->button1024, &QPushButton::clicked, this, &CModificarDlg::OnSave);
     connect(ui_->button2, &QPushButton::clicked, this, &CModificarDlg::reject);

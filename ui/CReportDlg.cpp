@@ -6,6 +6,7 @@
 #include "register/RegisterStatements.h"
 #include "register/StoredDate.h"
 #include "register/SummaryTotals.h"
+#include "ui/DialogControls.h"
 #include "ui/DialogUnits.h"
 #include "ui/RecordListActions.h"
 #include "ui/ReportListingSource.h"
@@ -34,11 +35,13 @@ void HideSelectionWithoutFocus(QTableView* list) {
     list->setPalette(palette);
 }
 
-// Fields that only show figures lie on the dialog's background, as read-only edits do.
+// Fields that only show figures lie on the dialog's background, as read-only edits do, and
+// show the start of their text.
 void ShowAsReadOnly(QLineEdit* field) {
     QPalette palette = field->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Window));
     field->setPalette(palette);
+    ShowStartOfText(field);
 }
 
 } // namespace

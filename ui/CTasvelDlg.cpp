@@ -61,6 +61,7 @@ void CTasvelDlg::SetUpColours() {
         QPalette readOnly = shown->palette();
         readOnly.setColor(QPalette::Base, kBackgroundColour);
         shown->setPalette(readOnly);
+        ShowStartOfText(shown);
     }
 }
 
@@ -107,6 +108,11 @@ void CTasvelDlg::SetUpForm() {
     ui_->edit1006->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9]*")), ui_->edit1006));
 
+    // Enter presses the default button only: a button that has the focus (after a click on
+    // "calcular") must not take Enter from "guardar".
+    for (QPushButton* button : {ui_->button1010, ui_->button1024}) {
+        button->setAutoDefault(false);
+    }
     connect(ui_->button1010, &QPushButton::clicked, this, &CTasvelDlg::OnCalcular);
     connect(ui_->button1024, &QPushButton::clicked, this, &CTasvelDlg::OnGuardar);
     connect(ui_->edit1006, &QLineEdit::textChanged, this, &CTasvelDlg::ResetQuoteDisplay);
@@ -183,11 +189,12 @@ void CTasvelDlg::OnAjustes() {
     if (settings.DoModal() != DialogResult::Ok) {
         return;
     }
-    // The figures on screen and "guardar" stay as they are; the next calculation and the next
-    // save use the new rate.
     const EstablishmentCategory category = CategoryAfterSettings(SettingsStore());
     ApplyCategory(category);
     ShowEstablishment(category);
+    // The figures on screen may belong to another rate: withdrawn, so that a stay is stored
+    // with the rate its amounts were calculated with.
+    ResetQuoteDisplay();
 }
 
 void CTasvelDlg::OnSalir() {

@@ -79,7 +79,7 @@ void CTasvelDlg::OnGuardar() {
     stay.llegada = arrival_;
     stay.salida = departure_;
     stay.pax = persons_;
-    stay.precio = rate_; // the rate in force now, even if it changed since "calcular"
+    stay.precio = rate_; // the rate of the figures: a new one in Ajustes withdraws them
     stay.bruto = bruto_;
     stay.iva = iva_;
     stay.total = total_;

@@ -24,6 +24,11 @@ void SetDefaultButton(QDialog* dialog, QPushButton* button) {
     button->setDefault(true);
 }
 
+void ShowStartOfText(QLineEdit* field) {
+    QObject::connect(field, &QLineEdit::textChanged, field,
+                     [field] { field->setCursorPosition(0); });
+}
+
 void SetCheck(QAbstractButton* box, int state) {
     box->setChecked(state != 0);
 }

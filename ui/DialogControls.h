@@ -3,6 +3,7 @@
 class QAbstractButton;
 class QComboBox;
 class QDialog;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -14,6 +15,11 @@ void MoveFocusTo(QWidget* control);
 // Makes button the dialog's default button: Enter pressed in an edit, a check box or a combo
 // box presses it. A push button that has the focus is the default while it has it.
 void SetDefaultButton(QDialog* dialog, QPushButton* button);
+
+// A field the clerk only reads shows the start of its text when the text is longer than the
+// field ("Hostal, pensión, ..."), as a read-only edit does: every text set from the program
+// leaves the cursor at its start, not at its end.
+void ShowStartOfText(QLineEdit* field);
 
 // Check box state: 0 clears the box, any other value ticks it (a two-state box has no third
 // state). GetCheck yields 0 or 1.

@@ -2,8 +2,13 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMenu>
 #include <QMessageBox>
+#include <QSpacerItem>
+#include <QStyle>
 
 #include <map>
 
@@ -11,6 +16,30 @@ namespace {
 
 // The title a box without caption of its own shows.
 const QString kDefaultBoxCaption = QStringLiteral("Error");
+
+// The caption's width in a bold title font a quarter larger than the box's, and room for the
+// window's icon and buttons.
+int CaptionWidth(const QString& caption, const QFont& boxFont, const QStyle& style) {
+    QFont title = boxFont;
+    title.setBold(true);
+    title.setPointSizeF(title.pointSizeF() * 1.25);
+    const int titleBarButtons = 4 * style.pixelMetric(QStyle::PM_TitleBarHeight);
+    return QFontMetrics(title).horizontalAdvance(caption) + titleBarButtons;
+}
+
+// Keeps the box at least as wide as its caption. Window managers draw the caption in a title
+// font of their own, often bold and larger than the box's text, between an icon and up to
+// three buttons; Qt's allowance for it is smaller, so a short question under a longer caption
+// cut it ("Confi…rrado").
+void FitCaption(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr) {
+        return;
+    }
+    const int width = CaptionWidth(box.windowTitle(), box.font(), *box.style());
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
 
 } // namespace
 
@@ -28,6 +57,7 @@ BoxAnswer RealDialogOps::ShowMessageBox(QWidget* owner, const QString& text, con
     } else {
         box.setStandardButtons(QMessageBox::Ok);
     }
+    FitCaption(box);
     box.exec();
     if (style != BoxStyle::YesNo) {
         return BoxAnswer::Ok;

@@ -60,6 +60,11 @@ class RecordListWiring : public QObject {
         }
         if (watched == viewport_ && event->type() == QEvent::ContextMenu &&
             static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Mouse) {
+            // On the empty part of the list the click leaves nothing selected, as a left click
+            // there does: the menu must not offer rows that may be scrolled out of sight.
+            if (!view_.indexAt(static_cast<QContextMenuEvent*>(event)->pos()).isValid()) {
+                view_.clearSelection();
+            }
             RunRecordMenu(view_, owner_, database_, layout_, hooks_);
             return true;
         }

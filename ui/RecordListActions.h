@@ -62,7 +62,7 @@ void RunRecordMenu(QAbstractItemView& view, QWidget* owner, RegisterDatabase& da
                    RecordListLayout layout, const RecordListHooks& hooks);
 
 // Wires the list to the actions for as long as it lives: a right click in the list runs the
-// context menu, the Delete key (whatever modifiers are held) deletes the selected stays. The
-// register must outlive the list.
+// context menu (on the list's empty part after clearing the selection), the Delete key
+// (whatever modifiers are held) deletes the selected stays. The register must outlive the list.
 void ConnectRecordListActions(QAbstractItemView& view, QWidget* owner, RegisterDatabase& database,
                               RecordListLayout layout, RecordListHooks hooks);

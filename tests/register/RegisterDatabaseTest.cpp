@@ -1,12 +1,16 @@
 #include "register/RegisterDatabase.h"
 #include "register/RegisterStatements.h"
 #include "tests/register/RegisterTestSupport.h"
+#include "tests/register/ShortLockWait.h"
 
 #include <QFile>
 
 #include <sqlite3.h>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -224,10 +228,15 @@ TEST(RegisterDatabase, AFileThatIsNotADatabaseFailsEveryStatementAndIsKept) {
     EXPECT_EQ(file.readAll(), content);
 }
 
-// Another program holds the write lock: the insert fails at once, and succeeds when tried
-// again after the other program has committed, with both stays kept.
-TEST_F(RegisterFileTest, ALockedFileFailsAtOnceAndARetrySucceeds) {
+// Another program holds the write lock: the insert waits for it and, given up, fails with
+// SQLite's text; it succeeds when tried again after the other program has committed, with both
+// stays kept.
+TEST_F(RegisterFileTest, ALockedFileFailsAfterTheWaitAndARetrySucceeds) {
     Insert(u"A-1"_s, u"Ana"_s, kJuly1);
+    // Given up after a moment rather than the program's five seconds.
+    const ShortLockWait shortWait;
+    db_.Close();
+    ASSERT_TRUE(db_.Open(u"datos.nxd"_s));
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open("datos.nxd", &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other,
@@ -248,6 +257,37 @@ TEST_F(RegisterFileTest, ALockedFileFailsAtOnceAndARetrySucceeds) {
     sqlite3_close(other);
     EXPECT_TRUE(db_.Execute(InsertStay(stay), {}, reports.reporter()));
     EXPECT_EQ(reports.messages.size(), 1);
+    QStringList names;
+    for (const QStringList& row : Rows(SelectAllStays())) {
+        names << row.at(2);
+    }
+    EXPECT_EQ(names, (QStringList{u"Ana"_s, u"Otro"_s, u"Bea"_s}));
+}
+
+// Another program writing for a moment: the insert waits until it has committed and goes
+// through without a report.
+TEST_F(RegisterFileTest, AStatementWaitsForALockReleasedWithinTheWait) {
+    Insert(u"A-1"_s, u"Ana"_s, kJuly1);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open("datos.nxd", &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "BEGIN IMMEDIATE; INSERT INTO base (ref,nombre) VALUES ('B-1','Otro')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    std::thread otherProgram([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+
+    StayRecord stay;
+    stay.ref = u"A-2"_s;
+    stay.nombre = u"Bea"_s;
+    stay.llegada = stay.salida = kJuly1;
+    Reports reports;
+    EXPECT_TRUE(db_.Execute(InsertStay(stay), {}, reports.reporter()));
+    otherProgram.join();
+    sqlite3_close(other);
+    EXPECT_EQ(reports.messages, QStringList{});
     QStringList names;
     for (const QStringList& row : Rows(SelectAllStays())) {
         names << row.at(2);

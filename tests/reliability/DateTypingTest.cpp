@@ -1,5 +1,5 @@
-// Dates typed digit by digit into a date picker, day first, over whatever date it shows: the
-// date typed is the date taken, up to the picker's limits.
+// Dates typed into a date picker, day first, over whatever date it shows, digit by digit or
+// as written on paper: the date typed is the date taken, up to the picker's limits.
 #include "core/Clock.h"
 #include "tests/support/QStringPrint.h"
 #include "tests/support/UserInput.h"
@@ -68,6 +68,60 @@ TEST(DateTyping, ADateTypedDayFirstIsTheDateTakenWhateverTheMonthOnShow) {
                       c.taken.toString(Qt::ISODate))
                 << c.typed;
         }
+    }
+}
+
+// Dates typed as written on paper: "/", "-" or "." goes on to the next part of the date, or
+// only confirms a move that a whole day or month already made, and never leaves the picker,
+// whose date is the one typed; only Tab goes on to the next control.
+TEST(DateTyping, SeparatorsTypedAsOnPaperGoOnToTheNextPartWithinThePicker) {
+    struct Case {
+        QDate shown;
+        const char* typed;
+        QDate taken;
+    };
+    const Case cases[]{
+        {{2016, 7, 5}, "17/02/2027", {2027, 2, 17}},
+        {{2016, 7, 5}, "17-02-2027", {2027, 2, 17}},
+        {{2016, 7, 5}, "17.02.2027", {2027, 2, 17}},
+        {{2016, 7, 5}, "17022027", {2027, 2, 17}},
+        // Parts written with one digit.
+        {{2016, 7, 5}, "1/3/2027", {2027, 3, 1}},
+        {{2016, 7, 5}, "9.12.2027", {2027, 12, 9}},
+        {{2016, 7, 5}, "1-12-2016", {2016, 12, 1}},
+        {{2016, 7, 5}, "5/1/2017", {2017, 1, 5}},
+        // The day typed is kept while the month is typed after its separator.
+        {{2016, 9, 5}, "31/10/2016", {2016, 10, 31}},
+        // The year left as it is; a separator after the year stays in the picker.
+        {{2016, 7, 5}, "17/02", {2016, 2, 17}},
+        {{2016, 7, 5}, "21/02/2027/", {2027, 2, 21}},
+    };
+    QWidget form;
+    auto* before = new QLineEdit(&form);
+    auto* picker = new DatePicker(&form);
+    auto* next = new QLineEdit(&form);
+    auto* layout = new QVBoxLayout(&form);
+    layout->addWidget(before);
+    layout->addWidget(picker);
+    layout->addWidget(next);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+
+    for (const Case& c : cases) {
+        picker->SetDate(c.shown);
+        // Into the picker with Tab, as the clerk comes to it: the day is selected.
+        before->setFocus(Qt::TabFocusReason);
+        PressKey(before, Qt::Key_Tab);
+        ASSERT_TRUE(picker->hasFocus());
+        TypeText(picker, c.typed);
+
+        EXPECT_TRUE(picker->hasFocus()) << c.typed;
+        EXPECT_EQ(before->text() + next->text(), "") << c.typed;
+        PressKey(picker, Qt::Key_Tab);
+        EXPECT_TRUE(next->hasFocus()) << c.typed;
+        EXPECT_EQ(picker->date().toString(Qt::ISODate), c.taken.toString(Qt::ISODate))
+            << "typed " << c.typed << " over " << c.shown.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(picker->text(), c.taken.toString("dd/MM/yyyy")) << c.typed;
     }
 }
 

@@ -52,3 +52,9 @@ void ExternalLock::Release() {
     output_ += QString::fromUtf8(shell_.readAll());
     held_ = false;
 }
+
+void ExternalLock::ReleaseAfter(std::chrono::milliseconds hold) {
+    const QString seconds = QString::number(static_cast<double>(hold.count()) / 1000.0, 'f', 3);
+    shell_.write(QStringLiteral(".system sleep %1\nROLLBACK;\n").arg(seconds).toUtf8());
+    shell_.waitForBytesWritten(10000);
+}

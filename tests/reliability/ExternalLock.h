@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QString>
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -29,6 +30,9 @@ class ExternalLock {
     QString Output() const { return output_; }
     // Rolls the transaction back and waits for the shell to end.
     void Release();
+    // The shell rolls the transaction back by itself `hold` from now, while this process may
+    // be busy waiting for the lock.
+    void ReleaseAfter(std::chrono::milliseconds hold);
 
   private:
     QProcess shell_;

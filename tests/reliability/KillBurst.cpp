@@ -128,7 +128,11 @@ KillBurstResult RunKillBurst(const KillBurstOptions& options) {
     KillBurstResult result;
     std::mt19937_64 random(options.seed);
     const std::string journal = options.directory + "/datos.nxd-journal";
-    const std::string prefix = "K" + std::to_string(options.seed) + "-";
+    // Appended rather than "K" + std::to_string(...): GCC 12 at -O3 takes the insertion at the
+    // front for an overlapping copy and stops the build with a false -Wrestrict.
+    std::string prefix = "K";
+    prefix += std::to_string(options.seed);
+    prefix += '-';
     int number = 0;
 
     const auto runOne = [&](bool mayKill, double windowMs) {

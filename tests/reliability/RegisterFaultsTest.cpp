@@ -3,6 +3,7 @@
 // shows SQLite's own text, nothing is half done, and no stored stay is lost or changed.
 #include "tests/reliability/RegisterFaults.h"
 #include "tests/register/RegisterTestSupport.h"
+#include "tests/register/ShortLockWait.h"
 #include "tests/reliability/ExternalLock.h"
 #include "tests/reliability/ReliabilityFixture.h"
 #include "tests/support/UserInput.h"
@@ -27,6 +28,9 @@ using Rows = std::vector<std::vector<std::string>>;
 class RegisterFaultTest : public StaysWindowTest,
                           public ::testing::WithParamInterface<RegisterFaultCase> {
   protected:
+    // A lock held on purpose makes statements fail after a moment, not after five seconds.
+    const ShortLockWait shortLockWait_;
+
     void SetUp() override {
         StoreEstablishment();
         StoreTodaysStays({"Ana", "Bea"});
@@ -262,6 +266,7 @@ TEST_F(StaysWindowTest, AFileHeldByAnotherProgramAtStartUpIsShownAndThenUsed) {
     }
     StoreEstablishment();
     StoreTodaysStays({"Ana", "Bea"});
+    const ShortLockWait shortLockWait;
     auto lock =
         std::make_unique<ExternalLock>(CTasvelDlg::kRegisterFile, ExternalLock::Kind::Exclusive);
     ASSERT_TRUE(lock->Held()) << lock->Output().toStdString();

@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "register/RegisterStatements.h"
+#include "tests/register/ShortLockWait.h"
 #include "tests/support/UserInput.h"
 #include "tests/ui/StoredStays.h"
 #include "ui/ControlById.h"
@@ -54,6 +55,9 @@ void TypeAtEnd(QLineEdit* edit, const QString& text) {
 
 class CModificarDlgTest : public StoredStaysTest {
   protected:
+    // The tests that hold the register's lock on purpose see statements fail after a moment.
+    const ShortLockWait shortLockWait_;
+
     void SetUp() override {
         StoredStaysTest::SetUp();
         id_ = Store(Stay("A-17", "Peña", MakeDate(2017, 3, 25), MakeDate(2017, 3, 28), 3, 1234.5,

@@ -4,6 +4,7 @@
 #include "printing/StayReceipt.h"
 #include "register/ArrivalIndex.h"
 #include "tests/support/FakePrintPage.h"
+#include "tests/support/ShownText.h"
 #include "tests/support/UserInput.h"
 #include "tests/ui/PrintedReceipt.h"
 #include "tests/ui/StoredStays.h"
@@ -13,6 +14,7 @@
 #include "ui/DialogUnits.h"
 #include "ui/RecordListActions.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -180,13 +182,15 @@ TEST_F(CReportDlgTest, TheTemplatesControlsInItsOrderAndPlaces) {
     Open();
     EXPECT_EQ(dialog_->windowTitle(), "Resumen");
     EXPECT_EQ(dialog_->size(), DialogUnitsToPixels(543, 314));
+    // "Registros:" and "Personas:" are wider than the template's, for the seven-digit counts of
+    // a register of a million stays.
     const struct {
         int id;
         QRect units;
     } controls[]{
         {1004, {7, 12, 70, 15}},   {1005, {85, 12, 70, 15}},  {1026, {7, 43, 149, 14}},
         {1010, {168, 12, 50, 14}}, {1042, {228, 12, 66, 14}}, {2, {318, 12, 50, 14}},
-        {1027, {272, 45, 30, 14}}, {1006, {308, 45, 30, 14}}, {1035, {344, 45, 60, 14}},
+        {1027, {252, 45, 40, 14}}, {1006, {298, 45, 40, 14}}, {1035, {344, 45, 60, 14}},
         {1008, {410, 45, 60, 14}}, {1009, {476, 45, 60, 14}}, {1031, {0, 60, 540, 252}},
     };
     for (const auto& c : controls) {
@@ -323,6 +327,82 @@ TEST_F(CReportDlgTest, FailedStatementsAreShownAndTheOpeningGoesOn) {
     EXPECT_EQ(From()->text(), "25/03/2017");
     EXPECT_EQ(Totals(), QStringList({"", "", "", "", ""}));
     EXPECT_EQ(Buttons(), std::pair(false, true));
+}
+
+// Seven-digit counts of a register of a million stays, and the amounts that go with them, fit
+// their fields whole; a text longer than its field shows its start.
+TEST_F(CReportDlgTest, TheTotalsFieldsFitSevenDigitCountsAndTheirAmounts) {
+    Open();
+    const struct {
+        int id;
+        const char* widest;
+    } fields[]{
+        {CReportDlg::kRecordsEdit, "9999999"},       {CReportDlg::kPersonsEdit, "9999999"},
+        {CReportDlg::kGrossEdit, "99.999.999,99 €"}, {CReportDlg::kVatEdit, "9.999.999,99 €"},
+        {CReportDlg::kTotalEdit, "99.999.999,99 €"},
+    };
+    for (const auto& field : fields) {
+        EXPECT_TRUE(FitsWhole(Control<QLineEdit>(field.id), QString::fromUtf8(field.widest)))
+            << field.id;
+    }
+
+    db_.Execute({"SELECT 123456789012345, 987654321098765, 123456789012.5, 12345678901.25, "
+                 "135802467913.75",
+                 {}},
+                TotalsFiller(*dialog_));
+    for (const auto& field : fields) {
+        QLineEdit* shown = Control<QLineEdit>(field.id);
+        EXPECT_TRUE(ShowsStartOfText(shown)) << field.id;
+        EXPECT_FALSE(FitsWhole(shown, shown->text())) << field.id << " is no longer than its field";
+    }
+}
+
+// Dates typed as written on paper into "Desde" and then, after Tab, "Hasta": the pickers take
+// them, nothing lands in the name, and Enter filters their range at once.
+TEST_F(CReportDlgTest, DatesTypedAsWrittenOnPaperAreTheRangeFiltered) {
+    StoreFixture();
+    const struct {
+        const char* from;
+        const char* to;
+    } cases[]{
+        {"01/08/2016", "31/08/2016"}, {"01-08-2016", "31-08-2016"}, {"01.08.2016", "31.08.2016"},
+        {"01082016", "31082016"},     {"1/8/2016", "31/8/2016"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        Open();
+        ASSERT_EQ(QApplication::focusWidget(), From());
+        TypeText(From(), c.from);
+        PressKey(From(), Qt::Key_Tab);
+        TypeText(To(), c.to);
+        EXPECT_EQ(QApplication::focusWidget(), To());
+        EXPECT_EQ(From()->Date(), kAugust1);
+        EXPECT_EQ(To()->Date(), kAugust31);
+        EXPECT_EQ(Name()->text(), "");
+        EXPECT_EQ(Buttons(), std::pair(true, false));
+
+        PressKey(To(), Qt::Key_Return);
+        EXPECT_EQ(ListIds(), Ids({3, 4, 5, 6}));
+        EXPECT_EQ(Totals(), kAugustTotals);
+        EXPECT_EQ(Buttons(), std::pair(false, true));
+    }
+}
+
+// Enter in "Desde" or "Hasta" with the date as it was changes nothing: "Filtrar" stays
+// disabled and the list as it is.
+TEST_F(CReportDlgTest, EnterInAPickerWithoutAChangeFiltersNothing) {
+    StoreFixture();
+    Open();
+    for (DatePicker* picker : {From(), To()}) {
+        picker->setFocus(Qt::TabFocusReason);
+        PressKey(picker, Qt::Key_Return);
+        PressKey(picker, Qt::Key_Enter);
+        EXPECT_EQ(Buttons(), std::pair(false, true));
+    }
+    PressKey(To(), Qt::Key_Tab);
+    EXPECT_EQ(Buttons(), std::pair(false, true));
+    EXPECT_EQ(ListIds().size(), 8);
+    EXPECT_EQ(Totals(), kWholeRegisterTotals);
 }
 
 TEST_F(CReportDlgTest, FiltrarListsTheArrivalsOnBothBoundsAndNoneBefore) {

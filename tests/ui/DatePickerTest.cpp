@@ -75,6 +75,17 @@ TEST_F(DatePickerTest, ArrowKeysAndTypingRaiseUserChanges) {
     EXPECT_EQ(userChanges_.last().at(0).toDate(), QDate(2016, 7, 12));
 }
 
+// Enter and leaving the picker announce the date again; only a real change counts, or Enter
+// after "calcular" would withdraw the figures it is meant to save.
+TEST_F(DatePickerTest, EnterLeavingOrRetypingTheSameDateRaiseNoUserChange) {
+    PressKey(&picker_, Qt::Key_Return);
+    PressKey(&picker_, Qt::Key_Enter);
+    TypeText(&picker_, "05");
+    picker_.clearFocus();
+    EXPECT_EQ(userChanges_.count(), 0);
+    EXPECT_EQ(picker_.date(), QDate(2016, 7, 5));
+}
+
 TEST_F(DatePickerTest, ADayChosenInTheCalendarRaisesAUserChange) {
     // The arrow at the right end drops the calendar down.
     QTest::mouseClick(&picker_, Qt::LeftButton, {},
@@ -89,6 +100,25 @@ TEST_F(DatePickerTest, ADayChosenInTheCalendarRaisesAUserChange) {
     EXPECT_EQ(picker_.date(), QDate(2016, 7, 6));
     ASSERT_GE(userChanges_.count(), 1);
     EXPECT_EQ(userChanges_.last().at(0).toDate(), QDate(2016, 7, 6));
+}
+
+TEST(DatePickerCalendarTest, TheCalendarDropsDownBelowThePickersRightEdge) {
+    QWidget form;
+    form.setGeometry(300, 100, 200, 60);
+    auto* picker = new DatePicker(&form);
+    picker->setGeometry(80, 10, 105, 23);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::mouseClick(picker, Qt::LeftButton, {},
+                      QPoint(picker->width() - 6, picker->height() / 2));
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    const QRect shown = popup->geometry();
+    const QRect pickerOnScreen(picker->mapToGlobal(QPoint(0, 0)), picker->size());
+    popup->close();
+    EXPECT_GT(shown.width(), pickerOnScreen.width());
+    EXPECT_EQ(shown.right(), pickerOnScreen.right());
+    EXPECT_GE(shown.top(), pickerOnScreen.bottom());
 }
 
 } // namespace

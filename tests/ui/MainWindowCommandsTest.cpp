@@ -1,3 +1,4 @@
+#include "tests/support/ShownText.h"
 #include "tests/support/UserInput.h"
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/ControlById.h"
@@ -112,8 +113,6 @@ TEST_F(MainWindowTest, AjustesRefreshesRateLabelAndEstablishmentOnlyAfterAceptar
     StoreEstablishment();
     CTasvelDlg& window = Start();
     FillStay("A-1", "Ana", "2");
-    Click(Button(CTasvelDlg::kCalcularButton));
-    const QStringList figures = Figures();
 
     struct Case {
         const char* name;
@@ -136,6 +135,8 @@ TEST_F(MainWindowTest, AjustesRefreshesRateLabelAndEstablishmentOnlyAfterAceptar
          "Sa Platja"},
     };
     for (const Case& c : cases) {
+        Click(Button(CTasvelDlg::kCalcularButton));
+        const QStringList figures = Figures();
         ops_.QueueModalScript([&](QDialog& settings) {
             ControlById<QComboBox>(&settings, 1028)->setCurrentIndex(c.category);
             QLineEdit* name = ControlById<QLineEdit>(&settings, 1027);
@@ -149,9 +150,11 @@ TEST_F(MainWindowTest, AjustesRefreshesRateLabelAndEstablishmentOnlyAfterAceptar
         EXPECT_EQ(Label(CTasvelDlg::kRateLabel)->text(), QString::fromUtf8(c.rateLabel)) << c.name;
         EXPECT_EQ(Edit(CTasvelDlg::kEstablishmentEdit)->text(), QString::fromUtf8(c.establishment))
             << c.name;
-        // The figures of the calculation on screen stay, and so may they still be saved.
-        EXPECT_EQ(Figures(), figures) << c.name;
-        EXPECT_TRUE(Button(CTasvelDlg::kGuardarButton)->isEnabled()) << c.name;
+        EXPECT_TRUE(ShowsStartOfText(Edit(CTasvelDlg::kEstablishmentEdit))) << c.name;
+        // "Aceptar" withdraws the figures on screen, which may belong to another rate;
+        // "Cancelar" leaves them to be saved.
+        EXPECT_EQ(Figures(), c.accept ? QStringList({"-", "-", "-"}) : figures) << c.name;
+        EXPECT_EQ(Button(CTasvelDlg::kGuardarButton)->isEnabled(), !c.accept) << c.name;
     }
 }
 

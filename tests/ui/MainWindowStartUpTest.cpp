@@ -1,4 +1,5 @@
 #include "tests/register/RegisterTestSupport.h"
+#include "tests/support/ShownText.h"
 #include "tests/support/UserInput.h"
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/ControlById.h"
@@ -85,6 +86,10 @@ TEST_F(MainWindowTest, AStoredCategoryOutsideTheTableBringsTheSettingsBackAfterE
     EXPECT_EQ(Label(CTasvelDlg::kRateLabel)->text(), "0,50 €");
     EXPECT_EQ(Edit(CTasvelDlg::kEstablishmentEdit)->text(),
               "Hostal, pensión, posada, campamento, camping.");
+    // Longer than the field: its start is what shows.
+    EXPECT_TRUE(ShowsStartOfText(Edit(CTasvelDlg::kEstablishmentEdit)));
+    EXPECT_FALSE(FitsWhole(Edit(CTasvelDlg::kEstablishmentEdit),
+                           Edit(CTasvelDlg::kEstablishmentEdit)->text()));
 }
 
 TEST_F(MainWindowTest, SettingsThatCannotBeWrittenEndTheLoopWithAWarning) {

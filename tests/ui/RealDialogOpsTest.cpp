@@ -5,9 +5,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
@@ -110,6 +112,35 @@ TEST_F(RealDialogOpsTest, YesNoBoxesAnswerTheButtonPressed) {
     EXPECT_EQ(
         ops_.ShowMessageBox(nullptr, "¿Borrar 1 registro?", "Confirmar Borrado", BoxStyle::YesNo),
         BoxAnswer::No);
+}
+
+// However short the question, a box is as wide as its caption in a bold title font with the
+// title bar's buttons beside it: "Confirmar Borrado" is never cut to "Confi…rrado".
+TEST_F(RealDialogOpsTest, BoxesAreAtLeastAsWideAsTheirCaption) {
+    const struct {
+        const char* text;
+        const char* caption;
+        BoxStyle style;
+    } cases[]{
+        {"¿Borrar 1 registro?", "Confirmar Borrado", BoxStyle::YesNo},
+        {"x", "Referencia requerida", BoxStyle::Plain},
+        {"x", "", BoxStyle::Warning},
+    };
+    for (const auto& c : cases) {
+        WhenShown([&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            QFont title = box->font();
+            title.setBold(true);
+            const int buttons = 3 * box->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+            EXPECT_GE(box->width(),
+                      QFontMetrics(title).horizontalAdvance(box->windowTitle()) + buttons)
+                << c.caption;
+            Click(box->buttons().first());
+        });
+        ops_.ShowMessageBox(nullptr, QString::fromUtf8(c.text), QString::fromUtf8(c.caption),
+                            c.style);
+    }
 }
 
 const std::vector<PopupMenuItem> kMenu{

@@ -179,6 +179,21 @@ TEST_F(RecordListActionsTest, TheMenuEnablesItsItemsByTheNumberOfSelectedRows) {
     EXPECT_EQ(list_.edits + list_.confirmedDeletes, 0);
 }
 
+// A right click on the empty part of the list, below its rows, clears the selection as a left
+// click there does: the menu offers nothing, not rows that may be scrolled out of sight.
+TEST_F(RecordListActionsTest, ARightClickBelowTheRowsClearsTheSelection) {
+    list_.SelectRows({1, 3});
+    ASSERT_EQ(SelectedRowCount(*list_.view), 2);
+    ops_.QueueMenuChoice(kMenuBorrar);
+    list_.RightClick(QPoint(10, list_.view->viewport()->height() - 5));
+    ASSERT_EQ(ops_.Menus().size(), 1u);
+    EXPECT_EQ(ops_.Menus().back().items, ExpectedMenu(false, false));
+    EXPECT_EQ(ops_.Menus().back().chosen, 0);
+    EXPECT_EQ(SelectedRowCount(*list_.view), 0);
+    EXPECT_TRUE(ops_.Boxes().empty());
+    EXPECT_EQ(StoredIds(), ids_);
+}
+
 TEST_F(RecordListActionsTest, SelectedRowsAreCountedOnceWhateverCellsAreSelected) {
     QItemSelectionModel& selection = *list_.view->selectionModel();
     selection.select(QItemSelection(list_.model.index(1, 0), list_.model.index(3, 1)),

@@ -1,11 +1,14 @@
 #include "printing/StayReceipt.h"
 #include "tests/register/RegisterTestSupport.h"
+#include "tests/register/ShortLockWait.h"
 #include "tests/support/UserInput.h"
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/ControlById.h"
 #include "ui/DatePicker.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +16,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTableView>
+#include <QTest>
 
 #include <sqlite3.h>
 
@@ -38,6 +42,9 @@ bool HasFocus(QWidget* control) {
 
 class StayFormTest : public MainWindowTest {
   protected:
+    // The test that holds the register's lock on purpose sees the insert fail after a moment.
+    const ShortLockWait shortLockWait_;
+
     void SetUp() override {
         StoreEstablishment();
         Start();
@@ -372,20 +379,142 @@ TEST_F(StayFormTest, FiguresAndTheReceiptUseTheLocalesSeparatorWhileTheFileAlway
     EXPECT_EQ(ListRows().at(0).at(6), "30,80") << "the list shows the register's own form";
 }
 
-TEST_F(StayFormTest, TheRateSavedIsTheOneInForceWhenGuardarIsPressed) {
-    Type(kReference, "A-1");
-    Type(kName, "Ana");
-    Type(kPersons, "2");
-    Calcular();
+// A stay's rate and amounts belong together: closing Ajustes with "Aceptar" withdraws the
+// figures, as a change of persons does, and the next calculation uses the new rate;
+// "Cancelar" leaves them as they are.
+TEST_F(StayFormTest, AceptarInAjustesWithdrawsTheFiguresSoTheStoredRateMatchesTheAmounts) {
+    FillStay("A-1", "Ana", "2");
+    PressEnterIn(kPersons);
+    ASSERT_TRUE(QuoteShown());
+    QAbstractButton* ajustes = ControlById<QAbstractButton>(window_.get(), 32779);
+
+    ops_.QueueModalScript([](QDialog& settings) {
+        ControlById<QComboBox>(&settings, 1028)->setCurrentIndex(16);
+        ClickCancel(settings);
+    });
+    Click(ajustes);
+    EXPECT_TRUE(QuoteShown());
+    EXPECT_EQ(Figures(), QStringList({"28,00", "2,80", "30,80"}));
+
     ops_.QueueModalScript([](QDialog& settings) {
         ControlById<QComboBox>(&settings, 1028)->setCurrentIndex(16);
         ClickOk(settings);
     });
-    Click(ControlById<QAbstractButton>(window_.get(), 32779));
-    EXPECT_EQ(Figures(), QStringList({"28,00", "2,80", "30,80"}));
+    Click(ajustes);
+    EXPECT_TRUE(NoQuoteShown());
+    EXPECT_EQ(Label(CTasvelDlg::kRateLabel)->text(), "0,50 €");
+
+    // Enter calculates with the new rate, then saves.
+    PressEnterIn(kName);
+    EXPECT_EQ(Figures(), QStringList({"7,00", "0,70", "7,70"}));
     PressEnterIn(kName);
     EXPECT_EQ(FileRows(), std::vector<Row>({{"1", "A-1", "Ana", "2016-07-05", "2016-07-12", "2",
-                                             "0.5", "28.0", "2.8", "30.8"}}));
+                                             "0.5", "7.0", "0.7", "7.7"}}));
+}
+
+// The clerk's keyboard road: after "calcular", Enter saves from every input of the form and
+// after a click on "calcular"; a departure typed or picked last is calculated by the first
+// Enter and saved by the second. Each time exactly one stay is stored, its receipt printed
+// once, and the focus is back in the reference for the next guest.
+TEST_F(StayFormTest, EnterAfterCalcularSavesOneStayFromEveryInputOfTheForm) {
+    StoreSettings({{"imprimir", 1}});
+    // A click into the control with the mouse, on its text (left of a picker's arrow).
+    const auto clickInto = [&](int id) {
+        QWidget* control = FindControlById(window_.get(), id);
+        QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(8, control->height() / 2));
+        ASSERT_TRUE(HasFocus(control)) << id;
+    };
+    const auto calculatedThenInto = [&](int id) {
+        return [&, id] {
+            PressEnterIn(kPersons);
+            ASSERT_TRUE(QuoteShown());
+            clickInto(id);
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+    } cases[]{
+        {"calculated, then in the reference", calculatedThenInto(kReference)},
+        {"calculated, then in the name", calculatedThenInto(kName)},
+        {"calculated, then in the persons", calculatedThenInto(kPersons)},
+        {"calculated, then in the arrival", calculatedThenInto(kArrival)},
+        {"calculated, then in the departure", calculatedThenInto(kDeparture)},
+        {"calcular clicked with the mouse",
+         [&] {
+             Calcular();
+             ASSERT_TRUE(HasFocus(Button(CTasvelDlg::kCalcularButton)));
+         }},
+        {"departure typed last",
+         [&] {
+             PressKey(Edit(kPersons), Qt::Key_Tab);
+             PressKey(Picker(kArrival), Qt::Key_Tab);
+             TypeText(Picker(kDeparture), "14/07/2016");
+         }},
+        {"departure picked in the calendar",
+         [&] {
+             DatePicker* departure = Picker(kDeparture);
+             QTest::mouseClick(departure, Qt::LeftButton, {},
+                               QPoint(departure->width() - 6, departure->height() / 2));
+             QWidget* calendarView = departure->calendarWidget()->focusWidget();
+             ASSERT_NE(calendarView, nullptr);
+             PressKey(calendarView, Qt::Key_Right);
+             PressKey(calendarView, Qt::Key_Return);
+             ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+         }},
+    };
+    for (const auto& c : cases) {
+        const std::size_t stored = FileRows().size();
+        const std::size_t printed = printer_.Printouts().size();
+        FillStay("E-1", "Eva", "2");
+        c.prepare();
+        for (int press = 0; press < 2; ++press) {
+            PressKey(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        EXPECT_TRUE(ops_.Boxes().empty()) << c.name;
+        EXPECT_EQ(FileRows().size(), stored + 1) << c.name;
+        EXPECT_EQ(printer_.Printouts().size(), printed + 1) << c.name;
+        EXPECT_TRUE(HasFocus(Edit(kReference))) << c.name;
+    }
+}
+
+// Dates typed as written on paper, the clerk going from field to field with Tab: the pickers
+// hold the typed dates, nothing lands in another field, and the stay is stored with them.
+TEST_F(StayFormTest, DatesTypedAsWrittenOnPaperAreTheDatesStored) {
+    const struct {
+        const char* arrival;
+        const char* departure;
+    } cases[]{
+        {"17/02/2027", "21/02/2027"},
+        {"17-02-2027", "21-02-2027"},
+        {"17.02.2027", "21.02.2027"},
+        {"17022027", "21022027"},
+    };
+    std::size_t stays = 0;
+    for (const auto& c : cases) {
+        FillStay("F-1", "Fe", "2");
+        PressKey(Edit(kPersons), Qt::Key_Tab);
+        TypeText(Picker(kArrival), c.arrival);
+        PressKey(Picker(kArrival), Qt::Key_Tab);
+        TypeText(Picker(kDeparture), c.departure);
+
+        EXPECT_TRUE(HasFocus(Picker(kDeparture))) << c.arrival;
+        EXPECT_EQ(Picker(kArrival)->text(), "17/02/2027") << c.arrival;
+        EXPECT_EQ(Picker(kDeparture)->text(), "21/02/2027") << c.departure;
+        EXPECT_EQ(Edit(kReference)->text(), "F-1") << c.arrival;
+        EXPECT_EQ(Edit(kName)->text(), "Fe") << c.arrival;
+        EXPECT_EQ(Edit(kPersons)->text(), "2") << c.arrival;
+
+        PressKey(Picker(kDeparture), Qt::Key_Return);
+        EXPECT_EQ(Label(CTasvelDlg::kNightsLabel)->text(), "4 dias") << c.arrival;
+        PressKey(Picker(kDeparture), Qt::Key_Return);
+        ++stays;
+        EXPECT_TRUE(ops_.Boxes().empty()) << c.arrival;
+        const std::vector<Row> rows = FileRows();
+        ASSERT_EQ(rows.size(), stays) << c.arrival;
+        EXPECT_EQ(rows.back().at(3), "2027-02-17") << c.arrival;
+        EXPECT_EQ(rows.back().at(4), "2027-02-21") << c.arrival;
+    }
 }
 
 TEST_F(StayFormTest, TabGoesThroughTheFormInOrderAndOnToTheList) {
