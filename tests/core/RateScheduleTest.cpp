@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 
@@ -121,6 +122,8 @@ TEST(RatePeriods, RowsInOrderWithLabelsTheirRatesInWholeCents) {
         }
         for (const CategoryRate& rate : periods[i].rates) {
             EXPECT_GT(rate.rate, 0.0f);
+            const double cents = static_cast<double>(rate.rate) * 100.0;
+            EXPECT_EQ(cents, std::round(cents));
             EXPECT_EQ(rate.label, FormatAmount(rate.rate, ',') + " €");
         }
     }
