@@ -84,7 +84,8 @@ bool AppendMalformed(std::string& out, long lineNumber, std::string_view what) {
 
 } // namespace
 
-bool BatchQuote::AppendQuoteLine(std::string_view line, long lineNumber, std::string& out) {
+bool BatchQuote::AppendQuoteLine(std::string_view line, long lineNumber, std::string& out,
+                                 RateRule rule) {
     if (!line.empty() && line.back() == '\r') {
         line.remove_suffix(1);
     }
@@ -110,7 +111,7 @@ bool BatchQuote::AppendQuoteLine(std::string_view line, long lineNumber, std::st
         return AppendMalformed(out, lineNumber, "fecha de salida no válida (AAAA-MM-DD)");
     }
 
-    const auto rate = RateForCategory(*category);
+    const auto rate = RateOn(rule, *category, *arrival);
     const float nightlyRate = rate ? rate->rate : 0.0f;
     const std::int32_t persons = ReadPersons(fields[1]);
     if (const auto error = ValidateStayInput(nightlyRate, persons, *arrival, *departure)) {
@@ -119,7 +120,7 @@ bool BatchQuote::AppendQuoteLine(std::string_view line, long lineNumber, std::st
         out.push_back('\n');
         return true;
     }
-    const TaxQuote quote = ComputeTaxQuote(*arrival, *departure, nightlyRate, persons);
+    const TaxQuote quote = ComputeTaxQuoteUnder(rule, *arrival, *departure, *category, persons);
     AppendInteger(out, quote.nights);
     out.push_back(',');
     AppendAmount(out, quote.bruto);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/RateSchedule.h"
+
 #include <string>
 #include <string_view>
 
@@ -11,7 +13,9 @@ class BatchQuote {
     static constexpr std::string_view kOutputHeader =
         "category,persons,arrival,departure,nights,bruto,iva,total,error";
 
-    // Appends the output line (with its "\n") for input line number `lineNumber` to `out`.
-    // Returns false when the line is malformed (its error field then says why).
-    static bool AppendQuoteLine(std::string_view line, long lineNumber, std::string& out);
+    // Appends the output line (with its "\n") for input line number `lineNumber` to `out`,
+    // the stay charged under `rule`. Returns false when the line is malformed (its error field
+    // then says why).
+    static bool AppendQuoteLine(std::string_view line, long lineNumber, std::string& out,
+                                RateRule rule = RateRule::OriginalTable);
 };

@@ -5,6 +5,7 @@
 #include "register/ArrivalIndex.h"
 #include "register/RegisterDatabase.h"
 #include "register/RegisterStatements.h"
+#include "settings/SettingsReaders.h"
 #include "settings/SettingsStore.h"
 
 #include <QFileInfo>
@@ -32,6 +33,21 @@ std::optional<EstablishmentCategory> ChosenCategory(const std::optional<std::str
         return std::nullopt;
     }
     return category;
+}
+
+std::optional<RateRule> ChosenRatesRule(const std::optional<std::string>& option,
+                                        std::string& error) {
+    if (!option) {
+        return RatesRule(SettingsStore(QStringLiteral("tasvel")));
+    }
+    if (*option == "original") {
+        return RateRule::OriginalTable;
+    }
+    if (*option == "vigentes") {
+        return RateRule::InForceEachNight;
+    }
+    error = "--rates debe ser original o vigentes: " + *option;
+    return std::nullopt;
 }
 
 std::optional<QString> ReadCommandLineText(const std::string& text) {

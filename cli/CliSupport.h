@@ -3,6 +3,7 @@
 #include "cli/CliArguments.h"
 #include "core/Categories.h"
 #include "core/Dates.h"
+#include "core/RateSchedule.h"
 #include "core/TaxQuote.h"
 
 #include <QString>
@@ -23,6 +24,11 @@ std::optional<CalendarDate> ReadCommandLineDate(std::string_view text);
 // category, when none is stored). No value and `error` set when the option is no integer.
 std::optional<EstablishmentCategory> ChosenCategory(const std::optional<std::string>& option,
                                                     std::string& error);
+
+// The rates given with --rates ("original" or "vigentes"), else the rule stored by the desktop
+// program ("Tarifas"). No value and `error` set for any other word.
+std::optional<RateRule> ChosenRatesRule(const std::optional<std::string>& option,
+                                        std::string& error);
 
 // A command-line text as UTF-8; no value when it is not valid UTF-8.
 std::optional<QString> ReadCommandLineText(const std::string& text);

@@ -9,11 +9,17 @@
 namespace {
 
 constexpr std::string_view kQuoteUsage =
-    "Uso: tasvel-cli quote [--category N] [--persons P] LLEGADA SALIDA\n"
-    "     tasvel-cli quote --batch < estancias.csv\n"
+    "Uso: tasvel-cli quote [--category N] [--rates original|vigentes] [--persons P]\n"
+    "                      LLEGADA SALIDA\n"
+    "     tasvel-cli quote --batch [--rates original|vigentes] < estancias.csv\n"
     "\n"
     "Calcula el impuesto del turismo sostenible de una estancia. Las fechas se escriben\n"
     "AAAA-MM-DD o DD/MM/AAAA. Sin --category se usa la categoría guardada en Ajustes.\n"
+    "\n"
+    "  --rates original  la tabla original (1 de julio de 2016) para todas las fechas\n"
+    "  --rates vigentes  cada noche con las tarifas de la ley vigente en su fecha (desde el\n"
+    "                    1 de enero de 2018, el doble y un 25% en temporada baja)\n"
+    "  Sin --rates se usa lo elegido en Ajustes; \"Tarifa\" es la de la noche de llegada.\n"
     "\n"
     "Con --batch lee líneas \"categoría,personas,llegada,salida\" (fechas AAAA-MM-DD) de la\n"
     "entrada estándar y escribe por cada una\n"
@@ -23,7 +29,7 @@ int QuoteUsageError(const std::string& message) {
     return UsageError("quote", message, kQuoteUsage);
 }
 
-int RunBatch() {
+int RunBatch(RateRule rule) {
     std::string out;
     out.reserve(1 << 20);
     std::string pending;
@@ -47,7 +53,7 @@ int RunBatch() {
             out.push_back('\n');
             return;
         }
-        allWellFormed &= BatchQuote::AppendQuoteLine(line, lineNumber, out);
+        allWellFormed &= BatchQuote::AppendQuoteLine(line, lineNumber, out, rule);
         flushIfLarge();
     };
 
@@ -81,10 +87,12 @@ int RunBatch() {
 }
 
 int RunSingleQuote(const std::optional<std::string>& categoryOption,
+                   const std::optional<std::string>& ratesOption,
                    const std::optional<std::string>& personsOption,
                    const std::vector<std::string>& dates) {
     int status = kExitOk;
-    const auto stay = CalculateStay(categoryOption, personsOption, dates, QuoteUsageError, status);
+    const auto stay =
+        CalculateStay(categoryOption, ratesOption, personsOption, dates, QuoteUsageError, status);
     if (stay) {
         PrintText(stdout, QuoteFiguresText(stay->quote, stay->rateLabel));
     }
@@ -100,6 +108,7 @@ int RunQuoteCommand(CliArguments& arguments) {
     const bool batch = arguments.TakeFlag("--batch");
     const auto category = arguments.TakeOption("--category");
     const auto persons = arguments.TakeOption("--persons");
+    const auto rates = arguments.TakeOption("--rates");
     const std::vector<std::string> positionals = arguments.TakePositionals();
     if (arguments.HasError()) {
         return QuoteUsageError(arguments.Error());
@@ -107,9 +116,14 @@ int RunQuoteCommand(CliArguments& arguments) {
     if (batch) {
         if (category || persons || !positionals.empty()) {
             return QuoteUsageError(
-                "--batch lee todo de la entrada estándar y no admite más argumentos");
+                "--batch lee las estancias de la entrada estándar y solo admite --rates");
         }
-        return RunBatch();
+        std::string error;
+        const auto rule = ChosenRatesRule(rates, error);
+        if (!rule) {
+            return QuoteUsageError(error);
+        }
+        return RunBatch(*rule);
     }
-    return RunSingleQuote(category, persons, positionals);
+    return RunSingleQuote(category, rates, persons, positionals);
 }

@@ -11,7 +11,8 @@ namespace {
 
 constexpr std::string_view kSaveUsage =
     "Uso: tasvel-cli save [--db RUTA] --ref REFERENCIA --name NOMBRE --persons P\n"
-    "                     [--category N] [--print | --pdf ARCHIVO] LLEGADA SALIDA\n"
+    "                     [--category N] [--rates original|vigentes]\n"
+    "                     [--print | --pdf ARCHIVO] LLEGADA SALIDA\n"
     "\n"
     "Calcula el impuesto de una estancia y la guarda en el registro, como \"calcular\" y\n"
     "\"guardar\" en la ventana principal; escribe el número del registro nuevo y las cifras.\n"
@@ -20,6 +21,11 @@ constexpr std::string_view kSaveUsage =
     "                 si no existe\n"
     "  --ref, --name  referencia y nombre del huésped; vacíos solo si Ajustes no los exige\n"
     "  --category N   categoría del establecimiento (0 a 18); sin ella, la de Ajustes\n"
+    "  --rates original|vigentes\n"
+    "                 la tabla original para todas las fechas, o cada noche con las\n"
+    "                 tarifas de la ley vigente en su fecha (desde 2018); sin ella, lo\n"
+    "                 elegido en Ajustes. Se guarda como precio la tarifa de la noche de\n"
+    "                 llegada\n"
     "  --print        imprime además el recibo (\"Factura\") en la impresora predeterminada,\n"
     "                 como la ventana principal al guardar\n"
     "  --pdf ARCHIVO  escribe el recibo en ese archivo PDF en vez de imprimirlo; si no se\n"
@@ -58,13 +64,15 @@ int RunSaveCommand(CliArguments& arguments, SaveReceiptOutput* receipt) {
     const std::optional<QString> name = TakeText(arguments, "--name");
     const std::optional<std::string> persons = arguments.TakeOption("--persons");
     const std::optional<std::string> categoryOption = arguments.TakeOption("--category");
+    const std::optional<std::string> ratesOption = arguments.TakeOption("--rates");
     const std::vector<std::string> dates = arguments.TakePositionals();
     if (arguments.HasError()) {
         return SaveUsageError(arguments.Error());
     }
     // The form's order: the stay is calculated first, then the required fields are checked.
     int status = kExitOk;
-    const auto stay = CalculateStay(categoryOption, persons, dates, SaveUsageError, status);
+    const auto stay =
+        CalculateStay(categoryOption, ratesOption, persons, dates, SaveUsageError, status);
     if (!stay) {
         return status;
     }

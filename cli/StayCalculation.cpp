@@ -6,11 +6,10 @@
 #include "core/StayValidation.h"
 #include "res/StringTable.h"
 
-std::optional<CalculatedStay>
-CalculateStay(const std::optional<std::string>& categoryOption,
-              const std::optional<std::string>& personsOption,
-              const std::vector<std::string>& dates,
-              const std::function<int(const std::string&)>& usageError, int& status) {
+std::optional<CalculatedStay> CalculateStay(
+    const std::optional<std::string>& categoryOption, const std::optional<std::string>& ratesOption,
+    const std::optional<std::string>& personsOption, const std::vector<std::string>& dates,
+    const std::function<int(const std::string&)>& usageError, int& status) {
     if (dates.size() != 2) {
         status = usageError("hacen falta dos fechas, LLEGADA y SALIDA");
         return std::nullopt;
@@ -27,7 +26,12 @@ CalculateStay(const std::optional<std::string>& categoryOption,
         status = usageError(error);
         return std::nullopt;
     }
-    const auto rate = RateForCategory(*category);
+    const auto rule = ChosenRatesRule(ratesOption, error);
+    if (!rule) {
+        status = usageError(error);
+        return std::nullopt;
+    }
+    const auto rate = RateOn(*rule, *category, *arrival);
     const float nightlyRate = rate ? rate->rate : 0.0f;
     const std::int32_t persons = ReadPersons(personsOption.value_or(""));
     if (const auto refusal = ValidateStayInput(nightlyRate, persons, *arrival, *departure)) {
@@ -35,9 +39,10 @@ CalculateStay(const std::optional<std::string>& categoryOption,
         return std::nullopt;
     }
     status = kExitOk;
-    return CalculatedStay{*arrival,    *departure,
-                          persons,     nightlyRate,
-                          rate->label, ComputeTaxQuote(*arrival, *departure, nightlyRate, persons)};
+    return CalculatedStay{
+        *arrival,    *departure,
+        persons,     nightlyRate,
+        rate->label, ComputeTaxQuoteUnder(*rule, *arrival, *departure, *category, persons)};
 }
 
 int PrintRefusal(int textId) {

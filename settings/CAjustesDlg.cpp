@@ -1,6 +1,7 @@
 #include "settings/CAjustesDlg.h"
 
 #include "core/Categories.h"
+#include "settings/SettingsReaders.h"
 #include "settings/SettingsStore.h"
 #include "ui/DialogControls.h"
 #include "ui/DialogUnits.h"
@@ -59,6 +60,9 @@ bool CAjustesDlg::OnInitDialog() {
     ShowSwitch(store, SettingsKey::ReqReferencia, -1, ui_->check1025);
     ShowSwitch(store, SettingsKey::ReqNombre, 1, ui_->check1026);
     ShowSwitch(store, SettingsKey::Imprimir, 1, ui_->check1042);
+    // Ticked only for the rule the readers apply; a missing value is the original table and
+    // is not written until "Aceptar".
+    ui_->check1043->setChecked(RatesRule(store) == RateRule::InForceEachNight);
 
     MoveFocusTo(ui_->combo1028);
     return false;
@@ -75,5 +79,6 @@ void CAjustesDlg::OnOK() {
     store.WriteProfileInt(SettingsKey::ReqReferencia, GetCheck(ui_->check1025));
     store.WriteProfileInt(SettingsKey::ReqNombre, GetCheck(ui_->check1026));
     store.WriteProfileInt(SettingsKey::Imprimir, GetCheck(ui_->check1042));
+    store.WriteProfileInt(SettingsKey::Tarifas, GetCheck(ui_->check1043));
     accept();
 }

@@ -9,9 +9,9 @@ class CAjustesDlg;
 }
 
 // The settings dialog "Ajustes - Pernoxa": the establishment's category, name, address,
-// postcode and city, tax number and the three switches of the save. It reads every value from
-// the settings store when it opens and writes every value back on "Aceptar"; "Cancelar", Esc
-// and the close box write nothing.
+// postcode and city, tax number, the three switches of the save and which rates apply. It
+// reads every value from the settings store when it opens and writes every value back on
+// "Aceptar"; "Cancelar", Esc and the close box write nothing.
 class CAjustesDlg : public PlatformDialog {
     Q_OBJECT
   public:
@@ -24,6 +24,7 @@ class CAjustesDlg : public PlatformDialog {
     static constexpr int kReferenceRequiredBox = 1025;
     static constexpr int kNameRequiredBox = 1026;
     static constexpr int kPrintOnSaveBox = 1042;
+    static constexpr int kRatesInForceBox = 1043;
 
     // Without parent, the application's active window owns the dialog while it runs.
     explicit CAjustesDlg(QWidget* parent = nullptr);

@@ -27,3 +27,8 @@ bool NameRequired(const SettingsStore& store) {
 bool PrintReceiptOnSave(const SettingsStore& store) {
     return store.GetProfileInt(SettingsKey::Imprimir, 1) == 1;
 }
+
+RateRule RatesRule(const SettingsStore& store) {
+    return store.GetProfileInt(SettingsKey::Tarifas, 0) == 1 ? RateRule::InForceEachNight
+                                                             : RateRule::OriginalTable;
+}

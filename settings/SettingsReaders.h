@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Categories.h"
+#include "core/RateSchedule.h"
 #include "settings/SettingsStore.h"
 
 #include <QString>
@@ -26,3 +27,7 @@ bool NameRequired(const SettingsStore& store);
 
 // "imprimir": on when missing; only exactly 1 prints.
 bool PrintReceiptOnSave(const SettingsStore& store);
+
+// "Tarifas": the law in force on each night only when exactly 1; the original table when
+// missing or any other value, as for every register made before the setting existed.
+RateRule RatesRule(const SettingsStore& store);

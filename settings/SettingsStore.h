@@ -12,6 +12,8 @@ inline const QString Nif = QStringLiteral("NIF");
 inline const QString ReqReferencia = QStringLiteral("req_referencia");
 inline const QString ReqNombre = QStringLiteral("req_nombre");
 inline const QString Imprimir = QStringLiteral("imprimir");
+// Which rates apply: 0 or missing the original table, 1 the law in force on each night.
+inline const QString Tarifas = QStringLiteral("Tarifas");
 } // namespace SettingsKey
 
 // The per-user settings of the establishment, section "Settings" under the company key

@@ -256,8 +256,13 @@ void CTasvelDlg::AskForCategoryUntilValid() {
 }
 
 void CTasvelDlg::ApplyCategory(EstablishmentCategory category) {
-    // Without a category the rate in force and its label stay.
-    if (const auto rate = RateForCategory(category)) {
+    rateRule_ = RatesRule(SettingsStore());
+    // Without a category the one applied before stays, its rate shown under the rule now set.
+    if (IsValidCategory(category)) {
+        category_ = category;
+    }
+    // Under the law the label shows today's rate; a stay is charged night by night.
+    if (const auto rate = RateOn(rateRule_, category_, Today())) {
         rate_ = rate->rate;
         ui_->label1003->setText(
             QString::fromUtf8(rate->label.data(), static_cast<qsizetype>(rate->label.size())));

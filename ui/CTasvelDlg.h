@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/Categories.h"
 #include "core/Dates.h"
+#include "core/RateSchedule.h"
 #include "register/RegisterDatabase.h"
 #include "ui/PlatformDialog.h"
 
@@ -95,6 +97,8 @@ class CTasvelDlg : public PlatformDialog {
 
     QIcon icon_;
     float rate_ = 0.0f; // nightly rate per person of the applied category; 0 until one is
+    EstablishmentCategory category_ = -1;         // the applied category; none until one is
+    RateRule rateRule_ = RateRule::OriginalTable; // which rates "calcular" and "guardar" use
     std::int32_t persons_ = 0;
     CalendarDate arrival_{};
     CalendarDate departure_{};

@@ -4,6 +4,7 @@
 #include "ui/CTasvelDlg.h"
 
 #include "core/Clock.h"
+#include "core/RateSchedule.h"
 #include "core/StayValidation.h"
 #include "core/TaxQuote.h"
 #include "printing/StayReceipt.h"
@@ -40,7 +41,8 @@ void CTasvelDlg::OnCalcular() {
         return;
     }
 
-    const TaxQuote quote = ComputeTaxQuote(arrival_, departure_, rate_, persons_);
+    const TaxQuote quote =
+        ComputeTaxQuoteUnder(rateRule_, arrival_, departure_, category_, persons_);
     nights_ = quote.nights;
     bruto_ = quote.bruto;
     iva_ = quote.iva;
@@ -79,7 +81,9 @@ void CTasvelDlg::OnGuardar() {
     stay.llegada = arrival_;
     stay.salida = departure_;
     stay.pax = persons_;
-    stay.precio = rate_; // the rate of the figures: a new one in Ajustes withdraws them
+    // The rate of the figures (a new category in Ajustes withdraws them); under the law, the
+    // rate of the arrival night's period.
+    stay.precio = RateOn(rateRule_, category_, arrival_)->rate;
     stay.bruto = bruto_;
     stay.iva = iva_;
     stay.total = total_;

@@ -1,5 +1,7 @@
 // ComputeTaxQuote, which needs a handful of products whatever the length of the stay, against
-// charging the stay night by night.
+// charging the stay night by night; and the tax under the law in force on each night, charged
+// in runs of nights that share period, season and long-stay share.
+#include "core/RateSchedule.h"
 #include "core/TaxQuote.h"
 
 #include <benchmark/benchmark.h>
@@ -41,7 +43,19 @@ void BM_NightByNight(benchmark::State& state) {
     }
 }
 
+// Arrivals in October 2017: longer stays cross into the low season and into 2018.
+const CalendarDate kArrivalBeforeTheLaw = MakeDate(2017, 10, 10);
+
+void BM_ComputeScheduledTaxQuote(benchmark::State& state) {
+    const auto nights = static_cast<std::int32_t>(state.range(0));
+    const CalendarDate departure = AddDays(kArrivalBeforeTheLaw, nights);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ComputeScheduledTaxQuote(kArrivalBeforeTheLaw, departure, 1, 4));
+    }
+}
+
 BENCHMARK(BM_ComputeTaxQuote)->Arg(9)->Arg(60)->Arg(180);
+BENCHMARK(BM_ComputeScheduledTaxQuote)->Arg(9)->Arg(60)->Arg(180);
 BENCHMARK(BM_NightByNight)->Arg(9)->Arg(60)->Arg(180);
 
 } // namespace

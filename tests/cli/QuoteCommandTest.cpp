@@ -1,9 +1,15 @@
 #include "tests/cli/CliProcess.h"
 
+#include "core/Amounts.h"
+#include "core/TaxQuote.h"
 #include "settings/SettingsStore.h"
+#include "tests/support/TaxLawByHand.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <random>
 
 namespace {
 
@@ -70,6 +76,10 @@ TEST_F(QuoteCommand, MalformedCommandLinesExitWithTwo) {
         {"quote", "--category", "uno", "--persons", "2", "2016-07-10", "2016-07-17"},
         {"quote", "--colour", "2016-07-10", "2016-07-17"},
         {"quote", "--category"},
+        {"quote", "--rates", "ley", "--category", "1", "--persons", "2", "2016-07-10",
+         "2016-07-17"},
+        {"quote", "--batch", "--rates=vigente"},
+        {"quote", "--batch", "--category", "1"},
         {"nonsense"},
         {},
     };
@@ -123,6 +133,93 @@ TEST_F(QuoteCommand, BatchOfWellFormedLinesSucceedsEvenWithRefusals) {
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out, "1,2,2016-07-10,2016-07-17,7,28.00,2.80,30.80,\n"
                           "19,2,2016-07-10,2016-07-17,,,,,Seleccionar establecimiento.\n");
+}
+
+TEST_F(QuoteCommand, RatesFollowTheStoredSettingUnlessTheOptionChooses) {
+    struct Case {
+        const char* what;
+        std::optional<int> stored; // "Tarifas"; none: never written
+        QStringList option;
+        bool inForce;
+    };
+    // The cases without a stored value come first: the settings are never removed.
+    const Case cases[] = {
+        {"nothing stored", std::nullopt, {}, false},
+        {"nothing stored, the law chosen", std::nullopt, {"--rates=vigentes"}, true},
+        {"stored 0", 0, {}, false},
+        {"stored 1", 1, {}, true},
+        {"stored 1, the original table chosen", 1, {"--rates", "original"}, false},
+        {"stored 2 is no rule", 2, {}, false},
+        {"stored 0, the law chosen", 0, {"--rates", "vigentes"}, true},
+    };
+    const QString original = "Noches: 7\nTarifa: 2,00 €\nBruto: 28,00 €\nIVA: 2,80 €\n"
+                             "Total: 30,80 €\n";
+    const QString inForce = "Noches: 7\nTarifa: 4,00 €\nBruto: 56,00 €\nIVA: 5,60 €\n"
+                            "Total: 61,60 €\n";
+    const QByteArray line = "1,2,2026-07-10,2026-07-17";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.stored) {
+            SettingsStore("tasvel").WriteProfileInt(SettingsKey::Tarifas, *c.stored);
+        }
+        const CliResult single = Run(QStringList{"quote", "--category", "1", "--persons", "2"} +
+                                     c.option + QStringList{"2026-07-10", "2026-07-17"});
+        EXPECT_EQ(single.exitCode, 0) << single.err.toStdString();
+        EXPECT_EQ(single.out, c.inForce ? inForce : original);
+
+        const CliResult batch = Run(QStringList{"quote", "--batch"} + c.option, line + "\n");
+        EXPECT_EQ(batch.exitCode, 0) << batch.err.toStdString();
+        EXPECT_EQ(batch.out,
+                  line + (c.inForce ? ",7,56.00,5.60,61.60,\n" : ",7,28.00,2.80,30.80,\n"));
+    }
+}
+
+// Every stay of a large random batch, many of them across 1 January 2018 and the seasons'
+// turns, against the law worked out night by night.
+TEST_F(QuoteCommand, BatchUnderTheLawAgreesWithTheNightByNightReckoning) {
+    std::mt19937_64 random(20260710);
+    std::uniform_int_distribution<int> category(kFirstCategory, kLastCategory);
+    std::uniform_int_distribution<std::int32_t> persons(1, 999);
+    std::uniform_int_distribution<std::int32_t> nights(1, 180);
+    const CalendarDate first = MakeDate(2016, 7, 1);
+    std::uniform_int_distribution<int> arrivalDay(0, CountNights(first, MakeDate(2035, 12, 31)));
+    std::uniform_int_distribution<int> beforeChange(CountNights(first, MakeDate(2017, 7, 5)),
+                                                    CountNights(first, MakeDate(2017, 12, 31)));
+
+    QByteArray input;
+    QStringList expected;
+    for (int i = 0; i < 5000; ++i) {
+        const EstablishmentCategory c = category(random);
+        const std::int32_t p = persons(random);
+        const std::int32_t n = nights(random);
+        const CalendarDate arrival =
+            AddDays(first, i % 3 == 0 ? beforeChange(random) : arrivalDay(random));
+        const QString stay = QStringLiteral("%1,%2,%3,%4")
+                                 .arg(c)
+                                 .arg(p)
+                                 .arg(QString::fromStdString(FormatIsoDate(arrival)))
+                                 .arg(QString::fromStdString(FormatIsoDate(AddDays(arrival, n))));
+        const HandQuote hand = LawNightByNight(c, p, arrival, n);
+        input += stay.toUtf8() + "\n";
+        expected << QStringLiteral("%1,%2,%3,%4,%5,")
+                        .arg(stay)
+                        .arg(n)
+                        .arg(QString::fromStdString(FormatAmount(hand.bruto)))
+                        .arg(QString::fromStdString(FormatAmount(hand.iva)))
+                        .arg(QString::fromStdString(FormatAmount(hand.total())));
+    }
+    const CliResult result = Run({"quote", "--batch", "--rates", "vigentes"}, input);
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QStringList lines = result.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), expected.size());
+    int mismatches = 0;
+    for (qsizetype i = 0; i < lines.size() && mismatches < 10; ++i) {
+        if (lines[i] != expected[i]) {
+            ++mismatches;
+            ADD_FAILURE() << "got " << lines[i].toStdString() << ", expected "
+                          << expected[i].toStdString();
+        }
+    }
 }
 
 } // namespace

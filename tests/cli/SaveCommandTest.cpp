@@ -151,6 +151,38 @@ TEST_F(SaveCommand, FollowsTheRequirementSwitchesAndTheStoredCategory) {
               (std::vector<QStringList>{{"''", "'Ana'"}, {"'R'", "''"}}));
 }
 
+// Under the law the stay stores the arrival night's rate with the figures of every night; what
+// is stored stays as it was whatever the setting becomes.
+TEST_F(SaveCommand, StoresTheRatesChosenAndNeverRecomputesThem) {
+    const auto save = [this](const QString& ref, const QStringList& more) {
+        const CliResult result =
+            Run(QStringList{"save", "--ref", ref, "--name", "Ana", "--persons", "2"} + more);
+        EXPECT_EQ(result.exitCode, 0) << ref.toStdString() << ": " << result.err.toStdString();
+        return result.out;
+    };
+    SettingsStore("tasvel").WriteProfileInt(SettingsKey::TipoHotel, 16);
+    SettingsStore("tasvel").WriteProfileInt(SettingsKey::Tarifas, 1);
+    EXPECT_EQ(save("A", {"2017-12-28", "2018-01-04"}),
+              "Registro: 1\nNoches: 7\nTarifa: 0,50 €\nBruto: 3,50 €\nIVA: 0,35 €\n"
+              "Total: 3,85 €\n");
+    save("B", {"--category", "1", "2026-07-10", "2026-07-17"});
+    save("C", {"--category", "1", "--rates", "original", "2026-07-10", "2026-07-17"});
+    SettingsStore("tasvel").WriteProfileInt(SettingsKey::Tarifas, 0);
+    save("D", {"--category", "1", "2026-07-10", "2026-07-17"});
+    save("E", {"--category", "1", "--rates", "vigentes", "2026-07-10", "2026-07-17"});
+
+    const std::vector<QStringList> stored{
+        {"A", "0.5", "3.5", "0.35", "3.85"}, {"B", "4.0", "56.0", "5.6", "61.6"},
+        {"C", "2.0", "28.0", "2.8", "30.8"}, {"D", "2.0", "28.0", "2.8", "30.8"},
+        {"E", "4.0", "56.0", "5.6", "61.6"},
+    };
+    EXPECT_EQ(Rows("SELECT ref,precio,bruto,iva,total FROM base ORDER BY id"), stored);
+    const QStringList listed = OutputLines(Run({"list"}).out);
+    ASSERT_EQ(listed.size(), 6);
+    EXPECT_TRUE(listed[1].endsWith("| 0,50 | 3,50 | 0,35 | 3,85")) << listed[1].toStdString();
+    EXPECT_TRUE(listed[2].endsWith("| 4,00 | 56,00 | 5,60 | 61,60")) << listed[2].toStdString();
+}
+
 TEST_F(SaveCommand, RegisterFailuresPrintSQLitesMessage) {
     QFile file("datos.nxd");
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));

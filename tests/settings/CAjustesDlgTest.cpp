@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -215,17 +216,61 @@ TEST_F(CAjustesDlgTest, SwitchesShowWhatIsStoredAndNeverSetOnesAreStoredAsOn) {
     }
 }
 
+TEST_F(CAjustesDlgTest, TheRatesBoxShowsTarifasAndAceptarStoresIt) {
+    const struct {
+        const char* what;
+        std::optional<int> stored; // none: never written
+        bool ticked;
+        bool click;
+        bool accept;
+        std::optional<int> storedAfter;
+    } cases[]{
+        {"never chosen, cancelled", std::nullopt, false, true, false, std::nullopt},
+        {"never chosen, accepted as it is", std::nullopt, false, false, true, 0},
+        {"the law chosen", 0, false, true, true, 1},
+        {"back to the original table", 1, true, true, true, 0},
+        {"the law kept", 1, true, false, true, 1},
+        {"an unknown value shows the original table", 2, false, false, false, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedTestDirectory fresh;
+        SettingsValues settings{{"Tipo Hotel", 1}};
+        if (c.stored) {
+            settings["Tarifas"] = *c.stored;
+        }
+        StoreSettings(settings);
+        Run([&](QDialog& d) {
+            QCheckBox* rates = Box(d, CAjustesDlg::kRatesInForceBox);
+            EXPECT_EQ(rates->text(), "Aplicar las tarifas vigentes en cada fecha (ley desde 2018)");
+            EXPECT_EQ(rates->isChecked(), c.ticked);
+            if (c.click) {
+                Click(rates);
+            }
+            c.accept ? Click(Aceptar(d)) : Click(Cancelar(d));
+        });
+        const SettingsValues stored = StoredSettings();
+        const auto found = stored.find("Tarifas");
+        if (c.storedAfter) {
+            ASSERT_NE(found, stored.end());
+            EXPECT_EQ(found->second.toInt(), *c.storedAfter);
+        } else {
+            EXPECT_EQ(found, stored.end());
+        }
+    }
+}
+
 TEST_F(CAjustesDlgTest, TabFollowsTheTemplateOrder) {
     Run([](QDialog& d) {
         ASSERT_EQ(QApplication::focusWidget(), Category(d));
         QStringList order;
-        for (int step = 0; step < 10; ++step) {
+        for (int step = 0; step < 11; ++step) {
             order << QApplication::focusWidget()->objectName();
             PressKey(QApplication::focusWidget(), Qt::Key_Tab);
         }
-        EXPECT_EQ(order,
-                  QStringList({"combo1028", "edit1027", "edit1039", "edit1041", "edit1040",
-                               "check1025", "check1026", "button1", "button2", "check1042"}));
+        EXPECT_EQ(order, QStringList({"combo1028", "edit1027", "edit1039", "edit1041", "edit1040",
+                                      "check1025", "check1026", "button1", "button2", "check1042",
+                                      "check1043"}));
         EXPECT_EQ(QApplication::focusWidget()->objectName(), "combo1028");
     });
 }

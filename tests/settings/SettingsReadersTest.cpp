@@ -35,6 +35,9 @@ const auto kName = [](const SettingsStore& s) { return QVariant(EstablishmentNam
 const auto kReference = [](const SettingsStore& s) { return QVariant(ReferenceRequired(s)); };
 const auto kNameRequired = [](const SettingsStore& s) { return QVariant(NameRequired(s)); };
 const auto kPrint = [](const SettingsStore& s) { return QVariant(PrintReceiptOnSave(s)); };
+const auto kLaw = [](const SettingsStore& s) {
+    return QVariant(RatesRule(s) == RateRule::InForceEachNight);
+};
 
 const QString kTipo = SettingsKey::TipoHotel;
 
@@ -71,6 +74,12 @@ TEST(SettingsReadersTest, EachReaderHasItsOwnDefaultAndInterpretation) {
         {"print, 2", kPrint, SettingsKey::Imprimir, 2, false},
         {"print, -1", kPrint, SettingsKey::Imprimir, -1, false},
         {"print, damaged", kPrint, SettingsKey::Imprimir, "1.0", true},
+        // The rates: the law in force on each night only for exactly 1.
+        {"rates, missing", kLaw, SettingsKey::Tarifas, std::nullopt, false},
+        {"rates, original", kLaw, SettingsKey::Tarifas, 0, false},
+        {"rates, the law", kLaw, SettingsKey::Tarifas, 1, true},
+        {"rates, 2", kLaw, SettingsKey::Tarifas, 2, false},
+        {"rates, damaged", kLaw, SettingsKey::Tarifas, "sí", false},
     };
     for (const ReaderCase& c : cases) {
         ScopedTestDirectory dir;

@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -515,6 +516,54 @@ TEST_F(StayFormTest, DatesTypedAsWrittenOnPaperAreTheDatesStored) {
         EXPECT_EQ(rows.back().at(3), "2027-02-17") << c.arrival;
         EXPECT_EQ(rows.back().at(4), "2027-02-21") << c.arrival;
     }
+}
+
+// "Tarifas" ticked in Ajustes: the label shows today's rate of the law, "calcular" charges every
+// night under its own period and "guardar" stores the arrival night's rate. What is stored is
+// never recomputed.
+TEST_F(StayFormTest, TheRatesOfTheLawFollowTheSettingAfterAceptar) {
+    SetToday(MakeDate(2026, 7, 10));
+    const auto setRatesBox = [this](bool ticked) {
+        ops_.QueueModalScript([ticked](QDialog& settings) {
+            QCheckBox* rates = ControlById<QCheckBox>(&settings, 1043);
+            if (rates->isChecked() != ticked) {
+                Click(rates);
+            }
+            ClickOk(settings);
+        });
+        Click(ControlById<QAbstractButton>(window_.get(), 32779));
+    };
+    const auto saveStay = [this](const QString& ref, const QString& arrival,
+                                 const QString& departure) {
+        TypeDate(kArrival, arrival);
+        TypeDate(kDeparture, departure);
+        FillStay(ref, "Ana", "2");
+        Calcular();
+        const QStringList figures = Figures();
+        Guardar();
+        return figures;
+    };
+    EXPECT_EQ(Label(CTasvelDlg::kRateLabel)->text(), "2,00 €");
+    EXPECT_EQ(saveStay("A", "10072026", "17072026"), QStringList({"28,00", "2,80", "30,80"}));
+
+    setRatesBox(true);
+    EXPECT_EQ(StoredSettings().at("Tarifas").toInt(), 1);
+    EXPECT_EQ(Label(CTasvelDlg::kRateLabel)->text(), "4,00 €");
+    EXPECT_EQ(saveStay("B", "10072026", "17072026"), QStringList({"56,00", "5,60", "61,60"}));
+    // A stay of 2017 is charged, and stored, at the rates of 2017.
+    EXPECT_EQ(saveStay("C", "10072017", "17072017"), QStringList({"28,00", "2,80", "30,80"}));
+
+    setRatesBox(false);
+    EXPECT_EQ(Label(CTasvelDlg::kRateLabel)->text(), "2,00 €");
+    EXPECT_EQ(saveStay("D", "10072026", "17072026"), QStringList({"28,00", "2,80", "30,80"}));
+
+    EXPECT_EQ(FileRows(),
+              std::vector<Row>({
+                  {"1", "A", "Ana", "2026-07-10", "2026-07-17", "2", "2.0", "28.0", "2.8", "30.8"},
+                  {"2", "B", "Ana", "2026-07-10", "2026-07-17", "2", "4.0", "56.0", "5.6", "61.6"},
+                  {"3", "C", "Ana", "2017-07-10", "2017-07-17", "2", "2.0", "28.0", "2.8", "30.8"},
+                  {"4", "D", "Ana", "2026-07-10", "2026-07-17", "2", "2.0", "28.0", "2.8", "30.8"},
+              }));
 }
 
 TEST_F(StayFormTest, TabGoesThroughTheFormInOrderAndOnToTheList) {
