@@ -74,9 +74,12 @@ int RunPrintingProgram(char** argv) {
         return QFileInfo(path).isExecutable();
     });
     if (found == candidates.end()) {
-        const QString places = candidates.join(QStringLiteral(" ni en "));
-        return CannotStart(QStringLiteral("tasvel-cli-print"),
-                           QStringLiteral("no está en ") + QDir::toNativeSeparators(places));
+        QString reason = QStringLiteral("no está junto a tasvel-cli");
+        if (candidates.size() > 1) {
+            reason += QStringLiteral(" ni en ") +
+                      QDir::toNativeSeparators(QFileInfo(candidates.first()).path());
+        }
+        return CannotStart(candidates.last(), reason);
     }
     const QString path = *found;
     std::fflush(stdout);
