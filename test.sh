@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds, and runs the whole suite with CTest: once as a normal
-# build, once under AddressSanitizer and UndefinedBehaviorSanitizer, then fuzzes briefly.
+# build, then the Debian package is built and checked as installed, then the suite once more
+# under AddressSanitizer and UndefinedBehaviorSanitizer, then fuzzes briefly.
 # Exit status is non-zero on any failure.
-#   TASVEL_SKIP_SANITIZERS=1 ./test.sh   runs the normal build only (a quicker local check)
+#   TASVEL_SKIP_SANITIZERS=1 ./test.sh   runs the normal build and the package checks only
+#   TASVEL_SKIP_PACKAGE=1 ./test.sh      leaves the package out
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
 
-ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" \
+    "${PACKAGE_PACKAGES[@]}" "${PACKAGE_TEST_PACKAGES[@]}"
 
 jobs="$(nproc)"
 
@@ -31,6 +34,11 @@ run_suite() {
 # Release, as ./run.sh builds the program: the optimiser's own warnings (-O3) stop the build
 # here rather than in the build that is shipped.
 run_suite build/test -DCMAKE_BUILD_TYPE=Release
+
+# The package, built from the Release build ./run.sh and ./package.sh share, judged as installed.
+if [ -z "${TASVEL_SKIP_PACKAGE:-}" ]; then
+    scripts/package-test.sh
+fi
 
 if [ -z "${TASVEL_SKIP_SANITIZERS:-}" ]; then
     export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1"

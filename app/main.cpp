@@ -1,11 +1,40 @@
+#include "app/InstallCheck.h"
+#include "res/ProgramVersion.h"
 #include "ui/CTasvelApp.h"
 #include "ui/SpanishTranslations.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+bool HasOption(int argc, char** argv, const char* option) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], option) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
+    // Answered before the application object exists, so it needs no display.
+    if (HasOption(argc, argv, "--version")) {
+        std::printf("tasvel %s\n", kProgramVersion);
+        return 0;
+    }
     QApplication application(argc, argv);
+    // Ties the windows to the menu entry (and its icon) on desktops that ask for it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.tarvenix.tasvel"));
     InstallSpanishTranslations(application);
+    if (HasOption(argc, argv, "--check-install")) {
+        return RunInstallCheck();
+    }
     CTasvelApp app;
     app.InitInstance();
     return 0;

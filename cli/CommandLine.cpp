@@ -2,6 +2,7 @@
 
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "res/ProgramVersion.h"
 
 #include <QCoreApplication>
 
@@ -20,7 +21,7 @@ constexpr std::string_view kUsage =
     "  receipt   imprime el recibo de una estancia guardada, o lo escribe en un PDF\n"
     "  listing   imprime el listado del registro, o lo escribe en un PDF\n"
     "\n"
-    "\"tasvel-cli ORDEN --help\" explica cada orden.\n";
+    "\"tasvel-cli ORDEN --help\" explica cada orden; \"tasvel-cli --version\" da la versión.\n";
 
 } // namespace
 
@@ -33,6 +34,10 @@ int RunCommandLine(const std::vector<std::string>& arguments, const CommandTable
     if (arguments.empty() || arguments[0] == "--help" || arguments[0] == "-h") {
         PrintText(arguments.empty() ? stderr : stdout, kUsage);
         return arguments.empty() ? kExitUsage : kExitOk;
+    }
+    if (arguments[0] == "--version") {
+        PrintText(stdout, std::string("tasvel-cli ") + kProgramVersion + "\n");
+        return kExitOk;
     }
     const auto command = commands.find(arguments[0]);
     if (command == commands.end()) {

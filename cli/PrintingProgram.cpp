@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
+
+#include <algorithm>
 
 #ifdef Q_OS_WIN
 #include <QProcess>
@@ -19,13 +22,23 @@
 
 namespace {
 
-QString PrintingProgramPath() {
+// Where tasvel-cli-print is looked for, relative to this program's folder: first where an
+// installation puts it (TASVEL_PRINT_HELPER_DIR, e.g. "../libexec/tasvel"), then beside
+// tasvel-cli, as in the build tree and on Windows.
+QStringList PrintingProgramCandidates() {
 #ifdef Q_OS_WIN
     const QString name = QStringLiteral("tasvel-cli-print.exe");
 #else
     const QString name = QStringLiteral("tasvel-cli-print");
 #endif
-    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
+    const QDir here(QCoreApplication::applicationDirPath());
+    QStringList candidates;
+#ifdef TASVEL_PRINT_HELPER_DIR
+    const QString installed = QStringLiteral(TASVEL_PRINT_HELPER_DIR "/") + name;
+    candidates << QDir::cleanPath(here.filePath(installed));
+#endif
+    candidates << here.filePath(name);
+    return candidates;
 }
 
 int CannotStart(const QString& path, const QString& reason) {
@@ -56,10 +69,19 @@ bool NeedsPrintingProgram(const std::vector<std::string>& arguments) {
 }
 
 int RunPrintingProgram(char** argv) {
-    const QString path = PrintingProgramPath();
-    if (!QFileInfo(path).isExecutable()) {
-        return CannotStart(path, QStringLiteral("no está junto a tasvel-cli"));
+    const QStringList candidates = PrintingProgramCandidates();
+    const auto found = std::find_if(candidates.begin(), candidates.end(), [](const QString& path) {
+        return QFileInfo(path).isExecutable();
+    });
+    if (found == candidates.end()) {
+        QString reason = QStringLiteral("no está junto a tasvel-cli");
+        if (candidates.size() > 1) {
+            reason += QStringLiteral(" ni en ") +
+                      QDir::toNativeSeparators(QFileInfo(candidates.first()).path());
+        }
+        return CannotStart(candidates.last(), reason);
     }
+    const QString path = *found;
     std::fflush(stdout);
     std::fflush(stderr);
 #ifdef Q_OS_WIN

@@ -1,6 +1,11 @@
-# Warnings for our own code, treated as errors.
+# Warnings for our own code, treated as errors (with GCC and Clang, which the tests build with).
+# MSVC, for a Windows desk, reads the UTF-8 sources as UTF-8 and only warns.
 function(tasvel_warnings target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+    if(MSVC)
+        target_compile_options(${target} PRIVATE /W3 /utf-8)
+    else()
+        target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+    endif()
 endfunction()
 
 # tasvel_library(name SOURCES ... LIBS ...): a static library of one subsystem, whose headers

@@ -16,6 +16,17 @@ TEST_PACKAGES=(
     clang libclang-rt-14-dev
 )
 
+# ./package.sh: CPack computes the package's dependencies with dpkg-shlibdeps, which needs
+# file(1) to find the programs among the installed files.
+PACKAGE_PACKAGES=(
+    dpkg-dev file xz-utils
+)
+
+# What test.sh's packaging checks use to judge the package (a missing one is skipped).
+PACKAGE_TEST_PACKAGES=(
+    desktop-file-utils appstream lintian fakeroot man-db groff librsvg2-bin
+)
+
 RUN_PACKAGES=(
     xvfb xauth
 )

@@ -1,5 +1,6 @@
 #include "ui/CAboutDlg.h"
 
+#include "res/ProgramVersion.h"
 #include "ui/DialogUnits.h"
 #include "ui/ProgramResources.h"
 
@@ -11,6 +12,8 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     ApplyDialogTemplateFont(this);
     ui_->setupUi(this);
     ui_->labelIcon->setPixmap(ProgramIcon().pixmap(32, 32));
+    ui_->labelProducto->setText(
+        QStringLiteral("Pernoxa, versión %1").arg(QLatin1String(kProgramVersion)));
     connect(ui_->button1, &QPushButton::clicked, this, &QDialog::accept);
 }
 

@@ -1,3 +1,4 @@
+#include "res/ProgramVersion.h"
 #include "tests/register/RegisterTestSupport.h"
 #include "tests/support/ShownText.h"
 #include "tests/support/UserInput.h"
@@ -44,6 +45,9 @@ TEST_F(MainWindowTest, FirstRunShowsTheAboutBoxThenTheSettingsDialogOnceEvenAfte
             const auto* icon = about.findChild<QLabel*>("labelIcon");
             ASSERT_NE(icon, nullptr);
             EXPECT_FALSE(icon->pixmap().isNull());
+            const auto* product = about.findChild<QLabel*>("labelProducto");
+            ASSERT_NE(product, nullptr);
+            EXPECT_EQ(product->text(), QStringLiteral("Pernoxa, versión ") + kProgramVersion);
             QPushButton* aceptar = ControlById<QPushButton>(&about, kOkButtonId);
             EXPECT_EQ(aceptar->text(), "Aceptar");
             // Icon at the top left, "Aceptar" at the bottom right.
