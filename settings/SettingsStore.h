@@ -12,6 +12,8 @@ inline const QString Nif = QStringLiteral("NIF");
 inline const QString ReqReferencia = QStringLiteral("req_referencia");
 inline const QString ReqNombre = QStringLiteral("req_nombre");
 inline const QString Imprimir = QStringLiteral("imprimir");
+// The folder of the register's copies; empty or missing: "copias" beside the register.
+inline const QString CarpetaCopias = QStringLiteral("Carpeta copias");
 } // namespace SettingsKey
 
 // The per-user settings of the establishment, section "Settings" under the company key
