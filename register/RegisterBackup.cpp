@@ -98,10 +98,19 @@ RegisterCopyWriter::State RegisterCopyWriter::Step(int pages) {
     if (state_ != State::Copying && state_ != State::Busy) {
         return state_;
     }
+    if (pages > 0 && sqlite3_backup_pagecount(backup_) == 0) {
+        // A step of no pages learns how many there are.
+        const int sized = sqlite3_backup_step(backup_, 0);
+        if (IsBusy(sized)) {
+            return state_ = State::Busy;
+        }
+        if (sized != SQLITE_OK && sized != SQLITE_DONE) {
+            return Fail(QString::fromUtf8(sqlite3_errstr(sized)));
+        }
+    }
     // The stays are counted in the same read of the register as the last pages are copied, so
-    // the copy can be held against them. Before the first step the size is not known yet.
-    const bool mayBeLast = pages < 0 || sqlite3_backup_pagecount(backup_) == 0 ||
-                           sqlite3_backup_remaining(backup_) <= pages;
+    // the copy can be held against them.
+    const bool mayBeLast = pages < 0 || sqlite3_backup_remaining(backup_) <= pages;
     std::optional<long long> stays;
     if (mayBeLast) {
         QString failure;

@@ -10,6 +10,7 @@
 #include <memory>
 
 class ArrivalsModel;
+class AutomaticCopies;
 class QMenuBar;
 class QToolBar;
 
@@ -105,4 +106,5 @@ class CTasvelDlg : public PlatformDialog {
     QString refText_;
     QString nameText_;
     RegisterDatabase db_;
+    AutomaticCopies* copies_ = nullptr; // the register's daily and closing copies
 };
