@@ -53,8 +53,9 @@ std::string Native(const QString& path) {
 
 // The folder the desktop program writes its copies to, for this register.
 QString ConfiguredCopiesFolder(const QString& registerPath) {
-    return CopiesFolder(registerPath, SettingsStore(QStringLiteral("tasvel"))
-                                          .GetProfileString(SettingsKey::CarpetaCopias));
+    return CopiesFolder(
+        registerPath,
+        SettingsStore(QStringLiteral("tasvel")).GetProfileString(SettingsKey::CarpetaCopias));
 }
 
 // A copy named without a folder is looked for in the folder of copies too.
@@ -81,8 +82,8 @@ int RunBackupCommand(CliArguments& arguments) {
     if (arguments.HasError()) {
         return UsageError("backup", arguments.Error(), kBackupUsage);
     }
-    const QString folder = to ? CopiesFolder(*path, QString::fromUtf8(*to))
-                              : ConfiguredCopiesFolder(*path);
+    const QString folder =
+        to ? CopiesFolder(*path, QString::fromUtf8(*to)) : ConfiguredCopiesFolder(*path);
     const CopyOutcome outcome = MakeRegisterCopy(*path, folder, Today());
     if (!outcome.made) {
         return CommandFailure("backup", outcome.failure);

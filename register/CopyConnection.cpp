@@ -19,8 +19,8 @@ void CopyConnectionCloser::operator()(sqlite3* connection) const {
 
 CopyConnection OpenCopyConnection(const QString& path, int flags, QString& failure) {
     sqlite3* raw = nullptr;
-    const int result =
-        sqlite3_open_v2(QFileInfo(path).absoluteFilePath().toUtf8().constData(), &raw, flags, nullptr);
+    const int result = sqlite3_open_v2(QFileInfo(path).absoluteFilePath().toUtf8().constData(),
+                                       &raw, flags, nullptr);
     CopyConnection connection(raw);
     if (result != SQLITE_OK) {
         failure = raw != nullptr ? ConnectionError(raw) : QString::fromUtf8(sqlite3_errstr(result));
@@ -66,7 +66,8 @@ std::optional<QString> FirstValue(sqlite3* connection, const char* sql, QString&
 } // namespace
 
 std::optional<long long> CountStays(sqlite3* connection, QString& failure) {
-    const std::optional<QString> count = FirstValue(connection, "SELECT count(*) FROM base", failure);
+    const std::optional<QString> count =
+        FirstValue(connection, "SELECT count(*) FROM base", failure);
     if (!count) {
         return std::nullopt;
     }
@@ -76,7 +77,8 @@ std::optional<long long> CountStays(sqlite3* connection, QString& failure) {
 std::optional<QString> IntegrityFailure(sqlite3* connection) {
     QString failure;
     // The first problem found is enough to refuse the file.
-    const std::optional<QString> answer = FirstValue(connection, "PRAGMA integrity_check(1)", failure);
+    const std::optional<QString> answer =
+        FirstValue(connection, "PRAGMA integrity_check(1)", failure);
     if (!answer) {
         return failure;
     }

@@ -13,7 +13,8 @@ const QString kExtension = QStringLiteral(".nxd");
 
 // Months since year 0, so that months compare and subtract across years.
 int MonthNumber(CalendarDate date) {
-    return static_cast<int>(date.year()) * 12 + static_cast<int>(static_cast<unsigned>(date.month()));
+    return static_cast<int>(date.year()) * 12 +
+           static_cast<int>(static_cast<unsigned>(date.month()));
 }
 
 std::optional<CalendarDate> DateAt(const QString& text) {

@@ -137,7 +137,7 @@ RegisterCopyWriter::State RegisterCopyWriter::Step(int pages) {
     }
     if (result != SQLITE_DONE) {
         return Fail(QStringLiteral("%1 (%2)").arg(QString::fromUtf8(sqlite3_errstr(result)),
-                                                 Native(QFileInfo(written_.finalPath).path())));
+                                                  Native(QFileInfo(written_.finalPath).path())));
     }
     if (!stays) {
         QString failure;

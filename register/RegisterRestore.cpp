@@ -22,8 +22,8 @@ QString Native(const QString& path) {
 class RestoreInto {
   public:
     RestoreInto(sqlite3* copy, const QString& registerPath, QString& failure) {
-        register_ = OpenCopyConnection(registerPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                       failure);
+        register_ =
+            OpenCopyConnection(registerPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, failure);
         if (register_) {
             backup_ = sqlite3_backup_init(register_.get(), "main", copy, "main");
             if (backup_ == nullptr) {
@@ -128,8 +128,8 @@ RestoreOutcome RestoreRegister(const QString& copyPath, const QString& registerP
         restore.reset();
         if (!(kept = KeepRegister(registerPath, copiesFolder, now, failure)) ||
             !QFile::resize(registerPath, 0)) {
-            outcome.failure = failure.isEmpty() ? QStringLiteral("no se puede vaciar el registro")
-                                                : failure;
+            outcome.failure =
+                failure.isEmpty() ? QStringLiteral("no se puede vaciar el registro") : failure;
             return outcome;
         }
         restore = std::make_unique<RestoreInto>(copy.get(), registerPath, failure);
@@ -137,7 +137,8 @@ RestoreOutcome RestoreRegister(const QString& copyPath, const QString& registerP
     }
     if (locked != SQLITE_OK) {
         outcome.inUse = (locked & 0xff) == SQLITE_BUSY || (locked & 0xff) == SQLITE_LOCKED;
-        outcome.failure = outcome.inUse ? QStringLiteral("el registro está en uso por otro programa")
+        outcome.failure = outcome.inUse
+                              ? QStringLiteral("el registro está en uso por otro programa")
                           : failure.isEmpty() ? QString::fromUtf8(sqlite3_errstr(locked))
                                               : failure;
         return outcome;

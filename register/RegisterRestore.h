@@ -8,9 +8,9 @@
 
 struct RestoreOutcome {
     bool restored = false;
-    long long stays = 0;  // in the copy, now in the register
-    QString keptPath;     // the register it replaced, kept as a copy; empty when there was none
-    bool inUse = false;   // refused: another program holds the register
+    long long stays = 0; // in the copy, now in the register
+    QString keptPath;    // the register it replaced, kept as a copy; empty when there was none
+    bool inUse = false;  // refused: another program holds the register
     QString failure;
 };
 

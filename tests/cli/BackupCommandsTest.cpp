@@ -39,8 +39,10 @@ TEST_F(BackupCommands, BackupListRestoreRoundTrip) {
     ASSERT_EQ(restore.exitCode, 0) << restore.err.toStdString();
     const QStringList lines = OutputLines(restore.out);
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines[0], "Registro restaurado desde " + QDir::toNativeSeparators(copy) + ": 3 estancias");
-    EXPECT_TRUE(lines[1].startsWith("El registro anterior se guardó en ")) << lines[1].toStdString();
+    EXPECT_EQ(lines[0],
+              "Registro restaurado desde " + QDir::toNativeSeparators(copy) + ": 3 estancias");
+    EXPECT_TRUE(lines[1].startsWith("El registro anterior se guardó en "))
+        << lines[1].toStdString();
     EXPECT_TRUE(lines[1].endsWith("_antes_de_restaurar.nxd")) << lines[1].toStdString();
     EXPECT_EQ(Rows("SELECT group_concat(id) FROM base"), (std::vector<QStringList>{{"1,2,3"}}));
     EXPECT_EQ(OutputLines(Run({"backups"}).out).size(), 3) << "the kept register is listed too";
@@ -56,7 +58,8 @@ TEST_F(BackupCommands, BackupToAnotherFolderAndOfAMissingRegister) {
 
     const CliResult missing = Run({"backup", "--db", "falta.nxd"});
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_TRUE(missing.err.startsWith("tasvel-cli backup: no existe el registro")) << missing.err.toStdString();
+    EXPECT_TRUE(missing.err.startsWith("tasvel-cli backup: no existe el registro"))
+        << missing.err.toStdString();
 }
 
 TEST_F(BackupCommands, RestoreIsRefusedWhileAnotherProgramHoldsTheRegister) {

@@ -102,7 +102,8 @@ TEST(CopyNames, OnlyADailyCopysOwnNameIsADailyCopy) {
     EXPECT_EQ(DailyCopyDate("datos_2016-07-05.nxd"), D("2016-07-05"));
     for (const char* other :
          {"datos_2016-07-05.nxd.123.tmp", "datos_2016-07-05_101500_antes_de_restaurar.nxd",
-          "datos_2016-02-30.nxd", "datos.nxd", "xdatos_2016-07-05.nxd", "datos_2016-07-05.nxd-journal"}) {
+          "datos_2016-02-30.nxd", "datos.nxd", "xdatos_2016-07-05.nxd",
+          "datos_2016-07-05.nxd-journal"}) {
         EXPECT_EQ(DailyCopyDate(other), std::nullopt) << other;
     }
     EXPECT_EQ(CopyNameDate("datos_2016-07-05_101500_antes_de_restaurar.nxd"), D("2016-07-05"));

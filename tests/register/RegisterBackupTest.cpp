@@ -1,7 +1,7 @@
 // Copies of the register: consistent while another connection writes, checked before they get
 // a copy's name, and pruned without touching anything else in the folder.
-#include "register/CopyPruning.h"
 #include "register/RegisterBackup.h"
+#include "register/CopyPruning.h"
 #include "tests/register/RegisterTestSupport.h"
 
 #include <QDir>
@@ -23,7 +23,9 @@ std::string PairsOfStays(int pairs, const std::string& prefix) {
     return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
            std::to_string(pairs) +
            ") INSERT INTO base (ref, nombre, llegada, salida, pax, precio, bruto, iva, total) "
-           "SELECT '" + prefix + "-' || (i / 2), 'Huésped ' || i, '2016-07-05', '2016-07-08', 2, "
+           "SELECT '" +
+           prefix +
+           "-' || (i / 2), 'Huésped ' || i, '2016-07-05', '2016-07-08', 2, "
            "2.0, 12.0, 1.2, 13.2 FROM n";
 }
 
@@ -43,7 +45,8 @@ class RegisterCopyTest : public ::testing::Test {
 // its own ("W<prefix>-<n>"), until told to stop.
 class Inserter {
   public:
-    explicit Inserter(std::string prefix) : prefix_(std::move(prefix)), thread_([this] { Run(); }) {}
+    explicit Inserter(std::string prefix)
+        : prefix_(std::move(prefix)), thread_([this] { Run(); }) {}
     ~Inserter() {
         stop_ = true;
         thread_.join();
@@ -82,7 +85,8 @@ class Inserter {
 void ExpectConsistentCopy(const CopyOutcome& outcome) {
     ASSERT_TRUE(outcome.made) << outcome.failure.toStdString();
     const std::string copy = outcome.path.toStdString();
-    EXPECT_EQ(RawRows(copy, "PRAGMA integrity_check"), (std::vector<std::vector<std::string>>{{"ok"}}));
+    EXPECT_EQ(RawRows(copy, "PRAGMA integrity_check"),
+              (std::vector<std::vector<std::string>>{{"ok"}}));
     const auto counts = RawRows(copy, "SELECT count(*), max(id) FROM base");
     EXPECT_EQ(counts[0][0], std::to_string(outcome.stays));
     EXPECT_EQ(counts[0][0], counts[0][1]) << "rows missing between others";
@@ -100,12 +104,14 @@ TEST_F(RegisterCopyTest, ACopyTakenWhileAnotherConnectionInsertsIsWholeAndConsis
         RegisterCopyWriter writer("datos.nxd", Folder(), kToday);
         int steps = 0;
         for (RegisterCopyWriter::State state = writer.Step(8);
-             state == RegisterCopyWriter::State::Copying || state == RegisterCopyWriter::State::Busy;
+             state == RegisterCopyWriter::State::Copying ||
+             state == RegisterCopyWriter::State::Busy;
              state = writer.Step(8)) {
             ++steps;
         }
         const int pairsDuring = inserter.Pairs();
-        ASSERT_EQ(writer.Current(), RegisterCopyWriter::State::Copied) << writer.Failure().toStdString();
+        ASSERT_EQ(writer.Current(), RegisterCopyWriter::State::Copied)
+            << writer.Failure().toStdString();
         EXPECT_GT(steps, 10);
         EXPECT_GT(pairsDuring, 0);
         ExpectConsistentCopy(PlaceCopy(writer.Written()));
@@ -155,8 +161,9 @@ TEST_F(RegisterCopyTest, TheDaysCopyIsReplacedAndOldCopiesArePrunedButNothingEls
     QDir().mkdir(Folder());
     const QStringList others{"datos_2016-01-01_101500_antes_de_restaurar.nxd", "notas.txt",
                              "datos_2015-01-01.nxd.999.tmp"};
-    for (const QString& name : QStringList{"datos_2016-07-05.nxd", "datos_2015-01-01.nxd",
-                                           "datos_2016-06-30.nxd"} + others) {
+    for (const QString& name :
+         QStringList{"datos_2016-07-05.nxd", "datos_2015-01-01.nxd", "datos_2016-06-30.nxd"} +
+             others) {
         QFile file(QDir(Folder()).filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
@@ -171,7 +178,8 @@ TEST_F(RegisterCopyTest, TheDaysCopyIsReplacedAndOldCopiesArePrunedButNothingEls
     EXPECT_EQ(FolderFiles(), expected);
 
     // Fourteen newer copies push the one of January 2015 out; June's last copy stays.
-    for (CalendarDate day = MakeDate(2016, 6, 1); day < MakeDate(2016, 6, 15); day = AddDays(day, 1)) {
+    for (CalendarDate day = MakeDate(2016, 6, 1); day < MakeDate(2016, 6, 15);
+         day = AddDays(day, 1)) {
         QFile file(QDir(Folder()).filePath(DailyCopyName(day)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }

@@ -1,8 +1,8 @@
 // Restoring a copy as the register: checked first, refused while another program holds the
 // register, and never without keeping the register it replaces.
+#include "register/RegisterRestore.h"
 #include "register/CopyPruning.h"
 #include "register/RegisterBackup.h"
-#include "register/RegisterRestore.h"
 #include "tests/register/RegisterTestSupport.h"
 
 #include <QDir>
@@ -100,7 +100,8 @@ TEST_F(RegisterRestoreTest, ACopyThatIsNotSoundIsRefusedBeforeAnythingChanges) {
     damaged.close();
     RawExecute("sin_tabla.nxd", "CREATE TABLE otra (x)");
 
-    for (const QString& bad : {copy_, QStringLiteral("sin_tabla.nxd"), QStringLiteral("falta.nxd")}) {
+    for (const QString& bad :
+         {copy_, QStringLiteral("sin_tabla.nxd"), QStringLiteral("falta.nxd")}) {
         SCOPED_TRACE(bad.toStdString());
         const RestoreOutcome outcome = Restore(bad);
         EXPECT_FALSE(outcome.restored);

@@ -83,7 +83,8 @@ TEST_P(CopyFaultTest, OneWarningNoFileUnderACopysNameAndTheSaveGoesOn) {
     SettleCopies();
     ASSERT_EQ(ops_.Boxes().size(), 1u);
     const auto& box = ops_.Boxes()[0];
-    EXPECT_TRUE(box.text.startsWith("No se pudo hacer la copia de seguridad: ")) << box.text.toStdString();
+    EXPECT_TRUE(box.text.startsWith("No se pudo hacer la copia de seguridad: "))
+        << box.text.toStdString();
     EXPECT_TRUE(box.text.contains(GetParam().reason)) << box.text.toStdString();
     EXPECT_EQ(box.style, BoxStyle::Warning);
     EXPECT_EQ(box.owner, &Window());
