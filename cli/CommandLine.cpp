@@ -20,6 +20,9 @@ constexpr std::string_view kUsage =
     "  delete    borra estancias del registro por su número\n"
     "  receipt   imprime el recibo de una estancia guardada, o lo escribe en un PDF\n"
     "  listing   imprime el listado del registro, o lo escribe en un PDF\n"
+    "  backup    hace ahora una copia de seguridad del registro\n"
+    "  backups   lista las copias de seguridad del registro\n"
+    "  restore   devuelve al registro las estancias de una copia de seguridad\n"
     "\n"
     "\"tasvel-cli ORDEN --help\" explica cada orden; \"tasvel-cli --version\" da la versión.\n";
 

@@ -23,3 +23,6 @@ int RunSaveWithoutPrinting(CliArguments& arguments);
 int RunListCommand(CliArguments& arguments);
 int RunTotalsCommand(CliArguments& arguments);
 int RunDeleteCommand(CliArguments& arguments);
+int RunBackupCommand(CliArguments& arguments);
+int RunBackupsCommand(CliArguments& arguments);
+int RunRestoreCommand(CliArguments& arguments);

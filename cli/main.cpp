@@ -21,5 +21,8 @@ int main(int argc, char** argv) {
                                          {"list", RunListCommand},
                                          {"totals", RunTotalsCommand},
                                          {"delete", RunDeleteCommand},
+                                         {"backup", RunBackupCommand},
+                                         {"backups", RunBackupsCommand},
+                                         {"restore", RunRestoreCommand},
                                      });
 }

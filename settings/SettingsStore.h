@@ -14,6 +14,8 @@ inline const QString ReqNombre = QStringLiteral("req_nombre");
 inline const QString Imprimir = QStringLiteral("imprimir");
 // Which rates apply: 0 or missing the original table, 1 the law in force on each night.
 inline const QString Tarifas = QStringLiteral("Tarifas");
+// The folder of the register's copies; empty or missing: "copias" beside the register.
+inline const QString CarpetaCopias = QStringLiteral("Carpeta copias");
 } // namespace SettingsKey
 
 // The per-user settings of the establishment, section "Settings" under the company key

@@ -8,6 +8,7 @@
 #include "settings/SettingsReaders.h"
 #include "ui/ArrivalsModel.h"
 #include "ui/ArrivalsRowFiller.h"
+#include "ui/AutomaticCopies.h"
 #include "ui/CAboutDlg.h"
 #include "ui/CReportDlg.h"
 #include "ui/DialogControls.h"
@@ -144,6 +145,8 @@ bool CTasvelDlg::OnInitDialog() {
         ApplyCategory(category);
         ShowEstablishment(category);
         ui_->button1024->setEnabled(false);
+        copies_ = new AutomaticCopies(db_, kRegisterFile, this);
+        copies_->StartDailyCopy();
     }
 
     if (toolBar_ == nullptr) {
@@ -155,6 +158,9 @@ bool CTasvelDlg::OnInitDialog() {
 }
 
 void CTasvelDlg::done(int result) {
+    if (copies_ != nullptr) {
+        copies_->OnClosing();
+    }
     db_.Close();
     PlatformDialog::done(result);
 }

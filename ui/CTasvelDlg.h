@@ -12,6 +12,7 @@
 #include <memory>
 
 class ArrivalsModel;
+class AutomaticCopies;
 class QMenuBar;
 class QToolBar;
 
@@ -109,4 +110,5 @@ class CTasvelDlg : public PlatformDialog {
     QString refText_;
     QString nameText_;
     RegisterDatabase db_;
+    AutomaticCopies* copies_ = nullptr; // the register's daily and closing copies
 };

@@ -3,9 +3,12 @@
 #include "core/Clock.h"
 #include "tests/register/RegisterTestSupport.h"
 #include "tests/support/UserInput.h"
+#include "ui/AutomaticCopies.h"
 #include "ui/ControlById.h"
 #include "ui/DatePicker.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -25,6 +28,8 @@ void ClickCancel(QDialog& dialog) {
 const CalendarDate MainWindowTest::kToday = MakeDate(2016, 7, 5);
 
 MainWindowTest::MainWindowTest() {
+    // The register's copies have tests of their own.
+    SetAutomaticCopiesForTesting(false);
     SetToday(kToday);
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
 }
@@ -33,6 +38,7 @@ MainWindowTest::~MainWindowTest() {
     window_.reset();
     SetClockForTesting({});
     QLocale::setDefault(QLocale::c());
+    SetAutomaticCopiesForTesting(true);
 }
 
 CTasvelDlg& MainWindowTest::Start(std::vector<ScriptedDialogOps::ModalScript> settingsScripts) {
@@ -130,6 +136,17 @@ void MainWindowTest::FillStay(const QString& ref, const QString& name, const QSt
     Retype(CTasvelDlg::kReferenceEdit, ref);
     Retype(CTasvelDlg::kNameEdit, name);
     Retype(CTasvelDlg::kPersonsEdit, persons);
+}
+
+void MainWindowTest::SettleCopies() {
+    QCoreApplication::processEvents();
+    auto* copies = window_->findChild<AutomaticCopies*>();
+    ASSERT_NE(copies, nullptr);
+    const QDeadlineTimer deadline(20000);
+    while (copies->Busy() && !deadline.hasExpired()) {
+        QTest::qWait(5);
+    }
+    ASSERT_FALSE(copies->Busy());
 }
 
 std::vector<std::vector<std::string>> MainWindowTest::FileRows() {

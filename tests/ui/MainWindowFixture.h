@@ -71,6 +71,10 @@ class MainWindowTest : public ::testing::Test {
     // Fills reference, name and persons; the dates stay as they are.
     void FillStay(const QString& ref, const QString& name, const QString& persons);
 
+    // Lets the start's copy of the register begin, then waits until no copy is being written or
+    // checked.
+    void SettleCopies();
+
     // The rows of table base as SQLite reads them from the file, over a connection of its own.
     static std::vector<std::vector<std::string>> FileRows();
 

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+struct sqlite3;
+
+// Connections of their own for copying and restoring the register, apart from the connection the
+// dialogs share: they speak to SQLite directly, as the backup API needs.
+
+struct CopyConnectionCloser {
+    void operator()(sqlite3* connection) const;
+};
+using CopyConnection = std::unique_ptr<sqlite3, CopyConnectionCloser>;
+
+// Opens `path` (made absolute, so no name is read as ":memory:" or a URI) with SQLite's open
+// flags; nothing, with the reason in `failure`, when it cannot be opened.
+CopyConnection OpenCopyConnection(const QString& path, int flags, QString& failure);
+
+// SQLite's last error text of the connection.
+QString ConnectionError(sqlite3* connection);
+
+// Runs statements without rows; false with SQLite's text in `failure`.
+bool RunSql(sqlite3* connection, const char* sql, QString& failure);
+
+// The number of stays in table base; nothing, with SQLite's text in `failure`, when it cannot be
+// read (no table base, a damaged file).
+std::optional<long long> CountStays(sqlite3* connection, QString& failure);
+
+// Nothing when PRAGMA integrity_check answers "ok"; otherwise what it found (its first line) or
+// why it could not run.
+std::optional<QString> IntegrityFailure(sqlite3* connection);
+
+// Checks a copy of the register: sound, with a table base. The stays it holds, or nothing with
+// the reason in `failure`.
+std::optional<long long> CheckedCopyStays(sqlite3* connection, QString& failure);
+
+// Forces the file's written bytes onto the disk (fsync, FlushFileBuffers); false when it fails.
+bool SyncFileToDisk(const QString& path);

@@ -1,0 +1,96 @@
+// The register's copies as the main window makes them: once on the first start of a day, after
+// the window is shown, and on closing after stays were saved.
+#include "register/RegisterStatements.h"
+#include "tests/register/RegisterTestSupport.h"
+#include "tests/support/UserInput.h"
+#include "tests/ui/MainWindowFixture.h"
+#include "ui/AutomaticCopies.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class MainWindowCopiesTest : public MainWindowTest {
+  protected:
+    MainWindowCopiesTest() {
+        SetAutomaticCopiesForTesting(true);
+        StoreEstablishment();
+        AddStays(2);
+    }
+
+    static void AddStays(int count) {
+        RawExecute("datos.nxd", CreateBaseTable().sql);
+        for (int i = 0; i < count; ++i) {
+            RawExecute("datos.nxd", "INSERT INTO base (ref, nombre, llegada, salida, pax) VALUES "
+                                    "('R', 'Ana', '2016-07-05', '2016-07-08', 2)");
+        }
+    }
+
+    static QStringList CopyFiles() { return QDir("copias").entryList(QDir::Files); }
+    static std::string StaysIn(const QString& copy) {
+        return RawRows(("copias/" + copy).toStdString(), "SELECT count(*) FROM base")[0][0];
+    }
+};
+
+TEST_F(MainWindowCopiesTest, TheFirstStartOfADayMakesOneCopyAndASecondStartNone) {
+    Start();
+    EXPECT_TRUE(Window().isVisible());
+    SettleCopies();
+    EXPECT_EQ(CopyFiles(), QStringList({"datos_2016-07-05.nxd"}));
+    EXPECT_EQ(StaysIn("datos_2016-07-05.nxd"), "2");
+    window_.reset();
+
+    // Another program adds a stay; the same day's second start copies nothing.
+    AddStays(1);
+    Start();
+    SettleCopies();
+    EXPECT_EQ(CopyFiles(), QStringList({"datos_2016-07-05.nxd"}));
+    EXPECT_EQ(StaysIn("datos_2016-07-05.nxd"), "2");
+    window_.reset();
+
+    // The next day's first start makes that day's copy.
+    SetToday(AddDays(kToday, 1));
+    Start();
+    SettleCopies();
+    EXPECT_EQ(CopyFiles(), QStringList({"datos_2016-07-05.nxd", "datos_2016-07-06.nxd"}));
+    EXPECT_EQ(StaysIn("datos_2016-07-06.nxd"), "3");
+    EXPECT_TRUE(ops_.Boxes().empty());
+}
+
+TEST_F(MainWindowCopiesTest, ClosingAfterASaveReplacesTheDaysCopyAndClosingUnchangedDoesNot) {
+    Start();
+    SettleCopies();
+    FillStay("N-1", "Nuevo", "2");
+    Click(Button(CTasvelDlg::kCalcularButton));
+    Click(Button(CTasvelDlg::kGuardarButton));
+    EXPECT_TRUE(Window().close());
+    EXPECT_EQ(CopyFiles(), QStringList({"datos_2016-07-05.nxd"}));
+    EXPECT_EQ(StaysIn("datos_2016-07-05.nxd"), "3");
+    window_.reset();
+
+    ASSERT_TRUE(QFile::remove("copias/datos_2016-07-05.nxd"));
+    SetToday(kToday); // the same day: the start finds no copy and makes one
+    Start();
+    SettleCopies();
+    const QDateTime made = QFileInfo("copias/datos_2016-07-05.nxd").lastModified();
+    QTest::qWait(20);
+    EXPECT_TRUE(Window().close());
+    EXPECT_EQ(QFileInfo("copias/datos_2016-07-05.nxd").lastModified(), made)
+        << "nothing saved: no closing copy";
+    EXPECT_TRUE(ops_.Boxes().empty());
+}
+
+// The setting "Carpeta copias" sends the copies to another folder, a stick say.
+TEST_F(MainWindowCopiesTest, TheSettingNamesTheFolderOfCopies) {
+    QDir().mkdir("stick");
+    StoreSettings({{"Carpeta copias", dir_.filePath("stick")}});
+    Start();
+    SettleCopies();
+    EXPECT_EQ(QDir("stick").entryList(QDir::Files), QStringList({"datos_2016-07-05.nxd"}));
+    EXPECT_FALSE(QFileInfo::exists("copias"));
+}
+
+} // namespace
