@@ -24,9 +24,9 @@ constexpr std::string_view kTotalsUsage =
     "                 que existir\n"
     "  --by PERIODO   una línea por mes, trimestre o año de llegada, con las personas-noche\n"
     "                 (personas × noches), y una última línea con el total; los periodos van\n"
-    "                 de --from (o la primera llegada) a --to (o la última llegada). Tras el\n"
-    "                 total, las personas-noche en temporada alta (mayo a octubre) y baja, y\n"
-    "                 las de las noches 1 a 8 y de la novena en adelante\n"
+    "                 de --from (o la primera llegada) a --to (o la última llegada). Tras la\n"
+    "                 columna total, las personas-noche en temporada alta (mayo a octubre) y\n"
+    "                 baja, y las de las noches 1 a 8 y de la novena en adelante\n"
     "  --format table una línea por periodo, celdas separadas por \" | \" (por omisión)\n"
     "  --format csv   para una hoja de cálculo en español, como list --format csv; importes\n"
     "                 con coma decimal, sin separador de miles ni €\n";

@@ -4,6 +4,7 @@
 #include "register/PeriodFiguresText.h"
 #include "settings/SettingsStore.h"
 #include "ui/DialogOps.h"
+#include "ui/DialogUnits.h"
 #include "ui/FileSaving.h"
 
 #include "ui_CPeriodosDlg.h"
@@ -28,6 +29,7 @@ CPeriodosDlg::CPeriodosDlg(const StayList& stays, std::optional<ArrivalRange> li
                            ArrivalRange shownRange, QWidget* parent)
     : PlatformDialog(parent), ui_(std::make_unique<Ui::CPeriodosDlg>()), stays_(stays),
       listedRange_(listedRange), shownRange_(shownRange), model_(new QStandardItemModel(this)) {
+    ApplyDialogTemplateFont(this);
     ui_->setupUi(this);
     ui_->comboPeriodo->addItems(
         {QStringLiteral("Mes"), QStringLiteral("Trimestre"), QStringLiteral("Año")});
@@ -45,6 +47,7 @@ CPeriodosDlg::CPeriodosDlg(const StayList& stays, std::optional<ArrivalRange> li
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setWordWrap(false);
     table->verticalHeader()->hide();
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 4);
     table->horizontalHeader()->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     connect(ui_->comboPeriodo, &QComboBox::currentIndexChanged, this, &CPeriodosDlg::Recount);

@@ -6,15 +6,21 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryFile>
 
 namespace {
 
 void ShowSaveFailure(QWidget* owner, const QString& path, const QString& reason) {
+    // The system's words for a folder gone are the least clear to a clerk.
+    const QDir folder = QFileInfo(path).absoluteDir();
+    const QString why = folder.exists() ? reason
+                                        : QStringLiteral("La carpeta %1 no existe.")
+                                              .arg(QDir::toNativeSeparators(folder.path()));
     Dialogs().ShowMessageBox(owner,
                              QStringLiteral("No se pudo guardar el archivo %1.\n%2")
-                                 .arg(QDir::toNativeSeparators(path), reason),
+                                 .arg(QDir::toNativeSeparators(path), why),
                              {}, BoxStyle::Warning);
 }
 

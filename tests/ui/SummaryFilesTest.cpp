@@ -3,6 +3,7 @@
 #include "register/ArrivalIndex.h"
 #include "tests/cli/CliProcess.h"
 #include "tests/printing/PdfText.h"
+#include "tests/support/FakePrintPage.h"
 #include "tests/support/UserInput.h"
 #include "tests/ui/StoredStays.h"
 #include "ui/CPeriodosDlg.h"
@@ -180,6 +181,23 @@ TEST_F(SummaryFilesTest, PeriodFiguresOfTheListedRowsOnScreenAndInCsv) {
         }
         Click(periods->findChild<QPushButton*>("buttonExportarCsv"));
         suggested = ops_.SaveFiles().back().suggestedPath;
+
+        // "Imprimir" prints the same lines; without a printer it says so.
+        FakePrinter printer;
+        Click(periods->findChild<QPushButton*>("buttonImprimir"));
+        ASSERT_EQ(printer.Printouts().size(), 1u);
+        EXPECT_EQ(printer.Printouts()[0]->documentName, "Periodos");
+        QStringList printed;
+        for (const FakeDraw& draw : printer.Printouts()[0]->draws) {
+            printed << draw.text;
+        }
+        EXPECT_TRUE(printed.join(" | ").endsWith(monthLines.join(" | ")))
+            << printed.join(" | ").toStdString();
+        printer.SetNoDefaultPrinter();
+        ops_.QueueBoxAnswer(BoxAnswer::Ok);
+        Click(periods->findChild<QPushButton*>("buttonImprimir"));
+        EXPECT_TRUE(ops_.Boxes().back().text.startsWith("No hay impresora predeterminada"));
+
         Click(periods->findChild<QPushButton*>("buttonCerrar"));
         EXPECT_FALSE(periods->isVisible());
     });
