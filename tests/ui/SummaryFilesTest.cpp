@@ -182,6 +182,11 @@ TEST_F(SummaryFilesTest, PeriodFiguresOfTheListedRowsOnScreenAndInCsv) {
         Click(periods->findChild<QPushButton*>("buttonExportarCsv"));
         suggested = ops_.SaveFiles().back().suggestedPath;
 
+        ops_.QueueSaveFile(InDir("meses.pdf"));
+        Click(periods->findChild<QPushButton*>("buttonGuardarPdf"));
+        EXPECT_EQ(ops_.SaveFiles().back().suggestedPath,
+                  InDir("periodos_2016-08-01_2016-08-31.pdf"));
+
         // "Imprimir" prints the same lines; without a printer it says so.
         FakePrinter printer;
         Click(periods->findChild<QPushButton*>("buttonImprimir"));
@@ -212,6 +217,15 @@ TEST_F(SummaryFilesTest, PeriodFiguresOfTheListedRowsOnScreenAndInCsv) {
                            "total | 3 | 8 | 46 | 1.027,00 € | 102,70 € | 1.129,70 € | 46 | 0 | "
                            "34 | 12"}));
     EXPECT_EQ(suggested, InDir("periodos_2016-08-01_2016-08-31.csv"));
+    if (HavePdfToText()) {
+        const std::optional<QString> text = PdfToText(InDir("meses.pdf"));
+        ASSERT_TRUE(text.has_value());
+        EXPECT_TRUE(text->contains("Llegadas entre 01/08/2016 y 31/08/2016"));
+        EXPECT_TRUE(text->contains("Estancias agrupadas por su fecha de llegada."));
+        for (const QString label : {"2016-08", "total", "1.129,70 €"}) {
+            EXPECT_TRUE(text->contains(label)) << label.toStdString();
+        }
+    }
     EXPECT_EQ(
         FileBytes(InDir("meses.csv")),
         Cli(QStringList{"totals", "--by", "month", "--format", "csv"} + AugustOptions()).outBytes);
