@@ -1,6 +1,6 @@
 #include "cli/BatchQuote.h"
 
-#include "cli/CsvField.h"
+#include "register/CsvField.h"
 
 #include "core/Amounts.h"
 #include "core/Categories.h"

@@ -1,11 +1,9 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
-#include "cli/CsvField.h"
 #include "cli/StaySelection.h"
 #include "register/RegisterDatabase.h"
 #include "register/StayList.h"
-
-#include <QStringEncoder>
+#include "register/StayListText.h"
 
 #include <string>
 
@@ -25,76 +23,6 @@ constexpr std::string_view kListUsage =
     "                 por \";\", líneas CRLF, comillas donde el campo lleva \";\", comillas o\n"
     "                 saltos de línea; una referencia o un nombre que empieza por = + - @\n"
     "                 lleva delante un apóstrofo, para que no se tome por una fórmula\n";
-
-enum class ListFormat { Table, Csv };
-
-// A spreadsheet runs a cell that starts with one of these as a formula.
-bool LooksLikeFormula(const QString& text) {
-    return !text.isEmpty() && QStringView(u"=+-@\t\r").contains(text.front());
-}
-
-class ListWriter {
-  public:
-    explicit ListWriter(ListFormat format) : format_(format) {}
-
-    void AppendHeading() {
-        if (format_ == ListFormat::Csv) {
-            out_.append("\xEF\xBB\xBF");
-        }
-        for (int column = 0; column < StayList::kColumnCount; ++column) {
-            AppendSeparator(column);
-            out_.append(StayList::ColumnHeading(column).toString().toStdString());
-        }
-        AppendLineEnd();
-    }
-
-    void AppendRows(const StayList& stays) {
-        for (std::size_t row = 0; row < stays.RowCount(); ++row) {
-            for (int column = 0; column < StayList::kColumnCount; ++column) {
-                AppendSeparator(column);
-                AppendCell(stays.CellText(row, column), column);
-            }
-            AppendLineEnd();
-        }
-    }
-
-    bool Write() { return WriteOut(out_); }
-
-  private:
-    void AppendSeparator(int column) {
-        if (column > 0) {
-            out_.append(format_ == ListFormat::Csv ? ";" : " | ");
-        }
-    }
-
-    void AppendLineEnd() { out_.append(format_ == ListFormat::Csv ? "\r\n" : "\n"); }
-
-    void AppendCell(const QString& text, int column) {
-        if (format_ == ListFormat::Table) {
-            AppendUtf8(out_, text);
-            return;
-        }
-        field_.clear();
-        const bool clerkText = column == StayList::Ref || column == StayList::Nombre;
-        if (clerkText && LooksLikeFormula(text)) {
-            field_.push_back('\'');
-        }
-        AppendUtf8(field_, text);
-        AppendCsvField(out_, field_, ';');
-    }
-
-    void AppendUtf8(std::string& to, QStringView text) {
-        const std::size_t size = to.size();
-        to.resize(size + static_cast<std::size_t>(encoder_.requiredSpace(text.size())));
-        char* end = encoder_.appendToBuffer(to.data() + size, text);
-        to.resize(static_cast<std::size_t>(end - to.data()));
-    }
-
-    ListFormat format_;
-    QStringEncoder encoder_{QStringEncoder::Utf8};
-    std::string field_;
-    std::string out_;
-};
 
 std::string ListUsage() {
     return std::string(kListUsage) + kSelectionHelp;
@@ -117,9 +45,9 @@ int RunListCommand(CliArguments& arguments) {
     if (arguments.HasError()) {
         return ListUsageError(arguments.Error());
     }
-    ListFormat format = ListFormat::Table;
+    TableTextWriter::Format format = TableTextWriter::Format::Table;
     if (formatOption == "csv") {
-        format = ListFormat::Csv;
+        format = TableTextWriter::Format::Csv;
     } else if (formatOption && formatOption != "table") {
         return ListUsageError("formato desconocido: " + *formatOption + " (table o csv)");
     }
@@ -129,8 +57,8 @@ int RunListCommand(CliArguments& arguments) {
     if (!OpenRegister(db, *path, false, failure)) {
         return CommandFailure("list", failure);
     }
-    ListWriter writer(format);
-    writer.AppendHeading();
+    TableTextWriter writer(format);
+    AppendStayListHeading(writer);
     // A read of the table yields the rows in ascending id and they go out in batches, so a
     // register of any size needs little memory. Through the arrival index they come in arrival
     // order and are put in id order first; the index serves only a small share of the table.
@@ -144,8 +72,8 @@ int RunListCommand(CliArguments& arguments) {
         [&](const RegisterRow& row) {
             stays.Append(row);
             if (streamed && stays.RowCount() == kBatch) {
-                writer.AppendRows(stays);
-                written = writer.Write() && written;
+                AppendStayListRows(writer, stays);
+                written = WriteOut(writer.Text()) && written;
                 stays.Clear();
             }
         },
@@ -153,8 +81,8 @@ int RunListCommand(CliArguments& arguments) {
     if (!streamed) {
         stays.SortById();
     }
-    writer.AppendRows(stays);
-    written = writer.Write() && written;
+    AppendStayListRows(writer, stays);
+    written = WriteOut(writer.Text()) && written;
     if (!selected) {
         return CommandFailure("list", failure);
     }

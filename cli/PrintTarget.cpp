@@ -1,6 +1,7 @@
 #include "cli/PrintTarget.h"
 
 #include "cli/CliSupport.h"
+#include "printing/PdfFile.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintJobFactory.h"
 
@@ -11,17 +12,6 @@ namespace {
 
 QString ShownPath(const QString& path) {
     return QDir::toNativeSeparators(path);
-}
-
-// A PDF file ends with its end-of-file marker; one cut short by a full disk does not.
-bool WrittenWhole(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() == 0) {
-        return false;
-    }
-    constexpr qint64 kTail = 1024;
-    file.seek(std::max<qint64>(0, file.size() - kTail));
-    return file.read(kTail).contains("%%EOF");
 }
 
 } // namespace
@@ -76,7 +66,7 @@ bool PrintTarget::Open(const QString& documentName, const QString& what, QString
 
 bool PrintTarget::Finish(QString& failure) {
     page_.reset();
-    if (pdfPath_ && !WrittenWhole(*pdfPath_)) {
+    if (pdfPath_ && !PdfFileIsWhole(*pdfPath_)) {
         failure = QStringLiteral("el PDF %1 no se pudo escribir entero").arg(ShownPath(*pdfPath_));
         Discard();
         return false;

@@ -1,23 +1,21 @@
-#include "cli/ArrivalPeriods.h"
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "cli/StaySelection.h"
-#include "register/ArrivalIndex.h"
+#include "register/PeriodFiguresText.h"
 #include "register/RegisterDatabase.h"
 #include "register/RegisterStatements.h"
+#include "register/StayList.h"
 #include "register/SummaryTotals.h"
 
 #include <QStringList>
 
-#include <algorithm>
-#include <map>
 #include <string>
 
 namespace {
 
 constexpr std::string_view kTotalsUsage =
     "Uso: tasvel-cli totals [--db RUTA] [--from FECHA] [--to FECHA] [--name TEXTO]\n"
-    "                       [--by month|quarter|year]\n"
+    "                       [--by month|quarter|year [--format table|csv]]\n"
     "\n"
     "Suma las estancias como los totales de Resumen: registros, personas, bruto, IVA y\n"
     "total.\n"
@@ -26,10 +24,12 @@ constexpr std::string_view kTotalsUsage =
     "                 que existir\n"
     "  --by PERIODO   una línea por mes, trimestre o año de llegada, con las personas-noche\n"
     "                 (personas × noches), y una última línea con el total; los periodos van\n"
-    "                 de --from (o la primera llegada) a --to (o la última llegada)\n";
-
-// More lines than anyone reads; the bound keeps a mistyped year from running for hours.
-constexpr std::size_t kMostPeriods = 1200;
+    "                 de --from (o la primera llegada) a --to (o la última llegada). Tras la\n"
+    "                 columna total, las personas-noche en temporada alta (mayo a octubre) y\n"
+    "                 baja, y las de las noches 1 a 8 y de la novena en adelante\n"
+    "  --format table una línea por periodo, celdas separadas por \" | \" (por omisión)\n"
+    "  --format csv   para una hoja de cálculo en español, como list --format csv; importes\n"
+    "                 con coma decimal, sin separador de miles ni €\n";
 
 std::string TotalsUsage() {
     return std::string(kTotalsUsage) + kSelectionHelp;
@@ -39,36 +39,6 @@ int TotalsUsageError(const std::string& message) {
     return UsageError("totals", message, TotalsUsage());
 }
 
-// Person-nights of the selected stays per period, from one pass over them.
-struct PersonNights {
-    std::map<int, std::int64_t> byPeriod;
-    std::int64_t total = 0;
-    std::optional<CalendarDate> firstArrival;
-    std::optional<CalendarDate> lastArrival;
-    QStringList unreadableIds; // stays without two dates or a number of persons
-
-    void Add(const RegisterRow& row, PeriodKind kind) {
-        const std::optional<CalendarDate> arrival = DateOf(row, 3);
-        const std::optional<CalendarDate> departure = DateOf(row, 4);
-        if (!arrival || !departure || row.type(5) != RegisterValueType::Integer) {
-            unreadableIds.append(row.text(0));
-            return;
-        }
-        const std::int64_t count = row.integer(5) * CountNights(*arrival, *departure);
-        byPeriod[PeriodKey(*arrival, kind)] += count;
-        total += count;
-        firstArrival = std::min(firstArrival.value_or(*arrival), *arrival);
-        lastArrival = std::max(lastArrival.value_or(*arrival), *arrival);
-    }
-
-    static std::optional<CalendarDate> DateOf(const RegisterRow& row, int column) {
-        if (row.type(column) != RegisterValueType::Text) {
-            return std::nullopt;
-        }
-        return ParseIsoDate(row.bytes(column));
-    }
-};
-
 std::string SummaryLines(const SummaryTotals& totals) {
     return "Registros: " + totals.registros.toStdString() +
            "\nPersonas: " + totals.personas.toStdString() +
@@ -76,38 +46,32 @@ std::string SummaryLines(const SummaryTotals& totals) {
            "\nTotal: " + totals.total.toStdString() + "\n";
 }
 
-std::string PeriodLine(const std::string& label, const SummaryTotals& totals,
-                       std::int64_t personNights) {
-    const QStringList cells{QString::fromStdString(label),
-                            totals.registros,
-                            totals.personas,
-                            QString::number(personNights),
-                            totals.bruto,
-                            totals.iva,
-                            totals.total};
-    return cells.join(QStringLiteral(" | ")).toStdString() + "\n";
-}
-
 class TotalsRun {
   public:
     TotalsRun(RegisterDatabase& db, const StaySelection& selection)
         : db_(db), selection_(selection) {}
 
-    // The totals of the selection, or of the stays arriving from `first` to `last` with the
-    // selection's name; each range reached the quicker way.
+    // The totals of the selection, reached the quicker way.
     std::optional<SummaryTotals> SelectionTotals() {
         return Totals(selection_.Totals(selection_.Access(db_)));
     }
-    std::optional<SummaryTotals> PeriodTotals(CalendarDate first, CalendarDate last) {
-        return Totals(
-            SelectTotalsBetween(first, last, selection_.name, ChooseRangeAccess(db_, first, last)));
-    }
-
-    // Sums do not depend on the order the rows come in.
-    bool Count(PeriodKind kind, PersonNights& nights) {
-        return db_.Execute(
+    // Counts the selected stays into the tally, a batch at a time: sums do not depend on the
+    // order the rows come in.
+    bool Count(PeriodFiguresTally& tally) {
+        constexpr std::size_t kBatch = 4096;
+        StayList batch;
+        const bool read = db_.Execute(
             selection_.Stays(selection_.Access(db_)),
-            [&](const RegisterRow& row) { nights.Add(row, kind); }, Reporter());
+            [&](const RegisterRow& row) {
+                batch.Append(row);
+                if (batch.RowCount() == kBatch) {
+                    tally.Add(batch);
+                    batch.Clear();
+                }
+            },
+            Reporter());
+        tally.Add(batch);
+        return read;
     }
 
     const QString& Failure() const { return failure_; }
@@ -130,49 +94,34 @@ class TotalsRun {
     QString failure_;
 };
 
-int PrintByPeriod(TotalsRun& run, const StaySelection& selection, PeriodKind kind) {
-    PersonNights nights;
-    if (!run.Count(kind, nights)) {
+int PrintByPeriod(TotalsRun& run, const StaySelection& selection, PeriodKind kind,
+                  TableTextWriter::Format format) {
+    PeriodFiguresTally tally(kind);
+    if (!run.Count(tally)) {
         return CommandFailure("totals", run.Failure());
     }
     // Periods run over the whole range asked for, empty ones included, or else from the first
     // to the last arrival.
-    std::vector<ArrivalPeriod> periods;
-    const std::optional<CalendarDate> first = selection.from ? selection.from : nights.firstArrival;
-    const std::optional<CalendarDate> last = selection.to ? selection.to : nights.lastArrival;
-    if (first && last && *first <= *last) {
-        const auto count =
-            static_cast<std::size_t>(PeriodKey(*last, kind) - PeriodKey(*first, kind) + 1);
-        if (count > kMostPeriods) {
-            return TotalsUsageError("demasiados periodos (" + std::to_string(count) +
-                                    "): acote las llegadas con --from y --to");
-        }
-        periods = SplitIntoPeriods(*first, *last, kind);
+    const std::int64_t count = tally.PeriodCount(selection.from, selection.to);
+    if (count > kMostPeriods) {
+        return TotalsUsageError("demasiados periodos (" + std::to_string(count) +
+                                "): acote las llegadas con --from y --to");
     }
-
-    std::string out = "periodo | registros | personas | personas-noche | bruto | iva | total\n";
-    for (const ArrivalPeriod& period : periods) {
-        const auto totals = run.PeriodTotals(period.first, period.last);
-        if (!totals) {
-            return CommandFailure("totals", run.Failure());
-        }
-        out += PeriodLine(period.label, *totals, nights.byPeriod[period.key]);
+    const PeriodFiguresTable table = tally.Table(selection.from, selection.to);
+    TableTextWriter writer(format);
+    AppendPeriodFigures(writer, format, table);
+    if (!WriteOut(writer.Text()) || !FinishOut()) {
+        return CommandFailure("totals", QStringLiteral("no se pudo escribir la salida"));
     }
-    const auto totals = run.SelectionTotals();
-    if (!totals) {
-        return CommandFailure("totals", run.Failure());
-    }
-    out += PeriodLine("total", *totals, nights.total);
-    PrintText(stdout, out);
-    if (!nights.unreadableIds.isEmpty()) {
-        const QString ids =
-            nights.unreadableIds.mid(0, 20).join(QStringLiteral(", ")) +
-            (nights.unreadableIds.size() > 20 ? QStringLiteral(", ...") : QString());
+    const QStringList& unreadable = table.unreadableIds;
+    if (!unreadable.isEmpty()) {
+        const QString ids = unreadable.mid(0, 20).join(QStringLiteral(", ")) +
+                            (unreadable.size() > 20 ? QStringLiteral(", ...") : QString());
         CommandFailure("totals",
                        QStringLiteral("%1 estancias sin fechas o personas legibles no cuentan en "
                                       "personas-noche ni, si su llegada no es una fecha, en los "
                                       "periodos (id %2)")
-                           .arg(nights.unreadableIds.size())
+                           .arg(unreadable.size())
                            .arg(ids));
     }
     return kExitOk;
@@ -187,6 +136,7 @@ int RunTotalsCommand(CliArguments& arguments) {
     const std::optional<QString> path = TakeRegisterPath(arguments);
     const StaySelection selection = StaySelection::Take(arguments);
     const std::optional<std::string> byOption = arguments.TakeOption("--by");
+    const std::optional<std::string> formatOption = arguments.TakeOption("--format");
     RefuseExtraArguments(arguments);
     if (arguments.HasError()) {
         return TotalsUsageError(arguments.Error());
@@ -194,6 +144,15 @@ int RunTotalsCommand(CliArguments& arguments) {
     const std::optional<PeriodKind> kind = byOption ? ReadPeriodKind(*byOption) : std::nullopt;
     if (byOption && !kind) {
         return TotalsUsageError("periodo desconocido: " + *byOption + " (month, quarter o year)");
+    }
+    TableTextWriter::Format format = TableTextWriter::Format::Table;
+    if (formatOption == "csv") {
+        format = TableTextWriter::Format::Csv;
+    } else if (formatOption && formatOption != "table") {
+        return TotalsUsageError("formato desconocido: " + *formatOption + " (table o csv)");
+    }
+    if (formatOption && !kind) {
+        return TotalsUsageError("--format va con --by");
     }
 
     RegisterDatabase db;
@@ -203,7 +162,7 @@ int RunTotalsCommand(CliArguments& arguments) {
     }
     TotalsRun run(db, selection);
     if (kind) {
-        return PrintByPeriod(run, selection, *kind);
+        return PrintByPeriod(run, selection, *kind, format);
     }
     const auto totals = run.SelectionTotals();
     if (!totals) {

@@ -1,7 +1,6 @@
 #include "printing/RegisterListing.h"
 
-#include "core/Clock.h"
-#include "printing/EstablishmentBlock.h"
+#include "printing/ListingHeading.h"
 #include "printing/PrintJobFactory.h"
 #include "printing/RegisterListingSource.h"
 #include "settings/SettingsStore.h"
@@ -13,36 +12,12 @@ namespace {
 constexpr QChar kLineBreak = u'\r';
 
 constexpr PrintTextFlags kBlockFlags = kTextWordBreak | kTextExternalLeading;
-constexpr PrintTextFlags kMomentFlags = kTextRight | kTextWordBreak | kTextExternalLeading;
-constexpr PrintTextFlags kRangeFlags = kTextCenter | kTextWordBreak | kTextExternalLeading;
 constexpr PrintTextFlags kLineFlags = kTextWordBreak | kTextExpandTabs | kTextExternalLeading;
 
 // Gap below the totals.
 constexpr int kSummaryGap = 200;
 // Lines of room a page keeps below its budget of rows, so a row that wraps still fits.
 constexpr int kSpareLines = 2;
-
-PrintFont MakeCourier(PrintPage& page, int height, int weight) {
-    return page.MakeFont(height, weight, kFontFamilyModern | kFontDefaultPitch,
-                         QStringLiteral("Courier"));
-}
-
-// The category and the establishment's name; a category outside the table leaves the first
-// line empty, as on the receipt.
-QString EstablishmentLines(const SettingsStore& settings) {
-    return StoredCategoryText(settings) + kLineBreak +
-           settings.GetProfileString(SettingsKey::NombreHotel);
-}
-
-QString PrintMoment() {
-    return QString::fromStdString(FormatPrintMoment(CurrentLocalTime()));
-}
-
-QString RangeLine(const RegisterListingSource& source) {
-    return QStringLiteral("Llegadas entre ") +
-           QString::fromStdString(FormatDisplayDate(source.FromDate())) + QStringLiteral(" y ") +
-           QString::fromStdString(FormatDisplayDate(source.ToDate()));
-}
 
 QString SummaryBlock(const RegisterListingSummary& summary) {
     return QStringLiteral("Registros: ") + summary.records + kLineBreak +
@@ -120,19 +95,17 @@ void PrintRegisterListingOn(PrintPage& page, const RegisterListingSource& source
     const PageRectangle area = page.PageRect();
     PageRectangle r = area;
 
-    const PrintFont establishmentFont = MakeCourier(page, 120, kFontWeightNormal);
-    const PrintFont previousFont = page.SelectFont(establishmentFont);
-    const int blockHeight = page.DrawText(EstablishmentLines(settings), r, kBlockFlags);
-    page.DrawText(PrintMoment(), r, kMomentFlags);
-    r.top = static_cast<int>(r.top + 1.5 * blockHeight);
-    r.top += 2 * page.DrawText(RangeLine(source), r, kRangeFlags);
+    const ListingHeadingFonts heading =
+        DrawListingHeading(page, r, source.FromDate(), source.ToDate(), settings);
+    const PrintFont establishmentFont = heading.heading;
+    const PrintFont previousFont = heading.previous;
 
-    const PrintFont summaryFont = MakeCourier(page, 100, kFontWeightBold);
+    const PrintFont summaryFont = MakeListingFont(page, 100, kFontWeightBold);
     page.SelectFont(summaryFont);
     page.DeleteFont(establishmentFont);
     r.top += page.DrawText(SummaryBlock(source.Summary()), r, kBlockFlags) + kSummaryGap;
 
-    const PrintFont rowFont = MakeCourier(page, 70, kFontWeightNormal);
+    const PrintFont rowFont = MakeListingFont(page, 70, kFontWeightNormal);
     page.SelectFont(rowFont);
     page.DeleteFont(summaryFont);
     r.top += page.DrawText(HeadingLine(source), r, kLineFlags);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <charconv>
 #include <cstring>
 #include <limits>
 
@@ -242,4 +243,50 @@ void StayList::RemoveRows(std::span<const std::size_t> positions) {
 std::size_t StayList::MemoryBytes() const {
     return rows_.capacity() * sizeof(Row) + bytes_.capacity() +
            (amountTexts_.capacity() + dateTexts_.capacity()) * sizeof(MadeText);
+}
+
+namespace {
+
+std::optional<CalendarDate> UnpackedDate(std::uint32_t packed) {
+    const CalendarDate date =
+        MakeDate(static_cast<int>(packed / 10000), packed / 100 % 100, packed % 100);
+    return date.ok() ? std::optional(date) : std::nullopt;
+}
+
+// The number a text begins with, after any spaces; 0 when it begins with none.
+double LeadingNumber(std::string_view text) {
+    const auto start = text.find_first_not_of(" \t\n\r");
+    if (start == std::string_view::npos) {
+        return 0;
+    }
+    text.remove_prefix(start);
+    if (text.starts_with('+')) {
+        text.remove_prefix(1);
+    }
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+} // namespace
+
+StayList::Values StayList::RowValues(std::size_t position) const {
+    const Row& row = rows_[position];
+    Values values;
+    if (!IsKept(row.keptAsText, Llegada)) {
+        values.llegada = UnpackedDate(row.llegada);
+    }
+    if (!IsKept(row.keptAsText, Salida)) {
+        values.salida = UnpackedDate(row.salida);
+    }
+    if (!IsKept(row.keptAsText, Pax)) {
+        values.pax = row.pax;
+    }
+    double* amounts[] = {&values.bruto, &values.iva, &values.total};
+    for (int column = Bruto; column <= Total; ++column) {
+        *amounts[column - Bruto] = IsKept(row.keptAsText, column)
+                                       ? LeadingNumber(KeptText(row, column))
+                                       : row.amounts[column - kFirstAmount];
+    }
+    return values;
 }

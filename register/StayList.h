@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Dates.h"
 #include "register/RegisterRow.h"
 
 #include <QString>
@@ -7,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -48,6 +50,19 @@ class StayList {
     // through DisplayDate, the amounts through DisplayAmount. Not for use from two threads at
     // once (texts made are remembered).
     QString CellText(std::size_t row, int column) const;
+
+    // The values of a row that sums and night counts need. A date or persons value of no usual
+    // form is missing; an amount kept as text counts as the number it begins with (none: 0),
+    // as SQLite's sums take it.
+    struct Values {
+        std::optional<CalendarDate> llegada;
+        std::optional<CalendarDate> salida;
+        std::optional<std::int32_t> pax;
+        double bruto = 0;
+        double iva = 0;
+        double total = 0;
+    };
+    Values RowValues(std::size_t row) const;
 
     // Removes the rows at the given positions (any order, repeats allowed) in one pass.
     void RemoveRows(std::span<const std::size_t> positions);

@@ -12,6 +12,7 @@
 #include "ui/ReportListingSource.h"
 #include "ui/StatementFailureBox.h"
 #include "ui/StayListModel.h"
+#include "ui/SummaryFileActions.h"
 
 #include "ui_CReportDlg.h"
 
@@ -62,6 +63,11 @@ CReportDlg::CReportDlg(RegisterAccess registerAccess, QWidget* parent)
     connect(ui_->date1004, &DatePicker::userDateChanged, this, &CReportDlg::OnFilterChanged);
     connect(ui_->date1005, &DatePicker::userDateChanged, this, &CReportDlg::OnFilterChanged);
     connect(ui_->edit1026, &QLineEdit::textChanged, this, &CReportDlg::OnFilterChanged);
+    files_ = new SummaryFileActions(*this, *stays_, *ui_->button1042,
+                                    {ui_->button1043, ui_->button1044, ui_->button1045});
+    connect(ui_->button1043, &QPushButton::clicked, files_, &SummaryFileActions::ExportCsv);
+    connect(ui_->button1044, &QPushButton::clicked, files_, &SummaryFileActions::SavePdf);
+    connect(ui_->button1045, &QPushButton::clicked, files_, &SummaryFileActions::ShowPeriods);
 }
 
 CReportDlg::~CReportDlg() = default;
@@ -112,6 +118,7 @@ void CReportDlg::SetUpList() {
 }
 
 void CReportDlg::FillEveryStay() {
+    files_->SetListedRange(std::nullopt);
     stays_->Refill(register_(), SelectAllStays(), StatementFailureBox(this));
     RunTotals(SelectTotals());
 }
@@ -130,6 +137,7 @@ void CReportDlg::OnFiltrar() {
     const CalendarDate to = ToDate();
     const QString name = ui_->edit1026->text();
     const RangeAccess access = ChooseRangeAccess(register_(), from, to);
+    files_->SetListedRange(ArrivalRange{from, to});
     RunTotals(SelectTotalsBetween(from, to, name, access));
     stays_->Refill(register_(), SelectStaysBetween(from, to, name, access),
                    StatementFailureBox(this),

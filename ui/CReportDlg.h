@@ -10,6 +10,7 @@
 class DatePicker;
 class RegisterDatabase;
 class StayListModel;
+class SummaryFileActions;
 struct Statement;
 
 namespace Ui {
@@ -19,7 +20,8 @@ class CReportDlg;
 // The summary "Resumen": every stay of the register with its totals, narrowed by "Filtrar" to
 // the stays arriving between the two dates (both included) and, when a name is typed, to guest
 // names containing it. From its list the clerk reprints, corrects and deletes stays, and
-// "Imprimir Listado" prints what the dialog shows. It keeps no register of its own: each
+// "Imprimir Listado" prints what the dialog shows; beside it the list goes into a CSV or PDF file
+// and its figures per period are shown. It keeps no register of its own: each
 // statement runs on the register its owner lends at that moment. Esc never closes it.
 class CReportDlg : public PlatformDialog {
     Q_OBJECT
@@ -36,6 +38,9 @@ class CReportDlg : public PlatformDialog {
     static constexpr int kVatEdit = 1008;
     static constexpr int kTotalEdit = 1009;
     static constexpr int kList = 1031;
+    static constexpr int kCsvButton = 1043;     // "Exportar CSV…"
+    static constexpr int kPdfButton = 1044;     // "Guardar PDF…"
+    static constexpr int kPeriodsButton = 1045; // "Por periodos…"
 
     // The owner's register, asked for each time a statement runs.
     using RegisterAccess = std::function<RegisterDatabase&()>;
@@ -63,6 +68,7 @@ class CReportDlg : public PlatformDialog {
     std::unique_ptr<Ui::CReportDlg> ui_;
     RegisterAccess register_;
     StayListModel* stays_;
+    SummaryFileActions* files_;
 };
 
 // Sets the picker to the date of a row of one value, read as the register stores dates; a row

@@ -53,6 +53,13 @@ class DialogOps {
     // Runs the dialog modally and returns how it ended. A dialog without parent gets an owner
     // (AdoptActiveWindowAsOwner).
     virtual DialogResult DoModal(QDialog& dialog) = 0;
+
+    // A dialog to choose the file to save into, offering `suggestedPath` (a folder and a file
+    // name) and files matching `filter` ("Archivos CSV (*.csv)"); a name typed without the
+    // suggestion's suffix gets it. Replacing an existing file is confirmed in it. The path
+    // chosen, or empty when the user cancels.
+    virtual QString ChooseSaveFile(QWidget* owner, const QString& caption,
+                                   const QString& suggestedPath, const QString& filter) = 0;
 };
 
 // The current dialog operations: the real ones unless a test has installed its own.

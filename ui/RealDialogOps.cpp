@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -86,4 +88,19 @@ int RealDialogOps::TrackPopupMenu(QWidget* owner, const std::vector<PopupMenuIte
 DialogResult RealDialogOps::DoModal(QDialog& dialog) {
     AdoptActiveWindowAsOwner(dialog);
     return dialog.exec() == QDialog::Accepted ? DialogResult::Ok : DialogResult::Cancel;
+}
+
+QString RealDialogOps::ChooseSaveFile(QWidget* owner, const QString& caption,
+                                      const QString& suggestedPath, const QString& filter) {
+    // QFileDialog::getSaveFileName, with the suggestion's suffix added to a bare name; the
+    // dialog's own texts come from the Spanish translations installed at start.
+    QFileDialog dialog(owner, caption, suggestedPath, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QFileInfo(suggestedPath).suffix());
+    dialog.selectFile(suggestedPath);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().constFirst();
 }

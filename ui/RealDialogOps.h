@@ -2,7 +2,7 @@
 
 #include "ui/DialogOps.h"
 
-// Dialog operations on Qt Widgets: QMessageBox, QMenu and QDialog::exec().
+// Dialog operations on Qt Widgets: QMessageBox, QMenu, QDialog::exec() and QFileDialog.
 class RealDialogOps : public DialogOps {
   public:
     BoxAnswer ShowMessageBox(QWidget* owner, const QString& text, const QString& caption,
@@ -10,4 +10,6 @@ class RealDialogOps : public DialogOps {
     int TrackPopupMenu(QWidget* owner, const std::vector<PopupMenuItem>& items,
                        QPoint globalPos) override;
     DialogResult DoModal(QDialog& dialog) override;
+    QString ChooseSaveFile(QWidget* owner, const QString& caption, const QString& suggestedPath,
+                           const QString& filter) override;
 };

@@ -1,4 +1,4 @@
-#include "cli/ArrivalPeriods.h"
+#include "core/ArrivalPeriods.h"
 
 #include <gtest/gtest.h>
 

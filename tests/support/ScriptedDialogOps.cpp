@@ -32,6 +32,8 @@ ScriptedDialogOps::~ScriptedDialogOps() {
         << boxHandlers_.size() << " expected message box(es) never shown";
     EXPECT_TRUE(menuChoices_.empty()) << menuChoices_.size() << " expected menu(s) never shown";
     EXPECT_TRUE(modalScripts_.empty()) << modalScripts_.size() << " expected dialog(s) never run";
+    EXPECT_TRUE(saveFileAnswers_.empty())
+        << saveFileAnswers_.size() << " expected save-file dialog(s) never shown";
 }
 
 void ScriptedDialogOps::QueueBoxAnswer(BoxAnswer answer) {
@@ -48,6 +50,10 @@ void ScriptedDialogOps::QueueMenuChoice(int id) {
 
 void ScriptedDialogOps::QueueModalScript(ModalScript script) {
     modalScripts_.push_back(std::move(script));
+}
+
+void ScriptedDialogOps::QueueSaveFile(const QString& path) {
+    saveFileAnswers_.push_back(path);
 }
 
 BoxAnswer ScriptedDialogOps::ShowMessageBox(QWidget* owner, const QString& text,
@@ -111,4 +117,17 @@ DialogResult ScriptedDialogOps::DoModal(QDialog& dialog) {
     modals_.push_back({&dialog, QString::fromLatin1(dialog.metaObject()->className()),
                        dialog.windowTitle(), scripted, result});
     return result;
+}
+
+QString ScriptedDialogOps::ChooseSaveFile(QWidget* owner, const QString& caption,
+                                          const QString& suggestedPath, const QString& filter) {
+    SaveFile shown{owner, caption, suggestedPath, filter, {}};
+    if (saveFileAnswers_.empty()) {
+        ADD_FAILURE() << "Unexpected save-file dialog \"" << caption.toStdString() << "\"";
+    } else {
+        shown.chosen = saveFileAnswers_.front();
+        saveFileAnswers_.pop_front();
+    }
+    saveFiles_.push_back(shown);
+    return shown.chosen;
 }

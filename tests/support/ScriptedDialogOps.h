@@ -11,9 +11,9 @@
 #include <vector>
 
 // Dialog operations for tests: while it lives it is the current instance. It records every
-// message box, pop-up menu and modal run, and answers from queues filled by the test. A box or
-// menu that nothing expected fails the test (unless the test opted in to a default answer), and
-// so does an answer still queued when it is destroyed.
+// message box, pop-up menu, modal run and save-file dialog, and answers from queues filled by the
+// test. A box or menu that nothing expected fails the test (unless the test opted in to a default
+// answer), and so does an answer still queued when it is destroyed.
 class ScriptedDialogOps : public DialogOps {
   public:
     struct Box {
@@ -28,6 +28,13 @@ class ScriptedDialogOps : public DialogOps {
         std::vector<PopupMenuItem> items;
         QPoint position;
         int chosen;
+    };
+    struct SaveFile {
+        const QWidget* owner;
+        QString caption;
+        QString suggestedPath;
+        QString filter;
+        QString chosen;
     };
     struct Modal {
         const QDialog* dialog; // for comparison only: the dialog is usually gone
@@ -58,9 +65,13 @@ class ScriptedDialogOps : public DialogOps {
 
     void QueueModalScript(ModalScript script);
 
+    // The path the user chooses in the next save-file dialog; empty cancels it.
+    void QueueSaveFile(const QString& path);
+
     const std::vector<Box>& Boxes() const { return boxes_; }
     const std::vector<Menu>& Menus() const { return menus_; }
     const std::vector<Modal>& Modals() const { return modals_; }
+    const std::vector<SaveFile>& SaveFiles() const { return saveFiles_; }
 
     BoxAnswer ShowMessageBox(QWidget* owner, const QString& text, const QString& caption,
                              BoxStyle style) override;
@@ -70,6 +81,8 @@ class ScriptedDialogOps : public DialogOps {
     // with a cancel (done(Rejected), not the dialog's own reject()) if the script left it open.
     // Without a queued script the dialog is only opened and cancelled.
     DialogResult DoModal(QDialog& dialog) override;
+    QString ChooseSaveFile(QWidget* owner, const QString& caption, const QString& suggestedPath,
+                           const QString& filter) override;
 
   private:
     DialogOps* previous_;
@@ -77,7 +90,9 @@ class ScriptedDialogOps : public DialogOps {
     std::optional<BoxAnswer> defaultAnswer_;
     std::deque<int> menuChoices_;
     std::deque<ModalScript> modalScripts_;
+    std::deque<QString> saveFileAnswers_;
     std::vector<Box> boxes_;
     std::vector<Menu> menus_;
     std::vector<Modal> modals_;
+    std::vector<SaveFile> saveFiles_;
 };

@@ -211,18 +211,22 @@ TEST_F(CReportDlgTest, TheTemplatesControlsInItsOrderAndPlaces) {
         EXPECT_TRUE(Control<QLineEdit>(id)->isReadOnly()) << id;
         EXPECT_EQ(Control<QLineEdit>(id)->focusPolicy() & Qt::TabFocus, 0) << id;
     }
-    // Tab goes through the pickers, the name, the enabled buttons and the list.
+    // Tab goes through the pickers, the name, the enabled buttons, the list and the buttons
+    // for files and periods.
     EXPECT_EQ(QApplication::focusWidget(), From());
     std::vector<const QWidget*> chain;
-    for (QWidget* w = From(); chain.size() < 6; w = w->nextInFocusChain()) {
+    for (QWidget* w = From(); chain.size() < 9; w = w->nextInFocusChain()) {
         if (w->window() == dialog_.get() && w->isEnabled() &&
             (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->focusProxy() == nullptr &&
             w->parentWidget() == dialog_.get()) {
             chain.push_back(w);
         }
     }
-    EXPECT_EQ(chain,
-              (std::vector<const QWidget*>{From(), To(), Name(), Listado(), List(), From()}));
+    EXPECT_EQ(chain, (std::vector<const QWidget*>{From(), To(), Name(), Listado(), List(),
+                                                  Control<QPushButton>(CReportDlg::kCsvButton),
+                                                  Control<QPushButton>(CReportDlg::kPdfButton),
+                                                  Control<QPushButton>(CReportDlg::kPeriodsButton),
+                                                  From()}));
 }
 
 TEST_F(CReportDlgTest, OpeningShowsEveryStayThePickersRangeAndTheWholeRegistersTotals) {

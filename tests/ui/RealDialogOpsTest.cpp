@@ -5,17 +5,22 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -212,6 +217,51 @@ TEST_F(RealDialogOpsTest, ModalRunsYieldOkOnlyWhenAcceptedAndAreOwnedByTheRunnin
             accept ? dialog.accept() : dialog.reject();
         });
         EXPECT_EQ(ops_.DoModal(dialog), accept ? DialogResult::Ok : DialogResult::Cancel);
+    }
+}
+
+TEST_F(RealDialogOpsTest, SaveFileDialogsOfferTheNameInSpanishAndGiveThePathChosen) {
+    QTemporaryDir folder;
+    QWidget owner;
+    const QString suggested = folder.filePath("registro_2016-08-01_2016-08-31.csv");
+    const struct {
+        QString typed; // none: the suggestion is kept
+        bool accept;
+        QString chosen;
+    } cases[]{
+        {{}, true, suggested},
+        // A bare name gets the suggestion's suffix.
+        {"julio", true, folder.filePath("julio.csv")},
+        {{}, false, {}},
+    };
+    for (const auto& c : cases) {
+        WhenShown([&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->parentWidget(), &owner);
+            EXPECT_EQ(dialog->windowTitle(), "Exportar CSV");
+            EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+            std::map<QString, QPushButton*> buttons;
+            for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+                if (button->isVisible()) {
+                    buttons[Plain(button->text())] = button;
+                }
+            }
+            ASSERT_TRUE(buttons.contains("Guardar"));
+            ASSERT_TRUE(buttons.contains("Cancelar"));
+            if (!c.typed.isEmpty()) {
+                auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+                ASSERT_NE(name, nullptr);
+                name->setText(c.typed);
+            }
+            Click(buttons[c.accept ? "Guardar" : "Cancelar"]);
+            if (dialog->isVisible()) {
+                ADD_FAILURE() << "the file dialog stayed open";
+                static_cast<QDialog*>(dialog)->done(QDialog::Rejected);
+            }
+        });
+        EXPECT_EQ(ops_.ChooseSaveFile(&owner, "Exportar CSV", suggested, "Archivos CSV (*.csv)"),
+                  c.chosen);
     }
 }
 

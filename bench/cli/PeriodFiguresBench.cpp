@@ -1,0 +1,69 @@
+// The figures by quarter over a million generated stays: counted from the summary's list in
+// memory (what "Por periodos…" does), and read from the register and counted (what
+// `tasvel-cli totals --by quarter` does). Goal: under 1 second each.
+// Run: build/release/bench/cli/period_figures_bench (the register is generated on first use).
+// The whole command: bench/cli/totals_by_quarter.sh [N] [RUNS].
+#include "bench/cli/RegisterGenerator.h"
+
+#include "register/PeriodFigures.h"
+#include "register/RegisterDatabase.h"
+#include "register/RegisterStatements.h"
+#include "register/StayList.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr std::int64_t kStays = 1000000;
+
+const QString& RegisterPath() {
+    static QTemporaryDir directory;
+    static const QString path = [] {
+        const QString file = directory.filePath(QStringLiteral("million.nxd"));
+        QString error;
+        if (!WriteGeneratedRegister(file, kStays, 1, error)) {
+            std::abort();
+        }
+        return file;
+    }();
+    return path;
+}
+
+void BM_QuartersOfListedMillion(benchmark::State& state) {
+    RegisterDatabase db;
+    db.Open(RegisterPath());
+    StayList stays;
+    db.Execute(SelectAllStays(), stays.Filler());
+    for (auto _ : state) {
+        PeriodFiguresTally tally(PeriodKind::Quarter);
+        tally.Add(stays);
+        benchmark::DoNotOptimize(tally.Table({}, {}));
+    }
+    state.counters["stays"] = static_cast<double>(stays.RowCount());
+}
+BENCHMARK(BM_QuartersOfListedMillion)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_QuartersReadFromTheRegister(benchmark::State& state) {
+    RegisterDatabase db;
+    db.Open(RegisterPath());
+    for (auto _ : state) {
+        PeriodFiguresTally tally(PeriodKind::Quarter);
+        StayList batch;
+        db.Execute(SelectAllStays(), [&](const RegisterRow& row) {
+            batch.Append(row);
+            if (batch.RowCount() == 4096) {
+                tally.Add(batch);
+                batch.Clear();
+            }
+        });
+        tally.Add(batch);
+        benchmark::DoNotOptimize(tally.Table({}, {}));
+    }
+}
+BENCHMARK(BM_QuartersReadFromTheRegister)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QStringEncoder>
+#include <QStringView>
+
+#include <string>
+
+// The two text forms of a table of cells, in UTF-8:
+//  - Table: one line per row, cells joined by " | ", lines ended by "\n";
+//  - Csv: for a spreadsheet in Spain: a byte-order mark first, fields separated by ";", lines
+//    ended by CRLF, a field holding ";", a quote or a line break between double quotes.
+// The text is gathered in memory; the caller writes it out (and may empty it) whenever it likes.
+class TableTextWriter {
+  public:
+    enum class Format { Table, Csv };
+
+    explicit TableTextWriter(Format format);
+
+    // The next cell of the current row. A cell the clerk typed (a reference, a name) that a
+    // spreadsheet would run as a formula gets a leading "'" in the CSV form.
+    void AppendCell(QStringView text, bool clerkTyped = false);
+    // Ends the current row.
+    void EndRow();
+
+    std::string& Text() { return out_; }
+
+  private:
+    void AppendUtf8(std::string& to, QStringView text);
+
+    Format format_;
+    bool rowStarted_ = false;
+    QStringEncoder encoder_{QStringEncoder::Utf8};
+    std::string field_;
+    std::string out_;
+};

@@ -1,0 +1,269 @@
+#include "ui/CReportDlg.h"
+
+#include "register/ArrivalIndex.h"
+#include "tests/cli/CliProcess.h"
+#include "tests/printing/PdfText.h"
+#include "tests/support/FakePrintPage.h"
+#include "tests/support/UserInput.h"
+#include "tests/ui/StoredStays.h"
+#include "ui/CPeriodosDlg.h"
+#include "ui/ControlById.h"
+#include "ui/DatePicker.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const CalendarDate kAugust1 = MakeDate(2016, 8, 1);
+const CalendarDate kAugust31 = MakeDate(2016, 8, 31);
+
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The summary on a register whose August holds texts a CSV must quote or guard, and what the
+// clerk does with its files.
+class SummaryFilesTest : public StoredStaysTest {
+  protected:
+    void SetUp() override {
+        StoredStaysTest::SetUp();
+        PrepareArrivalIndex(db_);
+        Store(Stay("R-1", "Rosa", MakeDate(2016, 7, 1), MakeDate(2016, 7, 8), 2, 28.0, 2.8, 30.8));
+        Store(Stay("M;3", "María \"Mar\" Peña", kAugust1, MakeDate(2016, 8, 13), 3, 1000.5, 100.05,
+                   1100.55));
+        Store(Stay("=1+2", "Zid Vedo", MakeDate(2016, 8, 15), MakeDate(2016, 8, 18), 2, 12.0, 1.2,
+                   13.2));
+        Store(Stay("O-5", "O'Brien", MakeDate(2016, 8, 20), MakeDate(2016, 8, 22), 4, 20.0, 2.0,
+                   22.0));
+        Store(Stay("C-6", "CARLOS Gil", kAugust31, MakeDate(2016, 9, 2), 1, 6.5, 0.65, 7.15));
+        Store(
+            Stay("S-8", "Sara", MakeDate(2016, 10, 30), MakeDate(2016, 11, 3), 5, 25.0, 2.5, 27.5));
+        dialog_ = std::make_unique<CReportDlg>([this]() -> RegisterDatabase& { return db_; });
+        dialog_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog_.get()));
+    }
+
+    template <typename T> T* Control(int id) const {
+        T* control = ControlById<T>(dialog_.get(), id);
+        EXPECT_NE(control, nullptr) << "no control " << id;
+        return control;
+    }
+    QPushButton* Button(int id) const { return Control<QPushButton>(id); }
+
+    void PickDate(int pickerId, CalendarDate date) {
+        auto* picker = Control<DatePicker>(pickerId);
+        picker->setFocus();
+        picker->setSelectedSection(QDateTimeEdit::DaySection);
+        TypeText(picker, QString::fromStdString(FormatDisplayDate(date)).remove(u'/'));
+        ASSERT_EQ(picker->Date(), date);
+    }
+    // August, guests whose name holds "r", filtered.
+    void FilterAugust() {
+        PickDate(CReportDlg::kFromPicker, kAugust1);
+        PickDate(CReportDlg::kToPicker, kAugust31);
+        auto* name = Control<QLineEdit>(CReportDlg::kNameEdit);
+        name->setFocus();
+        TypeText(name, "r");
+        Click(Button(CReportDlg::kFiltrarButton));
+    }
+    static QStringList AugustOptions() {
+        return {"--from", "2016-08-01", "--to", "2016-08-31", "--name", "r"};
+    }
+
+    CliResult Cli(const QStringList& arguments) {
+        const CliResult result = RunCli(arguments, InDir("cli-settings"));
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        return result;
+    }
+
+    QString InDir(const QString& name) const { return QDir::current().filePath(name); }
+
+    std::unique_ptr<CReportDlg> dialog_;
+};
+
+TEST_F(SummaryFilesTest, CsvHoldsTheListedRowsAsTheCommandLineWritesThem) {
+    // A filter typed but not applied disables the files, as it does the listing.
+    PickDate(CReportDlg::kFromPicker, kAugust1);
+    for (const int id :
+         {CReportDlg::kCsvButton, CReportDlg::kPdfButton, CReportDlg::kPeriodsButton}) {
+        EXPECT_FALSE(Button(id)->isEnabled()) << id;
+    }
+    FilterAugust();
+    for (const int id :
+         {CReportDlg::kCsvButton, CReportDlg::kPdfButton, CReportDlg::kPeriodsButton}) {
+        EXPECT_TRUE(Button(id)->isEnabled()) << id;
+    }
+    const QString path = InDir("agosto.csv");
+    ops_.QueueSaveFile(path);
+    Click(Button(CReportDlg::kCsvButton));
+
+    ASSERT_EQ(ops_.SaveFiles().size(), 1u);
+    const auto& shown = ops_.SaveFiles()[0];
+    EXPECT_EQ(shown.owner, dialog_.get());
+    EXPECT_EQ(shown.caption, "Exportar CSV");
+    EXPECT_EQ(shown.suggestedPath, InDir("registro_2016-08-01_2016-08-31.csv"));
+    EXPECT_EQ(shown.filter, "Archivos CSV (*.csv)");
+    EXPECT_TRUE(ops_.Boxes().empty());
+
+    const QByteArray written = FileBytes(path);
+    EXPECT_TRUE(written.contains("\"M;3\";\"María \"\"Mar\"\" Peña\"")) << written.toStdString();
+    EXPECT_FALSE(written.contains("Zid")); // no "r" in the name
+    EXPECT_EQ(written, Cli(QStringList{"list", "--format", "csv"} + AugustOptions()).outBytes);
+
+    // Cancelling the dialog writes nothing.
+    ops_.QueueSaveFile({});
+    Click(Button(CReportDlg::kCsvButton));
+    EXPECT_EQ(QDir::current().entryList({"*.csv"}), QStringList({"agosto.csv"}));
+}
+
+TEST_F(SummaryFilesTest, PdfIsTheListingOfEveryRowShown) {
+    if (!HavePdfToText()) {
+        GTEST_SKIP() << "pdftotext is not installed";
+    }
+    FilterAugust();
+    const QString path = InDir("listado.pdf");
+    ops_.QueueSaveFile(path);
+    Click(Button(CReportDlg::kPdfButton));
+    ASSERT_EQ(ops_.SaveFiles().size(), 1u);
+    EXPECT_EQ(ops_.SaveFiles()[0].caption, "Guardar PDF");
+    EXPECT_EQ(ops_.SaveFiles()[0].suggestedPath, InDir("listado_2016-08-01_2016-08-31.pdf"));
+    EXPECT_TRUE(ops_.Boxes().empty());
+
+    const std::optional<QString> text = PdfToText(path);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_TRUE(text->contains("Llegadas entre 01/08/2016 y 31/08/2016"));
+    EXPECT_TRUE(text->contains("Registros: 3"));
+    const QStringList rows{
+        "2 | M;3 | María \"Mar\" Peña | 01/08/2016 | 13/08/2016 | 3 | 2,50 | 1000,50 | 100,05 | "
+        "1100,55",
+        "4 | O-5 | O'Brien | 20/08/2016 | 22/08/2016 | 4 | 2,50 | 20,00 | 2,00 | 22,00",
+        "5 | C-6 | CARLOS Gil | 31/08/2016 | 02/09/2016 | 1 | 2,50 | 6,50 | 0,65 | 7,15",
+    };
+    for (const QString& row : rows) {
+        EXPECT_TRUE(text->contains(row)) << row.toStdString() << "\n" << text->toStdString();
+    }
+    EXPECT_FALSE(text->contains("Zid"));
+}
+
+TEST_F(SummaryFilesTest, PeriodFiguresOfTheListedRowsOnScreenAndInCsv) {
+    FilterAugust();
+    QStringList monthLines;
+    QString suggested;
+    ops_.QueueSaveFile(InDir("meses.csv"));
+    ops_.QueueModalScript([&](QDialog& shown) {
+        auto* periods = qobject_cast<CPeriodosDlg*>(&shown);
+        ASSERT_NE(periods, nullptr);
+        auto* kind = periods->findChild<QComboBox*>("comboPeriodo");
+        auto* table = periods->findChild<QTableView*>("tablePeriodos");
+        ASSERT_NE(kind, nullptr);
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(kind->currentText(), "Trimestre");
+        EXPECT_EQ(table->model()->rowCount(), 2); // 2016-3T and the total
+        // Month: the clerk picks it from the box with the keyboard.
+        kind->setFocus();
+        PressKey(kind, Qt::Key_Up);
+        EXPECT_EQ(kind->currentText(), "Mes");
+        for (int row = 0; row < table->model()->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < table->model()->columnCount(); ++column) {
+                cells << table->model()->index(row, column).data().toString();
+            }
+            monthLines << cells.join(" | ");
+        }
+        Click(periods->findChild<QPushButton*>("buttonExportarCsv"));
+        suggested = ops_.SaveFiles().back().suggestedPath;
+
+        ops_.QueueSaveFile(InDir("meses.pdf"));
+        Click(periods->findChild<QPushButton*>("buttonGuardarPdf"));
+        EXPECT_EQ(ops_.SaveFiles().back().suggestedPath,
+                  InDir("periodos_2016-08-01_2016-08-31.pdf"));
+
+        // "Imprimir" prints the same lines; without a printer it says so.
+        FakePrinter printer;
+        Click(periods->findChild<QPushButton*>("buttonImprimir"));
+        ASSERT_EQ(printer.Printouts().size(), 1u);
+        EXPECT_EQ(printer.Printouts()[0]->documentName, "Periodos");
+        QStringList printed;
+        for (const FakeDraw& draw : printer.Printouts()[0]->draws) {
+            printed << draw.text;
+        }
+        EXPECT_TRUE(printed.join(" | ").endsWith(monthLines.join(" | ")))
+            << printed.join(" | ").toStdString();
+        printer.SetNoDefaultPrinter();
+        ops_.QueueBoxAnswer(BoxAnswer::Ok);
+        Click(periods->findChild<QPushButton*>("buttonImprimir"));
+        EXPECT_TRUE(ops_.Boxes().back().text.startsWith("No hay impresora predeterminada"));
+
+        Click(periods->findChild<QPushButton*>("buttonCerrar"));
+        EXPECT_FALSE(periods->isVisible());
+    });
+    Click(Button(CReportDlg::kPeriodsButton));
+    ASSERT_EQ(ops_.Modals().size(), 1u);
+    EXPECT_EQ(ops_.Modals()[0].caption, "Por periodos");
+
+    // María's 12 nights: 8 + 4; O'Brien 2 nights of 4; Carlos 2 nights counted in August.
+    EXPECT_EQ(monthLines,
+              QStringList({"2016-08 | 3 | 8 | 46 | 1.027,00 € | 102,70 € | 1.129,70 € | 46 | 0 "
+                           "| 34 | 12",
+                           "total | 3 | 8 | 46 | 1.027,00 € | 102,70 € | 1.129,70 € | 46 | 0 | "
+                           "34 | 12"}));
+    EXPECT_EQ(suggested, InDir("periodos_2016-08-01_2016-08-31.csv"));
+    if (HavePdfToText()) {
+        const std::optional<QString> text = PdfToText(InDir("meses.pdf"));
+        ASSERT_TRUE(text.has_value());
+        EXPECT_TRUE(text->contains("Llegadas entre 01/08/2016 y 31/08/2016"));
+        EXPECT_TRUE(text->contains("Estancias agrupadas por su fecha de llegada."));
+        for (const QString label : {"2016-08", "total", "1.129,70 €"}) {
+            EXPECT_TRUE(text->contains(label)) << label.toStdString();
+        }
+    }
+    EXPECT_EQ(
+        FileBytes(InDir("meses.csv")),
+        Cli(QStringList{"totals", "--by", "month", "--format", "csv"} + AugustOptions()).outBytes);
+}
+
+TEST_F(SummaryFilesTest, AFileThatCannotBeWrittenIsSaidAndLeavesNothing) {
+    QFile notAFolder(InDir("fichero"));
+    ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
+    notAFolder.close();
+    ASSERT_TRUE(QDir::current().mkdir("carpeta.csv"));
+    const struct {
+        const char* what;
+        QString path;
+        int button;
+    } cases[]{
+        {"a folder gone", InDir("no-existe/agosto.csv"), CReportDlg::kCsvButton},
+        {"a file in place of the folder", InDir("fichero/agosto.csv"), CReportDlg::kCsvButton},
+        {"a folder in place of the file", InDir("carpeta.csv"), CReportDlg::kCsvButton},
+        {"a folder gone, for the PDF", InDir("no-existe/listado.pdf"), CReportDlg::kPdfButton},
+    };
+    const QStringList before = QDir::current().entryList(QDir::AllEntries | QDir::Hidden);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t boxes = ops_.Boxes().size();
+        ops_.QueueSaveFile(c.path);
+        ops_.QueueBoxAnswer(BoxAnswer::Ok);
+        Click(Button(c.button));
+        ASSERT_EQ(ops_.Boxes().size(), boxes + 1);
+        const auto& box = ops_.Boxes().back();
+        EXPECT_EQ(box.owner, dialog_.get());
+        EXPECT_EQ(box.style, BoxStyle::Warning);
+        EXPECT_TRUE(box.text.startsWith("No se pudo guardar el archivo " +
+                                        QDir::toNativeSeparators(c.path) + ".\n"))
+            << box.text.toStdString();
+        EXPECT_GT(box.text.size(), box.text.indexOf('\n') + 1) << "no reason given";
+        EXPECT_EQ(QDir::current().entryList(QDir::AllEntries | QDir::Hidden), before);
+        EXPECT_TRUE(QDir(InDir("carpeta.csv")).isEmpty());
+    }
+}
+
+} // namespace
