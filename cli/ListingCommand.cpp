@@ -6,9 +6,7 @@
 #include "cli/StaySelection.h"
 #include "core/Clock.h"
 #include "printing/RegisterListing.h"
-#include "register/RegisterDatabase.h"
-#include "register/RegisterStatements.h"
-#include "register/StoredDate.h"
+#include "register/FileStayRegister.h"
 #include "settings/SettingsStore.h"
 
 #include <QDate>
@@ -42,48 +40,34 @@ int ListingUsageError(const std::string& message) {
     return UsageError("listing", message, kListingUsage);
 }
 
-// The dates the summary's pickers can show: the range of Qt's date editor.
-bool PickerCanShow(QDate date) {
-    return date >= QDate(1752, 9, 14) && date <= QDate(9999, 12, 31);
-}
-
-// The date a picker of the summary opens on: the stored date the statement gives, read as the
-// summary reads it, or today when there is none it can show.
-std::optional<CalendarDate> OpeningPickerDate(RegisterDatabase& db, const Statement& statement,
-                                              QString& failure) {
-    std::optional<QDate> stored;
-    const bool read = db.Execute(
-        statement,
-        [&stored](const RegisterRow& row) {
-            if (row.columnCount() == 1 && !row.isNull(0)) {
-                stored = ReadStoredDate(row.text(0));
-            }
-        },
-        [&failure](const QString& message) { failure = message; });
-    if (!read) {
+// The date a picker of the summary opens on: the stored date at that end of the range, or
+// today when there is none it can show.
+std::optional<CalendarDate> OpeningPickerDate(StayRegister& stays, RangeEnd end, QString& failure) {
+    const StoredRangeEnd opening = SummaryOpeningDate(stays, end, KeepFailure(failure));
+    if (!opening.read) {
         return std::nullopt;
     }
-    if (!stored || !PickerCanShow(*stored)) {
+    if (!opening.date) {
         return Today();
     }
-    return MakeDate(stored->year(), static_cast<unsigned>(stored->month()),
-                    static_cast<unsigned>(stored->day()));
+    return MakeDate(opening.date->year(), static_cast<unsigned>(opening.date->month()),
+                    static_cast<unsigned>(opening.date->day()));
 }
 
 // What the summary shows: with no filter every stay and their totals, as it opens; with one,
 // what "Filtrar" gives for the pickers' dates and the name.
 class ListedStays {
   public:
-    ListedStays(RegisterDatabase& db, const StaySelection& asked) : db_(db), asked_(asked) {}
+    ListedStays(StayRegister& stays, const StaySelection& asked) : stays_(stays), asked_(asked) {}
 
     bool Read() {
         const std::optional<CalendarDate> from =
-            asked_.from ? asked_.from : OpeningPickerDate(db_, SelectFirstArrival(), failure_);
+            asked_.from ? asked_.from : OpeningPickerDate(stays_, RangeEnd::FirstArrival, failure_);
         if (!from) {
             return false;
         }
         const std::optional<CalendarDate> to =
-            asked_.to ? asked_.to : OpeningPickerDate(db_, SelectLastDeparture(), failure_);
+            asked_.to ? asked_.to : OpeningPickerDate(stays_, RangeEnd::LastDeparture, failure_);
         if (!to) {
             return false;
         }
@@ -94,29 +78,21 @@ class ListedStays {
             selection.from = from_;
             selection.to = to_;
         }
-        const RangeAccess access = selection.Access(db_);
-        const FailureReporter reporter = [this](const QString& message) { failure_ = message; };
-        if (!db_.Execute(selection.Totals(access), SummaryTotalsFiller(totals_), reporter) ||
-            !db_.Execute(selection.Stays(access), stays_.Filler(), reporter)) {
-            return false;
-        }
-        // Through the arrival index the rows come in arrival order; the summary lists them by id.
-        if (access != RangeAccess::TableScan) {
-            stays_.SortById();
-        }
-        return true;
+        summary_ = stays_.Summary(selection.Filter(), KeepFailure(failure_));
+        return summary_.complete;
     }
 
-    StayListListing Listing() const { return {stays_, totals_, from_, to_}; }
+    StayListListing Listing() const {
+        return {summary_.stays, summary_.totals.value_or(SummaryTotals{}), from_, to_};
+    }
     const QString& Failure() const { return failure_; }
 
   private:
-    RegisterDatabase& db_;
+    StayRegister& stays_;
     const StaySelection& asked_;
     CalendarDate from_;
     CalendarDate to_;
-    SummaryTotals totals_;
-    StayList stays_;
+    StaySummary summary_;
     QString failure_;
 };
 
@@ -135,12 +111,12 @@ int RunListingCommand(CliArguments& arguments) {
         return ListingUsageError(arguments.Error());
     }
 
-    RegisterDatabase db;
+    FileStayRegister stays;
     QString failure;
-    if (!OpenRegister(db, *path, false, failure)) {
+    if (!OpenRegister(stays, *path, false, failure)) {
         return CommandFailure("listing", failure);
     }
-    ListedStays listed(db, selection);
+    ListedStays listed(stays, selection);
     if (!listed.Read()) {
         return CommandFailure("listing", listed.Failure());
     }

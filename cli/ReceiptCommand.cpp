@@ -4,10 +4,8 @@
 #include "cli/PrintingCommands.h"
 #include "printing/StayReceipt.h"
 #include "printing/StayReceiptFields.h"
+#include "register/FileStayRegister.h"
 #include "register/RecordId.h"
-#include "register/RegisterDatabase.h"
-#include "register/RegisterStatements.h"
-#include "register/StayList.h"
 #include "settings/SettingsStore.h"
 
 namespace {
@@ -52,23 +50,21 @@ int RunReceiptCommand(CliArguments& arguments) {
         return ReceiptUsageError("ID no válido: " + ids[0]);
     }
 
-    RegisterDatabase db;
+    FileStayRegister stays;
     QString failure;
-    if (!OpenRegister(db, *path, false, failure)) {
+    if (!OpenRegister(stays, *path, false, failure)) {
         return CommandFailure("receipt", failure);
     }
-    // The stay's cells exactly as the summary's list shows them.
-    StayList stays;
-    if (!db.Execute(SelectStay(*id), stays.Filler(),
-                    [&failure](const QString& message) { failure = message; })) {
+    const StayRead read = stays.Read(*id, KeepFailure(failure));
+    if (!read.read) {
         return CommandFailure("receipt", failure);
     }
-    if (stays.RowCount() == 0) {
+    if (!read.stay) {
         return CommandFailure("receipt",
                               QStringLiteral("no hay ninguna estancia con el número %1").arg(*id));
     }
-    const ReceiptFields fields =
-        SummaryRowFields([&stays](int column) { return stays.CellText(0, column); });
+    const ReceiptFields fields = SummaryRowFields(
+        [&read](int column) { return read.stay->CellText(StayColumns::Column(column)); });
     if (!target.Open(QStringLiteral("Factura"), QStringLiteral("el recibo"), failure)) {
         return CommandFailure("receipt", failure);
     }

@@ -2,10 +2,7 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "cli/StaySelection.h"
-#include "register/ArrivalIndex.h"
-#include "register/RegisterDatabase.h"
-#include "register/RegisterStatements.h"
-#include "register/SummaryTotals.h"
+#include "register/FileStayRegister.h"
 
 #include <QStringList>
 
@@ -47,25 +44,17 @@ struct PersonNights {
     std::optional<CalendarDate> lastArrival;
     QStringList unreadableIds; // stays without two dates or a number of persons
 
-    void Add(const RegisterRow& row, PeriodKind kind) {
-        const std::optional<CalendarDate> arrival = DateOf(row, 3);
-        const std::optional<CalendarDate> departure = DateOf(row, 4);
-        if (!arrival || !departure || row.type(5) != RegisterValueType::Integer) {
-            unreadableIds.append(row.text(0));
+    void Add(const StayOccupancy& stay, PeriodKind kind) {
+        if (!stay.arrival || !stay.departure || !stay.persons) {
+            unreadableIds.append(stay.id);
             return;
         }
-        const std::int64_t count = row.integer(5) * CountNights(*arrival, *departure);
-        byPeriod[PeriodKey(*arrival, kind)] += count;
+        const CalendarDate arrival = *stay.arrival;
+        const std::int64_t count = *stay.persons * CountNights(arrival, *stay.departure);
+        byPeriod[PeriodKey(arrival, kind)] += count;
         total += count;
-        firstArrival = std::min(firstArrival.value_or(*arrival), *arrival);
-        lastArrival = std::max(lastArrival.value_or(*arrival), *arrival);
-    }
-
-    static std::optional<CalendarDate> DateOf(const RegisterRow& row, int column) {
-        if (row.type(column) != RegisterValueType::Text) {
-            return std::nullopt;
-        }
-        return ParseIsoDate(row.bytes(column));
+        firstArrival = std::min(firstArrival.value_or(arrival), arrival);
+        lastArrival = std::max(lastArrival.value_or(arrival), arrival);
     }
 };
 
@@ -90,42 +79,29 @@ std::string PeriodLine(const std::string& label, const SummaryTotals& totals,
 
 class TotalsRun {
   public:
-    TotalsRun(RegisterDatabase& db, const StaySelection& selection)
-        : db_(db), selection_(selection) {}
+    TotalsRun(StayRegister& stays, const StaySelection& selection)
+        : stays_(stays), selection_(selection) {}
 
     // The totals of the selection, or of the stays arriving from `first` to `last` with the
-    // selection's name; each range reached the quicker way.
+    // selection's name.
     std::optional<SummaryTotals> SelectionTotals() {
-        return Totals(selection_.Totals(selection_.Access(db_)));
+        return stays_.Totals(selection_.Filter(), KeepFailure(failure_));
     }
     std::optional<SummaryTotals> PeriodTotals(CalendarDate first, CalendarDate last) {
-        return Totals(
-            SelectTotalsBetween(first, last, selection_.name, ChooseRangeAccess(db_, first, last)));
+        return stays_.Totals(StayFilter::Arrivals(first, last, selection_.name),
+                             KeepFailure(failure_));
     }
 
-    // Sums do not depend on the order the rows come in.
     bool Count(PeriodKind kind, PersonNights& nights) {
-        return db_.Execute(
-            selection_.Stays(selection_.Access(db_)),
-            [&](const RegisterRow& row) { nights.Add(row, kind); }, Reporter());
+        return stays_.ReadOccupancy(
+            selection_.Filter(), [&](const StayOccupancy& stay) { nights.Add(stay, kind); },
+            KeepFailure(failure_));
     }
 
     const QString& Failure() const { return failure_; }
 
   private:
-    std::optional<SummaryTotals> Totals(const Statement& statement) {
-        SummaryTotals totals;
-        if (!db_.Execute(statement, SummaryTotalsFiller(totals), Reporter())) {
-            return std::nullopt;
-        }
-        return totals;
-    }
-
-    FailureReporter Reporter() {
-        return [this](const QString& message) { failure_ = message; };
-    }
-
-    RegisterDatabase& db_;
+    StayRegister& stays_;
     const StaySelection& selection_;
     QString failure_;
 };
@@ -196,12 +172,12 @@ int RunTotalsCommand(CliArguments& arguments) {
         return TotalsUsageError("periodo desconocido: " + *byOption + " (month, quarter o year)");
     }
 
-    RegisterDatabase db;
+    FileStayRegister stays;
     QString failure;
-    if (!OpenRegister(db, *path, false, failure)) {
+    if (!OpenRegister(stays, *path, false, failure)) {
         return CommandFailure("totals", failure);
     }
-    TotalsRun run(db, selection);
+    TotalsRun run(stays, selection);
     if (kind) {
         return PrintByPeriod(run, selection, *kind);
     }

@@ -1,16 +1,12 @@
 #pragma once
 
+#include "register/FailureReporter.h"
 #include "register/RegisterRow.h"
 #include "register/Statement.h"
 
 #include <QString>
 
-#include <functional>
-
 struct sqlite3;
-
-// Receives SQLite's error text when a statement fails; the caller decides how to show it.
-using FailureReporter = std::function<void(const QString& message)>;
 
 // The connection to the register file. Every statement runs on its own and commits at once;
 // there is no busy handler, so a file another program is writing fails at once with "database

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "register/RecordId.h"
 #include "register/RegisterRow.h"
+#include "register/StayColumns.h"
 
 #include <QString>
 #include <QStringView>
@@ -22,8 +24,9 @@
 // as returned would show.
 class StayList {
   public:
-    enum Column { Id, Ref, Nombre, Llegada, Salida, Pax, Precio, Bruto, Iva, Total };
-    static constexpr int kColumnCount = 10;
+    using Column = StayColumns::Column;
+    using enum StayColumns::Column;
+    static constexpr int kColumnCount = StayColumns::kCount;
 
     // The heading of a column: "id", "ref", "nombre", ..., "total".
     static QStringView ColumnHeading(int column);
@@ -48,6 +51,8 @@ class StayList {
     // through DisplayDate, the amounts through DisplayAmount. Not for use from two threads at
     // once (texts made are remembered).
     QString CellText(std::size_t row, int column) const;
+    // The id of a row: the stored number, or an id kept as text read as ParseRecordId reads it.
+    std::optional<RecordId> IdOf(std::size_t row) const;
 
     // Removes the rows at the given positions (any order, repeats allowed) in one pass.
     void RemoveRows(std::span<const std::size_t> positions);

@@ -3,19 +3,14 @@
 #include "register/DisplayConversions.h"
 #include "ui/ArrivalsModel.h"
 
-#include <algorithm>
-
 namespace {
 
-enum ArrivalsColumn { kLlegada = 3, kSalida = 4, kTotal = 6 };
-
-QString CellText(const RegisterRow& row, int column) {
-    const QString text = row.text(column);
+QString CellText(const QString& text, int column) {
     switch (column) {
-    case kLlegada:
-    case kSalida:
+    case ArrivalColumns::Llegada:
+    case ArrivalColumns::Salida:
         return DisplayDate(text);
-    case kTotal:
+    case ArrivalColumns::Total:
         return DisplayAmount(text);
     default:
         return text;
@@ -24,15 +19,14 @@ QString CellText(const RegisterRow& row, int column) {
 
 } // namespace
 
-RowHandler ArrivalsRowFiller(ArrivalsModel& model) {
-    return [&model](const RegisterRow& row) {
-        const int columns = std::min(row.columnCount(), int{ArrivalsModel::kColumnCount});
+void AppendArrivals(ArrivalsModel& model, const ArrivalList& arrivals) {
+    for (const ArrivalRow& arrival : arrivals) {
         QStringList cells;
-        for (int column = 0; column < columns; ++column) {
-            cells << CellText(row, column);
+        for (int column = 0; column < ArrivalColumns::kCount; ++column) {
+            cells << CellText(arrival.texts[static_cast<std::size_t>(column)], column);
         }
         model.AppendRow(std::move(cells));
-    };
+    }
 }
 
 std::array<int, 7> ArrivalsColumnWidths(int clientWidth) {

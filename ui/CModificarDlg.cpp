@@ -1,9 +1,7 @@
 #include "ui/CModificarDlg.h"
 
 #include "register/DisplayConversions.h"
-#include "register/RecordId.h"
-#include "register/RegisterDatabase.h"
-#include "register/RegisterStatements.h"
+#include "register/StayRegister.h"
 #include "register/StoredDate.h"
 #include "ui/DialogControls.h"
 #include "ui/DialogUnits.h"
@@ -14,9 +12,6 @@
 #include <QRegularExpressionValidator>
 
 namespace {
-
-// Columns of SelectStay.
-enum StayColumn { kId, kRef, kNombre, kLlegada, kSalida, kPax, kPrecio, kBruto, kIva, kTotal };
 
 // A picker shows no date at its minimum: a stored date it cannot show leaves it blank rather
 // than showing a date the record does not hold.
@@ -52,35 +47,33 @@ CModificarDlg::CModificarDlg() : ui_(std::make_unique<Ui::CModificarDlg>()) {
 CModificarDlg::~CModificarDlg() = default;
 
 bool CModificarDlg::OnInitDialog() {
-    const std::optional<RecordId> id = ParseRecordId(recordId_);
-    if (id && database_ != nullptr &&
-        !database_->Execute(SelectStay(*id), EditorRowFiller(*this), StatementFailureBox(this))) {
-        // The stay could not be read, so its fields are empty: a save from here would blank
-        // the stored reference and name. The clerk closes the editor and opens it again.
-        ui_->edit1025->setReadOnly(true);
-        ui_->edit1026->setReadOnly(true);
+    if (recordId_ && register_ != nullptr) {
+        const StayRead read = register_->Read(*recordId_, StatementFailureBox(this));
+        if (read.stay) {
+            ShowStay(*read.stay);
+        }
+        if (!read.read) {
+            // The stay could not be read, so its fields are empty: a save from here would blank
+            // the stored reference and name. The clerk closes the editor and opens it again.
+            ui_->edit1025->setReadOnly(true);
+            ui_->edit1026->setReadOnly(true);
+        }
     }
     // After the fill, whose texts count as changes.
     ui_->button1024->setEnabled(false);
     return true;
 }
 
-RowHandler EditorRowFiller(CModificarDlg& editor) {
-    return [&editor](const RegisterRow& row) {
-        Ui::CModificarDlg& ui = *editor.ui_;
-        const auto text = [&row](int column) {
-            return column < row.columnCount() ? row.text(column) : QString();
-        };
-        ui.edit1027->setText(text(kId));
-        ui.edit1025->setText(text(kRef));
-        ui.edit1026->setText(text(kNombre));
-        ShowStoredDate(ui.date1004, text(kLlegada));
-        ShowStoredDate(ui.date1005, text(kSalida));
-        ui.edit1006->setText(text(kPax));
-        ui.edit1007->setText(DisplayGroupedAmount(text(kBruto)));
-        ui.edit1008->setText(DisplayGroupedAmount(text(kIva)));
-        ui.edit1009->setText(DisplayGroupedAmount(text(kTotal)));
-    };
+void CModificarDlg::ShowStay(const StoredStay& stay) {
+    ui_->edit1027->setText(stay.Text(StayColumns::Id));
+    ui_->edit1025->setText(stay.Text(StayColumns::Ref));
+    ui_->edit1026->setText(stay.Text(StayColumns::Nombre));
+    ShowStoredDate(ui_->date1004, stay.Text(StayColumns::Llegada));
+    ShowStoredDate(ui_->date1005, stay.Text(StayColumns::Salida));
+    ui_->edit1006->setText(stay.Text(StayColumns::Pax));
+    ui_->edit1007->setText(DisplayGroupedAmount(stay.Text(StayColumns::Bruto)));
+    ui_->edit1008->setText(DisplayGroupedAmount(stay.Text(StayColumns::Iva)));
+    ui_->edit1009->setText(DisplayGroupedAmount(stay.Text(StayColumns::Total)));
 }
 
 void CModificarDlg::OnTextChanged() {
@@ -88,10 +81,9 @@ void CModificarDlg::OnTextChanged() {
 }
 
 void CModificarDlg::OnSave() {
-    const std::optional<RecordId> id = ParseRecordId(recordId_);
-    if (id && database_ != nullptr &&
-        !database_->Execute(UpdateStayNames(ui_->edit1025->text(), ui_->edit1026->text(), *id), {},
-                            StatementFailureBox(this))) {
+    if (recordId_ && register_ != nullptr &&
+        !register_->UpdateNames(*recordId_, ui_->edit1025->text(), ui_->edit1026->text(),
+                                StatementFailureBox(this))) {
         return;
     }
     ui_->button1024->setEnabled(false);

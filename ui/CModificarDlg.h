@@ -1,13 +1,15 @@
 #pragma once
 
-#include "register/RegisterRow.h"
+#include "register/RecordId.h"
 #include "ui/PlatformDialog.h"
 
 #include <QString>
 
 #include <memory>
+#include <optional>
 
-class RegisterDatabase;
+class StayRegister;
+struct StoredStay;
 
 namespace Ui {
 class CModificarDlg;
@@ -40,9 +42,11 @@ class CModificarDlg : public PlatformDialog {
 
     // The id as a list shows it. A text that is no record id reads nothing and saves nothing:
     // the dialog shows empty fields, as for a record deleted in the meantime.
-    void SetRecordId(const QString& id) { recordId_ = id; }
+    void SetRecordId(const QString& id) { recordId_ = ParseRecordId(id); }
+    // The id a list holds for its row; none reads nothing and saves nothing.
+    void SetRecordId(std::optional<RecordId> id) { recordId_ = id; }
     // Borrowed: the editor neither opens nor closes it, and it must outlive the modal run.
-    void SetRegister(RegisterDatabase& database) { database_ = &database; }
+    void SetRegister(StayRegister& stays) { register_ = &stays; }
 
   public slots:
     // "Cerrar" and the close box.
@@ -52,15 +56,11 @@ class CModificarDlg : public PlatformDialog {
     bool OnInitDialog() override;
 
   private:
-    friend RowHandler EditorRowFiller(CModificarDlg& editor);
-
+    void ShowStay(const StoredStay& stay);
     void OnSave();
     void OnTextChanged();
 
     std::unique_ptr<Ui::CModificarDlg> ui_;
-    QString recordId_;
-    RegisterDatabase* database_ = nullptr;
+    std::optional<RecordId> recordId_;
+    StayRegister* register_ = nullptr;
 };
-
-// Fills the editor's fields from one row of the ten columns of table base.
-RowHandler EditorRowFiller(CModificarDlg& editor);

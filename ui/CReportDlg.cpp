@@ -1,11 +1,6 @@
 #include "ui/CReportDlg.h"
 
 #include "printing/RegisterListing.h"
-#include "register/ArrivalIndex.h"
-#include "register/RegisterDatabase.h"
-#include "register/RegisterStatements.h"
-#include "register/StoredDate.h"
-#include "register/SummaryTotals.h"
 #include "ui/DialogUnits.h"
 #include "ui/RecordListActions.h"
 #include "ui/ReportListingSource.h"
@@ -67,12 +62,9 @@ bool CReportDlg::OnInitDialog() {
     SetUpList();
     ConnectRecordListActions(*ui_->list1031, this, register_(), RecordListLayout::Summary,
                              {[this] { FillEveryStay(); }, [this] { AfterConfirmedDelete(); }});
-    stays_->Refill(register_(), SelectAllStays(), StatementFailureBox(this));
-    register_().Execute(SelectFirstArrival(), PickerDateFiller(*ui_->date1004),
-                        StatementFailureBox(this));
-    register_().Execute(SelectLastDeparture(), PickerDateFiller(*ui_->date1005),
-                        StatementFailureBox(this));
-    RunTotals(SelectTotals());
+    ShowSummary(StayFilter::Every());
+    OpenPickerOn(ui_->date1004, RangeEnd::FirstArrival);
+    OpenPickerOn(ui_->date1005, RangeEnd::LastDeparture);
     return true;
 }
 
@@ -109,12 +101,34 @@ void CReportDlg::SetUpList() {
 }
 
 void CReportDlg::FillEveryStay() {
-    stays_->Refill(register_(), SelectAllStays(), StatementFailureBox(this));
-    RunTotals(SelectTotals());
+    ShowSummary(StayFilter::Every());
 }
 
-void CReportDlg::RunTotals(const Statement& statement) {
-    register_().Execute(statement, TotalsFiller(*this), StatementFailureBox(this));
+void CReportDlg::ShowSummary(const StayFilter& filter) {
+    StaySummary summary = register_().Summary(filter, StatementFailureBox(this));
+    ShowTotals(summary.totals);
+    stays_->Reset(std::move(summary.stays));
+}
+
+// Totals that could not be read leave the fields as they were.
+void CReportDlg::ShowTotals(const std::optional<SummaryTotals>& totals) {
+    if (!totals) {
+        return;
+    }
+    ui_->edit1027->setText(totals->registros);
+    ui_->edit1006->setText(totals->personas);
+    ui_->edit1035->setText(totals->bruto);
+    ui_->edit1008->setText(totals->iva);
+    ui_->edit1009->setText(totals->total);
+}
+
+// A range end the picker cannot show, or none at all, leaves it on the date it has.
+void CReportDlg::OpenPickerOn(DatePicker* picker, RangeEnd end) {
+    if (const StoredRangeEnd opening =
+            SummaryOpeningDate(register_(), end, StatementFailureBox(this));
+        opening.date) {
+        picker->SetDate(*opening.date);
+    }
 }
 
 void CReportDlg::OnFilterChanged() {
@@ -123,15 +137,7 @@ void CReportDlg::OnFilterChanged() {
 }
 
 void CReportDlg::OnFiltrar() {
-    const CalendarDate from = FromDate();
-    const CalendarDate to = ToDate();
-    const QString name = ui_->edit1026->text();
-    const RangeAccess access = ChooseRangeAccess(register_(), from, to);
-    RunTotals(SelectTotalsBetween(from, to, name, access));
-    stays_->Refill(register_(), SelectStaysBetween(from, to, name, access),
-                   StatementFailureBox(this),
-                   access == RangeAccess::Planned ? StayListModel::RowOrder::ById
-                                                  : StayListModel::RowOrder::AsDelivered);
+    ShowSummary(StayFilter::Arrivals(FromDate(), ToDate(), ui_->edit1026->text()));
     // Disabled first, so that a focused "Filtrar" hands the focus on to the list.
     ui_->button1010->setEnabled(false);
     ui_->button1042->setEnabled(true);
@@ -143,9 +149,8 @@ void CReportDlg::OnImprimirListado() {
 
 void CReportDlg::AfterConfirmedDelete() {
     // The pickers' whole range, whatever name the list was narrowed to.
-    const CalendarDate from = FromDate();
-    const CalendarDate to = ToDate();
-    RunTotals(SelectTotalsBetween(from, to, {}, ChooseRangeAccess(register_(), from, to)));
+    ShowTotals(
+        register_().Totals(StayFilter::Arrivals(FromDate(), ToDate()), StatementFailureBox(this)));
 }
 
 CalendarDate CReportDlg::FromDate() const {
@@ -154,28 +159,4 @@ CalendarDate CReportDlg::FromDate() const {
 
 CalendarDate CReportDlg::ToDate() const {
     return ui_->date1005->Date();
-}
-
-RowHandler PickerDateFiller(DatePicker& picker) {
-    return [&picker](const RegisterRow& row) {
-        if (row.columnCount() != 1 || row.isNull(0)) {
-            return;
-        }
-        const std::optional<QDate> date = ReadStoredDate(row.text(0));
-        if (date && *date >= picker.minimumDate() && *date <= picker.maximumDate()) {
-            picker.SetDate(*date);
-        }
-    };
-}
-
-RowHandler TotalsFiller(CReportDlg& dialog) {
-    return [&dialog](const RegisterRow& row) {
-        const SummaryTotals totals = SummaryTotals::FromRow(row);
-        Ui::CReportDlg& ui = *dialog.ui_;
-        ui.edit1027->setText(totals.registros);
-        ui.edit1006->setText(totals.personas);
-        ui.edit1035->setText(totals.bruto);
-        ui.edit1008->setText(totals.iva);
-        ui.edit1009->setText(totals.total);
-    };
 }

@@ -1,16 +1,15 @@
 #pragma once
 
 #include "core/Dates.h"
-#include "register/RegisterRow.h"
+#include "register/StayRegister.h"
 #include "ui/PlatformDialog.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class DatePicker;
-class RegisterDatabase;
 class StayListModel;
-struct Statement;
 
 namespace Ui {
 class CReportDlg;
@@ -20,7 +19,7 @@ class CReportDlg;
 // the stays arriving between the two dates (both included) and, when a name is typed, to guest
 // names containing it. From its list the clerk reprints, corrects and deletes stays, and
 // "Imprimir Listado" prints what the dialog shows. It keeps no register of its own: each
-// statement runs on the register its owner lends at that moment. Esc never closes it.
+// operation runs on the register its owner lends at that moment. Esc never closes it.
 class CReportDlg : public PlatformDialog {
     Q_OBJECT
   public:
@@ -37,8 +36,8 @@ class CReportDlg : public PlatformDialog {
     static constexpr int kTotalEdit = 1009;
     static constexpr int kList = 1031;
 
-    // The owner's register, asked for each time a statement runs.
-    using RegisterAccess = std::function<RegisterDatabase&()>;
+    // The owner's register, asked for each time the dialog reads or changes it.
+    using RegisterAccess = std::function<StayRegister&()>;
 
     explicit CReportDlg(RegisterAccess registerAccess, QWidget* parent = nullptr);
     ~CReportDlg() override;
@@ -47,11 +46,11 @@ class CReportDlg : public PlatformDialog {
     bool OnInitDialog() override;
 
   private:
-    friend RowHandler TotalsFiller(CReportDlg& dialog);
-
     void SetUpList();
     void FillEveryStay();
-    void RunTotals(const Statement& statement);
+    void ShowSummary(const StayFilter& filter);
+    void ShowTotals(const std::optional<SummaryTotals>& totals);
+    void OpenPickerOn(DatePicker* picker, RangeEnd end);
     void OnFilterChanged();
     void OnFiltrar();
     void OnImprimirListado();
@@ -64,10 +63,3 @@ class CReportDlg : public PlatformDialog {
     RegisterAccess register_;
     StayListModel* stays_;
 };
-
-// Sets the picker to the date of a row of one value, read as the register stores dates; a row
-// of more values, a NULL or a text that makes no date the picker can show leave it as it was.
-RowHandler PickerDateFiller(DatePicker& picker);
-
-// Fills the five totals fields from the row of SelectTotals or SelectTotalsBetween.
-RowHandler TotalsFiller(CReportDlg& dialog);

@@ -2,8 +2,6 @@
 
 #include "core/Categories.h"
 #include "core/Clock.h"
-#include "register/ArrivalIndex.h"
-#include "register/RegisterStatements.h"
 #include "settings/CAjustesDlg.h"
 #include "settings/SettingsReaders.h"
 #include "ui/ArrivalsModel.h"
@@ -129,8 +127,8 @@ bool CTasvelDlg::OnInitDialog() {
 
     // Without a register the window still serves, with no category applied.
     if (OpenRegister()) {
-        db_.Execute(CreateBaseTable(), {}, StatementFailureBox(nullptr));
-        PrepareArrivalIndex(db_);
+        db_.PrepareStays(FileStayRegister::TableCreation::CreateMissing,
+                         StatementFailureBox(nullptr));
         InsertArrivalsColumns();
         FillTodaysArrivals();
         AskForCategoryUntilValid();
@@ -197,7 +195,7 @@ void CTasvelDlg::OnSalir() {
 void CTasvelDlg::OnResumen() {
     // The summary works on this window's register, asked for each time it runs a statement.
     // This window's own list is not refreshed afterwards.
-    CReportDlg summary([this]() -> RegisterDatabase& { return Register(); }, this);
+    CReportDlg summary([this]() -> StayRegister& { return Register(); }, this);
     summary.DoModal();
 }
 
@@ -223,8 +221,7 @@ void CTasvelDlg::InsertArrivalsColumns() {
 }
 
 void CTasvelDlg::FillTodaysArrivals() {
-    db_.Execute(SelectArrivalsOn(Today()), ArrivalsRowFiller(*arrivals_),
-                StatementFailureBox(this));
+    AppendArrivals(*arrivals_, db_.ArrivalsOn(Today(), StatementFailureBox(this)));
 }
 
 void CTasvelDlg::RefreshTodaysArrivals() {

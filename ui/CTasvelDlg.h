@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Dates.h"
-#include "register/RegisterDatabase.h"
+#include "register/FileStayRegister.h"
 #include "ui/PlatformDialog.h"
 
 #include <QIcon>
@@ -49,8 +49,8 @@ class CTasvelDlg : public PlatformDialog {
     // Empties today's arrivals and fills the list again for today's date as it is now.
     void RefreshTodaysArrivals();
 
-    // The register connection; the dialogs opened from this window work on it.
-    RegisterDatabase& Register() { return db_; }
+    // The register; the dialogs opened from this window work on it.
+    FileStayRegister& Register() { return db_; }
 
     // Every way the window ends passes here; the register is closed first.
     void done(int result) override;
@@ -104,5 +104,5 @@ class CTasvelDlg : public PlatformDialog {
     double total_ = 0.0;
     QString refText_;
     QString nameText_;
-    RegisterDatabase db_;
+    FileStayRegister db_;
 };

@@ -8,7 +8,7 @@
 #include "core/TaxQuote.h"
 #include "printing/StayReceipt.h"
 #include "printing/StayReceiptFields.h"
-#include "register/RegisterStatements.h"
+#include "register/StayRecord.h"
 #include "res/StringTable.h"
 #include "settings/SaveRequirements.h"
 #include "settings/SettingsReaders.h"
@@ -73,18 +73,12 @@ void CTasvelDlg::OnGuardar() {
     refText_ = ui_->edit1025->text();
     nameText_ = ui_->edit1026->text();
 
-    StayRecord stay;
-    stay.ref = refText_;
-    stay.nombre = nameText_;
-    stay.llegada = arrival_;
-    stay.salida = departure_;
-    stay.pax = persons_;
-    stay.precio = rate_; // the rate in force now, even if it changed since "calcular"
-    stay.bruto = bruto_;
-    stay.iva = iva_;
-    stay.total = total_;
+    // The rate in force now, even if it changed since "calcular".
+    const TaxQuote quote{.nights = nights_, .bruto = bruto_, .iva = iva_, .total = total_};
+    const StayRecord stay =
+        NewStayRecord(refText_, nameText_, arrival_, departure_, persons_, rate_, quote);
     // A failed insert keeps the form as it is, so "guardar" can simply be pressed again.
-    if (!db_.Execute(InsertStay(stay), {}, StatementFailureBox(this))) {
+    if (!db_.Insert(stay, StatementFailureBox(this))) {
         return;
     }
 

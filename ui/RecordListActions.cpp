@@ -2,8 +2,7 @@
 
 #include "printing/StayReceipt.h"
 #include "register/RecordId.h"
-#include "register/RegisterDatabase.h"
-#include "register/RegisterStatements.h"
+#include "register/StayRegister.h"
 #include "ui/CModificarDlg.h"
 #include "ui/RecordListReceipt.h"
 #include "ui/StatementFailureBox.h"
@@ -41,10 +40,10 @@ QString DeleteQuestion(int rows) {
 // Takes a list's right clicks and Delete key to the actions.
 class RecordListWiring : public QObject {
   public:
-    RecordListWiring(QAbstractItemView& view, QWidget* owner, RegisterDatabase& database,
+    RecordListWiring(QAbstractItemView& view, QWidget* owner, StayRegister& stays,
                      RecordListLayout layout, RecordListHooks hooks)
-        : QObject(&view), view_(view), viewport_(view.viewport()), owner_(owner),
-          database_(database), layout_(layout), hooks_(std::move(hooks)) {
+        : QObject(&view), view_(view), viewport_(view.viewport()), owner_(owner), stays_(stays),
+          layout_(layout), hooks_(std::move(hooks)) {
         view.installEventFilter(this);
         view.viewport()->installEventFilter(this);
     }
@@ -53,14 +52,14 @@ class RecordListWiring : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == &view_ && event->type() == QEvent::KeyPress &&
             static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-            if (DeleteSelectedRows(view_, owner_, database_) && hooks_.afterConfirmedDelete) {
+            if (DeleteSelectedRows(view_, owner_, stays_) && hooks_.afterConfirmedDelete) {
                 hooks_.afterConfirmedDelete();
             }
             return true;
         }
         if (watched == viewport_ && event->type() == QEvent::ContextMenu &&
             static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Mouse) {
-            RunRecordMenu(view_, owner_, database_, layout_, hooks_);
+            RunRecordMenu(view_, owner_, stays_, layout_, hooks_);
             return true;
         }
         return false;
@@ -72,7 +71,7 @@ class RecordListWiring : public QObject {
     // and the list can no longer be asked for it.
     const QWidget* viewport_;
     QWidget* owner_;
-    RegisterDatabase& database_;
+    StayRegister& stays_;
     RecordListLayout layout_;
     RecordListHooks hooks_;
 };
@@ -117,7 +116,7 @@ std::vector<PopupMenuItem> RecordMenuItems(int selectedRows) {
     };
 }
 
-bool DeleteSelectedRows(QAbstractItemView& view, QWidget* owner, RegisterDatabase& database) {
+bool DeleteSelectedRows(QAbstractItemView& view, QWidget* owner, StayRegister& stays) {
     const int rows = SelectedRowCount(view);
     if (rows == 0 ||
         Dialogs().ShowMessageBox(owner, DeleteQuestion(rows), QStringLiteral("Confirmar Borrado"),
@@ -142,7 +141,7 @@ bool DeleteSelectedRows(QAbstractItemView& view, QWidget* owner, RegisterDatabas
         for (int row = top; row <= bottom; ++row) {
             // The list only holds ids the register gave; anything else deletes nothing.
             if (const std::optional<RecordId> id = ParseRecordId(CellText(model, row, 0))) {
-                database.Execute(DeleteStay(*id), {}, StatementFailureBox(owner));
+                stays.Delete(*id, StatementFailureBox(owner));
             }
         }
     }
@@ -152,7 +151,7 @@ bool DeleteSelectedRows(QAbstractItemView& view, QWidget* owner, RegisterDatabas
     return true;
 }
 
-void PrintSelectedRow(const QAbstractItemView& view, QWidget* owner, RegisterDatabase& database,
+void PrintSelectedRow(const QAbstractItemView& view, QWidget* owner, StayRegister& stays,
                       RecordListLayout layout) {
     const int row = FirstSelectedRow(view);
     if (row < 0) {
@@ -160,40 +159,40 @@ void PrintSelectedRow(const QAbstractItemView& view, QWidget* owner, RegisterDat
     }
     const QAbstractItemModel& model = *view.model();
     PrintStayReceipt(layout == RecordListLayout::TodaysArrivals
-                         ? TodaysArrivalsReceipt(model, row, owner, database)
+                         ? TodaysArrivalsReceipt(model, row, owner, stays)
                          : SummaryReceipt(model, row));
 }
 
-void EditSelectedRow(const QAbstractItemView& view, RegisterDatabase& database) {
+void EditSelectedRow(const QAbstractItemView& view, StayRegister& stays) {
     const int row = FirstSelectedRow(view);
     if (row < 0) {
         return;
     }
     CModificarDlg editor;
     editor.SetRecordId(CellText(*view.model(), row, 0));
-    editor.SetRegister(database);
+    editor.SetRegister(stays);
     editor.DoModal();
 }
 
-void RunRecordMenu(QAbstractItemView& view, QWidget* owner, RegisterDatabase& database,
+void RunRecordMenu(QAbstractItemView& view, QWidget* owner, StayRegister& stays,
                    RecordListLayout layout, const RecordListHooks& hooks) {
     const int rows = SelectedRowCount(view);
     switch (Dialogs().TrackPopupMenu(owner, RecordMenuItems(rows), QCursor::pos())) {
     case kMenuImprimir:
         if (rows == 1) {
-            PrintSelectedRow(view, owner, database, layout);
+            PrintSelectedRow(view, owner, stays, layout);
         }
         break;
     case kMenuModificar:
         if (rows == 1) {
-            EditSelectedRow(view, database);
+            EditSelectedRow(view, stays);
             if (hooks.afterEdit) {
                 hooks.afterEdit();
             }
         }
         break;
     case kMenuBorrar:
-        if (DeleteSelectedRows(view, owner, database) && hooks.afterConfirmedDelete) {
+        if (DeleteSelectedRows(view, owner, stays) && hooks.afterConfirmedDelete) {
             hooks.afterConfirmedDelete();
         }
         break;
@@ -202,7 +201,7 @@ void RunRecordMenu(QAbstractItemView& view, QWidget* owner, RegisterDatabase& da
     }
 }
 
-void ConnectRecordListActions(QAbstractItemView& view, QWidget* owner, RegisterDatabase& database,
+void ConnectRecordListActions(QAbstractItemView& view, QWidget* owner, StayRegister& stays,
                               RecordListLayout layout, RecordListHooks hooks) {
-    new RecordListWiring(view, owner, database, layout, std::move(hooks));
+    new RecordListWiring(view, owner, stays, layout, std::move(hooks));
 }

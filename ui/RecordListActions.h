@@ -10,7 +10,7 @@
 class QAbstractItemModel;
 class QAbstractItemView;
 class QWidget;
-class RegisterDatabase;
+class StayRegister;
 
 // What the clerk does with stays listed in the main window's arrivals and in the summary:
 // print a stay's receipt again, open it in the record editor, delete the selected stays. The
@@ -41,14 +41,14 @@ std::vector<PopupMenuItem> RecordMenuItems(int selectedRows);
 // Asks "¿Borrar n registros?" and on Yes deletes the selected stays one by one from the top,
 // each removed from the list even when its statement failed (the failure shown in a box owned
 // by owner). True when the clerk confirmed; with nothing selected nothing is asked.
-bool DeleteSelectedRows(QAbstractItemView& view, QWidget* owner, RegisterDatabase& database);
+bool DeleteSelectedRows(QAbstractItemView& view, QWidget* owner, StayRegister& stays);
 
 // Prints the receipt of the topmost selected row.
-void PrintSelectedRow(const QAbstractItemView& view, QWidget* owner, RegisterDatabase& database,
+void PrintSelectedRow(const QAbstractItemView& view, QWidget* owner, StayRegister& stays,
                       RecordListLayout layout);
 
 // Opens the topmost selected row in the record editor and returns when it closes.
-void EditSelectedRow(const QAbstractItemView& view, RegisterDatabase& database);
+void EditSelectedRow(const QAbstractItemView& view, StayRegister& stays);
 
 // The owner's own follow-ups: after the editor closes (however it closed), and after a
 // deletion the clerk confirmed.
@@ -58,11 +58,11 @@ struct RecordListHooks {
 };
 
 // Shows the context menu at the pointer, owned by owner, and carries out the chosen item.
-void RunRecordMenu(QAbstractItemView& view, QWidget* owner, RegisterDatabase& database,
+void RunRecordMenu(QAbstractItemView& view, QWidget* owner, StayRegister& stays,
                    RecordListLayout layout, const RecordListHooks& hooks);
 
 // Wires the list to the actions for as long as it lives: a right click in the list runs the
 // context menu, the Delete key (whatever modifiers are held) deletes the selected stays. The
 // register must outlive the list.
-void ConnectRecordListActions(QAbstractItemView& view, QWidget* owner, RegisterDatabase& database,
+void ConnectRecordListActions(QAbstractItemView& view, QWidget* owner, StayRegister& stays,
                               RecordListLayout layout, RecordListHooks hooks);

@@ -2,8 +2,7 @@
 
 #include "register/DisplayConversions.h"
 #include "register/RecordId.h"
-#include "register/RegisterDatabase.h"
-#include "register/RegisterStatements.h"
+#include "register/StayRegister.h"
 #include "ui/RecordListActions.h"
 #include "ui/StatementFailureBox.h"
 
@@ -18,16 +17,13 @@ StayCellText RowCells(const QAbstractItemModel& model, int row) {
 } // namespace
 
 ReceiptFields TodaysArrivalsReceipt(const QAbstractItemModel& model, int row, QWidget* owner,
-                                    RegisterDatabase& database) {
+                                    StayRegister& stays) {
     ReceiptFields fields = ListedStayFields(RowCells(model, row));
     fields.total = CellText(model, row, 6);
     if (const std::optional<RecordId> id = ParseRecordId(CellText(model, row, 0))) {
-        QString gross;
-        QString vat;
-        database.Execute(SelectGross(*id), SingleValueReader(gross), StatementFailureBox(owner));
-        database.Execute(SelectVat(*id), SingleValueReader(vat), StatementFailureBox(owner));
-        fields.gross = DisplayAmount(gross);
-        fields.vat = DisplayAmount(vat);
+        const StoredGrossAndVat stored = stays.GrossAndVat(*id, StatementFailureBox(owner));
+        fields.gross = DisplayAmount(stored.gross);
+        fields.vat = DisplayAmount(stored.vat);
     }
     return fields;
 }

@@ -5,7 +5,7 @@
 
 class QAbstractItemModel;
 class QWidget;
-class RegisterDatabase;
+class StayRegister;
 
 // Receipts of stays listed in the main window's arrivals and in the summary, taken from a row's
 // cells as the list shows them.
@@ -14,7 +14,7 @@ class RegisterDatabase;
 // are read from the register, their failures shown in boxes owned by owner; a stay no longer
 // in the register leaves both empty, and so does an id that is no record id.
 ReceiptFields TodaysArrivalsReceipt(const QAbstractItemModel& model, int row, QWidget* owner,
-                                    RegisterDatabase& database);
+                                    StayRegister& stays);
 
 // A row of the summary (id, ref, nombre, llegada, salida, pax, precio, bruto, iva, total):
 // every value from the cells, the register is not read.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "register/RegisterDatabase.h"
+#include "register/FailureReporter.h"
 
 class QWidget;
 

@@ -2,18 +2,13 @@
 
 #include <limits>
 #include <numeric>
+#include <utility>
 #include <vector>
 
-bool StayListModel::Refill(RegisterDatabase& database, const Statement& statement,
-                           const FailureReporter& reportFailure, RowOrder order) {
+void StayListModel::Reset(StayList stays) {
     beginResetModel();
-    stays_.Clear();
-    const bool done = database.Execute(statement, stays_.Filler(), reportFailure);
-    if (order == RowOrder::ById) {
-        stays_.SortById();
-    }
+    stays_ = std::move(stays);
     endResetModel();
-    return done;
 }
 
 int StayListModel::rowCount(const QModelIndex& parent) const {

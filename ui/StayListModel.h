@@ -1,6 +1,5 @@
 #pragma once
 
-#include "register/RegisterDatabase.h"
 #include "register/StayList.h"
 
 #include <QAbstractTableModel>
@@ -13,17 +12,8 @@ class StayListModel : public QAbstractTableModel {
   public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    // The order a refill leaves the rows in.
-    enum class RowOrder {
-        AsDelivered, // as the statement yields them
-        ById,        // ascending id, for a statement served through an index
-    };
-
-    // Empties the list and fills it with the rows of `statement` (the ten columns of table
-    // base). A failure goes to `reportFailure`; the rows delivered before it stay. False on
-    // failure.
-    bool Refill(RegisterDatabase& database, const Statement& statement,
-                const FailureReporter& reportFailure, RowOrder order = RowOrder::AsDelivered);
+    // Replaces the rows with `stays`, in their order.
+    void Reset(StayList stays);
 
     const StayList& Stays() const { return stays_; }
 

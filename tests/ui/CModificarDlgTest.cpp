@@ -65,7 +65,7 @@ class CModificarDlgTest : public StoredStaysTest {
         ops_.QueueModalScript(std::move(script));
         CModificarDlg editor;
         editor.SetRecordId(id);
-        editor.SetRegister(db_);
+        editor.SetRegister(register_);
         EXPECT_EQ(editor.DoModal(), DialogResult::Cancel);
     }
     void RunEditor(ScriptedDialogOps::ModalScript script) {

@@ -79,7 +79,7 @@ class CReportDlgTest : public StoredStaysTest {
     }
 
     void Open() {
-        dialog_ = std::make_unique<CReportDlg>([this]() -> RegisterDatabase& { return db_; });
+        dialog_ = std::make_unique<CReportDlg>([this]() -> StayRegister& { return register_; });
         dialog_->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog_.get()));
     }
