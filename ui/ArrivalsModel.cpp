@@ -1,5 +1,7 @@
 #include "ui/ArrivalsModel.h"
 
+#include "ui/RecordIdRole.h"
+
 #include <array>
 
 namespace {
@@ -22,11 +24,11 @@ void ArrivalsModel::InsertColumns() {
     endInsertColumns();
 }
 
-void ArrivalsModel::AppendRow(QStringList cells) {
+void ArrivalsModel::AppendRow(QStringList cells, std::optional<RecordId> id) {
     cells.resize(kColumnCount);
     const int row = static_cast<int>(rows_.size());
     beginInsertRows({}, row, row);
-    rows_.push_back(std::move(cells));
+    rows_.push_back({std::move(cells), id});
     endInsertRows();
 }
 
@@ -48,10 +50,14 @@ int ArrivalsModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant ArrivalsModel::data(const QModelIndex& index, int role) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid) || role != Qt::DisplayRole) {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid)) {
         return {};
     }
-    return rows_[static_cast<std::size_t>(index.row())].at(index.column());
+    const Row& row = rows_[static_cast<std::size_t>(index.row())];
+    if (role == kRecordIdRole) {
+        return row.id ? QVariant(qlonglong{*row.id}) : QVariant();
+    }
+    return role == Qt::DisplayRole ? QVariant(row.cells.at(index.column())) : QVariant();
 }
 
 QVariant ArrivalsModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "register/RecordId.h"
+
 #include <QAbstractTableModel>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 // The rows of today's arrivals as the list shows them: one text per cell, seven columns "id",
@@ -19,8 +22,9 @@ class ArrivalsModel : public QAbstractTableModel {
     void InsertColumns();
     bool HasColumns() const { return hasColumns_; }
 
-    // Appends a row of kColumnCount cell texts (missing cells are empty, extra ones ignored).
-    void AppendRow(QStringList cells);
+    // Appends a row of kColumnCount cell texts (missing cells are empty, extra ones ignored)
+    // with the stay's record id, given by kRecordIdRole.
+    void AppendRow(QStringList cells, std::optional<RecordId> id = std::nullopt);
     void RemoveAllRows();
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -32,6 +36,10 @@ class ArrivalsModel : public QAbstractTableModel {
     bool removeRows(int row, int count, const QModelIndex& parent = {}) override;
 
   private:
-    std::vector<QStringList> rows_;
+    struct Row {
+        QStringList cells;
+        std::optional<RecordId> id;
+    };
+    std::vector<Row> rows_;
     bool hasColumns_ = false;
 };

@@ -25,7 +25,7 @@ void AppendArrivals(ArrivalsModel& model, const ArrivalList& arrivals) {
         for (int column = 0; column < ArrivalColumns::kCount; ++column) {
             cells << CellText(arrival.texts[static_cast<std::size_t>(column)], column);
         }
-        model.AppendRow(std::move(cells));
+        model.AppendRow(std::move(cells), arrival.id);
     }
 }
 

@@ -1,9 +1,9 @@
 #include "ui/RecordListActions.h"
 
 #include "printing/StayReceipt.h"
-#include "register/RecordId.h"
 #include "register/StayRegister.h"
 #include "ui/CModificarDlg.h"
+#include "ui/RecordIdRole.h"
 #include "ui/RecordListReceipt.h"
 #include "ui/StatementFailureBox.h"
 
@@ -140,7 +140,7 @@ bool DeleteSelectedRows(QAbstractItemView& view, QWidget* owner, StayRegister& s
     for (const auto& [top, bottom] : blocks) {
         for (int row = top; row <= bottom; ++row) {
             // The list only holds ids the register gave; anything else deletes nothing.
-            if (const std::optional<RecordId> id = ParseRecordId(CellText(model, row, 0))) {
+            if (const std::optional<RecordId> id = RowRecordId(model, row)) {
                 stays.Delete(*id, StatementFailureBox(owner));
             }
         }
@@ -169,7 +169,7 @@ void EditSelectedRow(const QAbstractItemView& view, StayRegister& stays) {
         return;
     }
     CModificarDlg editor;
-    editor.SetRecordId(CellText(*view.model(), row, 0));
+    editor.SetRecordId(RowRecordId(*view.model(), row));
     editor.SetRegister(stays);
     editor.DoModal();
 }

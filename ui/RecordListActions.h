@@ -14,8 +14,8 @@ class StayRegister;
 
 // What the clerk does with stays listed in the main window's arrivals and in the summary:
 // print a stay's receipt again, open it in the record editor, delete the selected stays. The
-// actions read the rows' texts from the list (column 0 holds the id) and act on the selection,
-// never on the row under the pointer.
+// actions read the rows' texts from the list, the stay's id by kRecordIdRole, and act on the
+// selection, never on the row under the pointer.
 
 // Which list the rows come from: their columns differ.
 enum class RecordListLayout {

@@ -1,8 +1,8 @@
 #include "ui/RecordListReceipt.h"
 
 #include "register/DisplayConversions.h"
-#include "register/RecordId.h"
 #include "register/StayRegister.h"
+#include "ui/RecordIdRole.h"
 #include "ui/RecordListActions.h"
 #include "ui/StatementFailureBox.h"
 
@@ -19,8 +19,8 @@ StayCellText RowCells(const QAbstractItemModel& model, int row) {
 ReceiptFields TodaysArrivalsReceipt(const QAbstractItemModel& model, int row, QWidget* owner,
                                     StayRegister& stays) {
     ReceiptFields fields = ListedStayFields(RowCells(model, row));
-    fields.total = CellText(model, row, 6);
-    if (const std::optional<RecordId> id = ParseRecordId(CellText(model, row, 0))) {
+    fields.total = CellText(model, row, ArrivalColumns::Total);
+    if (const std::optional<RecordId> id = RowRecordId(model, row)) {
         const StoredGrossAndVat stored = stays.GrossAndVat(*id, StatementFailureBox(owner));
         fields.gross = DisplayAmount(stored.gross);
         fields.vat = DisplayAmount(stored.vat);

@@ -12,7 +12,7 @@ class StayRegister;
 
 // A row of today's arrivals (id, ref, nombre, llegada, salida, p., total). Gross tax and IVA
 // are read from the register, their failures shown in boxes owned by owner; a stay no longer
-// in the register leaves both empty, and so does an id that is no record id.
+// in the register leaves both empty, and so does a row without a record id.
 ReceiptFields TodaysArrivalsReceipt(const QAbstractItemModel& model, int row, QWidget* owner,
                                     StayRegister& stays);
 

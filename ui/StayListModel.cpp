@@ -1,5 +1,7 @@
 #include "ui/StayListModel.h"
 
+#include "ui/RecordIdRole.h"
+
 #include <limits>
 #include <numeric>
 #include <utility>
@@ -22,10 +24,15 @@ int StayListModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant StayListModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount()) {
+    if (!index.isValid() || index.row() >= rowCount()) {
         return {};
     }
-    return stays_.CellText(static_cast<std::size_t>(index.row()), index.column());
+    const auto row = static_cast<std::size_t>(index.row());
+    if (role == kRecordIdRole) {
+        const std::optional<RecordId> id = stays_.IdOf(row);
+        return id ? QVariant(qlonglong{*id}) : QVariant();
+    }
+    return role == Qt::DisplayRole ? QVariant(stays_.CellText(row, index.column())) : QVariant();
 }
 
 QVariant StayListModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -6,7 +6,8 @@
 
 // The summary's list of stays for a table view: the rows kept compactly in a StayList, each
 // cell's text made only when the view shows it, so a register of a million stays opens and
-// scrolls at once. Headings "id" to "total"; rows can be removed.
+// scrolls at once. Headings "id" to "total"; each row's record id by kRecordIdRole; rows can be
+// removed.
 class StayListModel : public QAbstractTableModel {
     Q_OBJECT
   public:

@@ -2,6 +2,7 @@
 
 #include "register/RegisterStatements.h"
 #include "tests/ui/StoredStays.h"
+#include "ui/RecordIdRole.h"
 #include "ui/RecordListActions.h"
 
 #include <QAbstractItemModelTester>
@@ -104,6 +105,17 @@ TEST_F(StayListModelTest, RowsAreRemovedAndOutOfRangeRemovalsRefused) {
     EXPECT_FALSE(model_.removeRows(0, 0));
     EXPECT_EQ(Ids(), QStringList({"1", "4"}));
     EXPECT_EQ(CellText(model_, 1, 2), "N3");
+}
+
+TEST_F(StayListModelTest, EveryCellOfARowGivesTheStaysRecordId) {
+    ASSERT_TRUE(Refill(SelectAllStays()));
+    ASSERT_TRUE(model_.removeRow(0));
+    for (int row = 0; row < model_.rowCount(); ++row) {
+        for (const int column : {0, 9}) {
+            EXPECT_EQ(model_.index(row, column).data(kRecordIdRole).toLongLong(), row + 2);
+        }
+        EXPECT_EQ(RowRecordId(model_, row), row + 2);
+    }
 }
 
 } // namespace
