@@ -2,11 +2,11 @@
 
 #include "core/Categories.h"
 #include "core/Clock.h"
-#include "settings/CAjustesDlg.h"
 #include "settings/SettingsReaders.h"
 #include "ui/ArrivalsModel.h"
 #include "ui/ArrivalsRowFiller.h"
 #include "ui/CAboutDlg.h"
+#include "ui/CAjustesDlg.h"
 #include "ui/CReportDlg.h"
 #include "ui/DialogControls.h"
 #include "ui/DialogUnits.h"

@@ -1,4 +1,4 @@
-#include "settings/CAjustesDlg.h"
+#include "ui/CAjustesDlg.h"
 
 #include "core/Categories.h"
 #include "settings/SettingsStore.h"
