@@ -1,5 +1,5 @@
-#include "ui/CTasvelApp.h"
-#include "ui/SpanishTranslations.h"
+#include "ui/mainwindow/CTasvelApp.h"
+#include "ui/platform/SpanishTranslations.h"
 
 #include <QApplication>
 

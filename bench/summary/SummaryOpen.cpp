@@ -13,9 +13,9 @@
 #include "register/FileStayRegister.h"
 #include "register/StayList.h"
 #include "register/SummaryTotals.h"
-#include "ui/CReportDlg.h"
-#include "ui/ControlById.h"
-#include "ui/DatePicker.h"
+#include "ui/platform/ControlById.h"
+#include "ui/platform/DatePicker.h"
+#include "ui/summary/CReportDlg.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

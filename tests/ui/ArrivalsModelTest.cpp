@@ -1,6 +1,6 @@
-#include "ui/ArrivalsModel.h"
-#include "ui/ArrivalsRowFiller.h"
-#include "ui/RecordIdRole.h"
+#include "ui/mainwindow/ArrivalsModel.h"
+#include "ui/mainwindow/ArrivalsRowFiller.h"
+#include "ui/records/RecordIdRole.h"
 
 #include <QSignalSpy>
 

@@ -1,11 +1,11 @@
-#include "ui/CAjustesDlg.h"
+#include "ui/settings_dialog/CAjustesDlg.h"
 
 #include "core/Categories.h"
 #include "tests/support/RawSettings.h"
 #include "tests/support/ScriptedDialogOps.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UserInput.h"
-#include "ui/ControlById.h"
+#include "ui/platform/ControlById.h"
 
 #include <QApplication>
 #include <QCheckBox>

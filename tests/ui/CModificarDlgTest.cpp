@@ -1,11 +1,11 @@
-#include "ui/CModificarDlg.h"
+#include "ui/records/CModificarDlg.h"
 
 #include "core/Clock.h"
 #include "register/RegisterStatements.h"
 #include "tests/support/UserInput.h"
 #include "tests/ui/StoredStays.h"
-#include "ui/ControlById.h"
-#include "ui/DatePicker.h"
+#include "ui/platform/ControlById.h"
+#include "ui/platform/DatePicker.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "ui/CReportDlg.h"
+#include "ui/summary/CReportDlg.h"
 
 #include "core/Clock.h"
 #include "printing/StayReceipt.h"
@@ -7,11 +7,11 @@
 #include "tests/support/UserInput.h"
 #include "tests/ui/PrintedReceipt.h"
 #include "tests/ui/StoredStays.h"
-#include "ui/CModificarDlg.h"
-#include "ui/ControlById.h"
-#include "ui/DatePicker.h"
-#include "ui/DialogUnits.h"
-#include "ui/RecordListActions.h"
+#include "ui/platform/ControlById.h"
+#include "ui/platform/DatePicker.h"
+#include "ui/platform/DialogUnits.h"
+#include "ui/records/CModificarDlg.h"
+#include "ui/records/RecordListActions.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "tests/support/UserInput.h"
 #include "tests/ui/MainWindowFixture.h"
-#include "ui/ControlById.h"
-#include "ui/DatePicker.h"
+#include "ui/platform/ControlById.h"
+#include "ui/platform/DatePicker.h"
 
 #include <QAction>
 #include <QApplication>

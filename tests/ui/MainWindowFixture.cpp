@@ -3,8 +3,8 @@
 #include "core/Clock.h"
 #include "tests/register/RegisterTestSupport.h"
 #include "tests/support/UserInput.h"
-#include "ui/ControlById.h"
-#include "ui/DatePicker.h"
+#include "ui/platform/ControlById.h"
+#include "ui/platform/DatePicker.h"
 
 #include <QLabel>
 #include <QLineEdit>

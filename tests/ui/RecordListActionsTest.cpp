@@ -1,4 +1,4 @@
-#include "ui/RecordListActions.h"
+#include "ui/records/RecordListActions.h"
 
 #include "printing/StayReceipt.h"
 #include "register/DisplayConversions.h"
@@ -7,9 +7,9 @@
 #include "tests/ui/PrintedReceipt.h"
 #include "tests/ui/StoredStays.h"
 #include "tests/ui/TextRowsModel.h"
-#include "ui/CModificarDlg.h"
-#include "ui/ControlById.h"
-#include "ui/RecordListReceipt.h"
+#include "ui/platform/ControlById.h"
+#include "ui/records/CModificarDlg.h"
+#include "ui/records/RecordListReceipt.h"
 
 #include <QHeaderView>
 #include <QLineEdit>

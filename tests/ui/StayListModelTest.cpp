@@ -1,9 +1,9 @@
-#include "ui/StayListModel.h"
+#include "ui/summary/StayListModel.h"
 
 #include "register/RegisterStatements.h"
 #include "tests/ui/StoredStays.h"
-#include "ui/RecordIdRole.h"
-#include "ui/RecordListActions.h"
+#include "ui/records/RecordIdRole.h"
+#include "ui/records/RecordListActions.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

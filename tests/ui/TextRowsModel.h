@@ -1,7 +1,7 @@
 #pragma once
 
 #include "register/RecordId.h"
-#include "ui/RecordIdRole.h"
+#include "ui/records/RecordIdRole.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>

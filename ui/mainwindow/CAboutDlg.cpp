@@ -1,0 +1,17 @@
+#include "ui/mainwindow/CAboutDlg.h"
+
+#include "ui/mainwindow/ProgramResources.h"
+#include "ui/platform/DialogUnits.h"
+
+#include "ui_CAboutDlg.h"
+
+CAboutDlg::CAboutDlg(QWidget* parent)
+    : PlatformDialog(parent), ui_(std::make_unique<Ui::CAboutDlg>()) {
+    InitProgramResources();
+    ApplyDialogTemplateFont(this);
+    ui_->setupUi(this);
+    ui_->labelIcon->setPixmap(ProgramIcon().pixmap(32, 32));
+    connect(ui_->button1, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+CAboutDlg::~CAboutDlg() = default;
