@@ -1,7 +1,7 @@
 #include "app/InstallCheck.h"
 #include "res/ProgramVersion.h"
-#include "ui/CTasvelApp.h"
-#include "ui/SpanishTranslations.h"
+#include "ui/mainwindow/CTasvelApp.h"
+#include "ui/platform/SpanishTranslations.h"
 
 #include <QApplication>
 #include <QGuiApplication>

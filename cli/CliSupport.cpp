@@ -2,9 +2,7 @@
 
 #include "cli/Commands.h"
 #include "core/Amounts.h"
-#include "register/ArrivalIndex.h"
-#include "register/RegisterDatabase.h"
-#include "register/RegisterStatements.h"
+#include "register/FileStayRegister.h"
 #include "settings/SettingsReaders.h"
 #include "settings/SettingsStore.h"
 
@@ -108,15 +106,12 @@ std::optional<QString> TakeRegisterPath(CliArguments& arguments) {
     return path;
 }
 
-std::optional<long long> QueryInteger(RegisterDatabase& db, const char* sql, QString& failure) {
-    std::optional<long long> value;
-    db.Execute(
-        {sql, {}}, [&value](const RegisterRow& row) { value = row.integer(0); },
-        [&failure](const QString& message) { failure = message; });
-    return value;
+FailureReporter KeepFailure(QString& failure) {
+    return [&failure](const QString& message) { failure = message; };
 }
 
-bool OpenRegister(RegisterDatabase& db, const QString& path, bool createIfMissing, QString& error) {
+bool OpenRegister(FileStayRegister& stays, const QString& path, bool createIfMissing,
+                  QString& error) {
     const QFileInfo file(path);
     if (!createIfMissing && !file.exists()) {
         error = QStringLiteral("no existe el registro %1").arg(path);
@@ -124,16 +119,13 @@ bool OpenRegister(RegisterDatabase& db, const QString& path, bool createIfMissin
     }
     // An absolute path is always a file: SQLite would take ":memory:" or "file:..." otherwise
     // as a database that vanishes or as a URI.
-    if (!db.Open(file.absoluteFilePath())) {
-        error = db.LastOpenError();
+    if (!stays.Open(file.absoluteFilePath())) {
+        error = stays.LastOpenError();
         return false;
     }
-    if (createIfMissing &&
-        !db.Execute(CreateBaseTable(), {}, [&error](const QString& message) { error = message; })) {
-        return false;
-    }
-    PrepareArrivalIndex(db);
-    return true;
+    return stays.PrepareStays(createIfMissing ? FileStayRegister::TableCreation::CreateMissing
+                                              : FileStayRegister::TableCreation::UseExisting,
+                              KeepFailure(error));
 }
 
 void PrintText(std::FILE* stream, std::string_view text) {

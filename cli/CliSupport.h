@@ -5,6 +5,7 @@
 #include "core/Dates.h"
 #include "core/RateSchedule.h"
 #include "core/TaxQuote.h"
+#include "register/FailureReporter.h"
 
 #include <QString>
 
@@ -12,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-class RegisterDatabase;
+class FileStayRegister;
 
 // What every command shares: reading dates, the category and texts from the command line,
 // showing usage and failures, opening the register and writing the output.
@@ -54,11 +55,11 @@ std::optional<QString> TakeRegisterPath(CliArguments& arguments);
 // table, as the desktop program does; otherwise a missing file is refused, so a mistyped path
 // never leaves an empty register behind. The arrival index is made where it is missing and can
 // be. False with the reason in `error`.
-bool OpenRegister(RegisterDatabase& db, const QString& path, bool createIfMissing, QString& error);
+bool OpenRegister(FileStayRegister& stays, const QString& path, bool createIfMissing,
+                  QString& error);
 
-// The one integer a query of the connection's own state gives ("SELECT changes()",
-// "SELECT last_insert_rowid()"); nothing, with SQLite's message in `failure`, when it fails.
-std::optional<long long> QueryInteger(RegisterDatabase& db, const char* sql, QString& failure);
+// A reporter that keeps the register's error text in `failure`.
+FailureReporter KeepFailure(QString& failure);
 
 // Writes `out` to stdout and empties it; false when the output cannot be written.
 bool WriteOut(std::string& out);

@@ -1,8 +1,7 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "register/FileStayRegister.h"
 #include "register/RecordId.h"
-#include "register/RegisterDatabase.h"
-#include "register/RegisterStatements.h"
 
 #include <string>
 #include <vector>
@@ -51,17 +50,14 @@ int RunDeleteCommand(CliArguments& arguments) {
         ids.push_back(*id);
     }
 
-    RegisterDatabase db;
+    FileStayRegister stays;
     QString failure;
-    if (!OpenRegister(db, *path, false, failure)) {
+    if (!OpenRegister(stays, *path, false, failure)) {
         return CommandFailure("delete", failure);
     }
     long long deleted = 0;
     for (const RecordId id : ids) {
-        const bool done = db.Execute(DeleteStay(id), {},
-                                     [&failure](const QString& message) { failure = message; });
-        const std::optional<long long> changes =
-            done ? QueryInteger(db, "SELECT changes()", failure) : std::nullopt;
+        const std::optional<std::int64_t> changes = stays.Delete(id, KeepFailure(failure));
         if (!changes) {
             // What was deleted before the failure stays deleted: say how much.
             PrintText(stdout, DeletedText(deleted));

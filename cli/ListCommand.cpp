@@ -1,7 +1,7 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "cli/StaySelection.h"
-#include "register/RegisterDatabase.h"
+#include "register/FileStayRegister.h"
 #include "register/StayList.h"
 #include "register/StayListText.h"
 
@@ -52,37 +52,22 @@ int RunListCommand(CliArguments& arguments) {
         return ListUsageError("formato desconocido: " + *formatOption + " (table o csv)");
     }
 
-    RegisterDatabase db;
+    FileStayRegister stays;
     QString failure;
-    if (!OpenRegister(db, *path, false, failure)) {
+    if (!OpenRegister(stays, *path, false, failure)) {
         return CommandFailure("list", failure);
     }
     TableTextWriter writer(format);
     AppendStayListHeading(writer);
-    // A read of the table yields the rows in ascending id and they go out in batches, so a
-    // register of any size needs little memory. Through the arrival index they come in arrival
-    // order and are put in id order first; the index serves only a small share of the table.
-    const RangeAccess access = selection.Access(db);
-    const bool streamed = access == RangeAccess::TableScan;
-    constexpr std::size_t kBatch = 4096;
-    StayList stays;
+    // The stays go out in parts, so a register of any size needs little memory.
     bool written = true;
-    const bool selected = db.Execute(
-        selection.Stays(access),
-        [&](const RegisterRow& row) {
-            stays.Append(row);
-            if (streamed && stays.RowCount() == kBatch) {
-                AppendStayListRows(writer, stays);
-                written = WriteOut(writer.Text()) && written;
-                stays.Clear();
-            }
+    const bool selected = stays.StreamStays(
+        selection.Filter(),
+        [&](const StayList& part) {
+            AppendStayListRows(writer, part);
+            written = WriteOut(writer.Text()) && written;
         },
-        [&failure](const QString& message) { failure = message; });
-    if (!streamed) {
-        stays.SortById();
-    }
-    AppendStayListRows(writer, stays);
-    written = WriteOut(writer.Text()) && written;
+        KeepFailure(failure));
     if (!selected) {
         return CommandFailure("list", failure);
     }

@@ -2,7 +2,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
-#include "cli/PrintingCommands.h"
+#include "cli/printing/PrintingCommands.h"
 
 #include <QGuiApplication>
 

@@ -1,8 +1,7 @@
 #include "cli/SaveCommand.h"
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
-#include "register/RegisterDatabase.h"
-#include "register/RegisterStatements.h"
+#include "register/FileStayRegister.h"
 #include "settings/SaveRequirements.h"
 
 #include <string>
@@ -85,27 +84,18 @@ int RunSaveCommand(CliArguments& arguments, SaveReceiptOutput* receipt) {
     if (printing && !receipt->Prepare(failure)) {
         return CommandFailure("save", failure);
     }
-    RegisterDatabase db;
-    if (!OpenRegister(db, *path, true, failure)) {
+    FileStayRegister stays;
+    if (!OpenRegister(stays, *path, true, failure)) {
         return CommandFailure("save", failure);
     }
-    StayRecord record;
-    record.ref = *reference;
-    record.nombre = *name;
-    record.llegada = stay->arrival;
-    record.salida = stay->departure;
-    record.pax = stay->persons;
-    record.precio = stay->rate;
-    record.bruto = stay->quote.bruto;
-    record.iva = stay->quote.iva;
-    record.total = stay->quote.total;
-    if (!db.Execute(InsertStay(record), {},
-                    [&failure](const QString& message) { failure = message; })) {
+    if (!stays.Insert(NewStayRecord(*reference, *name, stay->arrival, stay->departure,
+                                    stay->persons, stay->rate, stay->quote),
+                      KeepFailure(failure))) {
         return CommandFailure("save", failure);
     }
     // The receipt does not need the stay's number: it prints even when that cannot be read.
     const int printed = printing ? receipt->Print(*reference, *name, *stay) : kExitOk;
-    const std::optional<RecordId> id = QueryInteger(db, "SELECT last_insert_rowid()", failure);
+    const std::optional<RecordId> id = stays.LastInsertedId(KeepFailure(failure));
     if (!id) {
         return CommandFailure("save", "la estancia se ha guardado, pero no se pudo leer su "
                                       "número: " +

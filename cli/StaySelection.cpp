@@ -1,8 +1,6 @@
 #include "cli/StaySelection.h"
 
 #include "cli/CliSupport.h"
-#include "register/ArrivalIndex.h"
-#include "register/RegisterStatements.h"
 
 namespace {
 
@@ -35,14 +33,6 @@ StaySelection StaySelection::Take(CliArguments& arguments) {
     return selection;
 }
 
-RangeAccess StaySelection::Access(RegisterDatabase& db) const {
-    return IsFiltered() ? ChooseRangeAccess(db, From(), To()) : RangeAccess::TableScan;
-}
-
-Statement StaySelection::Stays(RangeAccess access) const {
-    return IsFiltered() ? SelectStaysBetween(From(), To(), name, access) : SelectAllStays();
-}
-
-Statement StaySelection::Totals(RangeAccess access) const {
-    return IsFiltered() ? SelectTotalsBetween(From(), To(), name, access) : SelectTotals();
+StayFilter StaySelection::Filter() const {
+    return IsFiltered() ? StayFilter::Arrivals(From(), To(), name) : StayFilter::Every();
 }

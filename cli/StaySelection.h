@@ -2,14 +2,11 @@
 
 #include "cli/CliArguments.h"
 #include "core/Dates.h"
-#include "register/RegisterStatements.h"
-#include "register/Statement.h"
+#include "register/StayRegister.h"
 
 #include <QString>
 
 #include <optional>
-
-class RegisterDatabase;
 
 // The stays a command works on, chosen as the summary's "Filtrar" chooses them: arrival dates
 // from --from to --to, both included, and guest names containing --name. A bound left out is
@@ -30,15 +27,8 @@ struct StaySelection {
     CalendarDate From() const { return from.value_or(kOpenFrom); }
     CalendarDate To() const { return to.value_or(kOpenTo); }
 
-    // The quicker way to the selected range (ChooseRangeAccess); a read of the whole table when
-    // nothing is filtered.
-    RangeAccess Access(RegisterDatabase& db) const;
-
-    // SelectAllStays, or SelectStaysBetween when filtered, reaching the range by `access`:
-    // through the arrival index the rows come in arrival order.
-    Statement Stays(RangeAccess access) const;
-    // SelectTotals, or SelectTotalsBetween when filtered.
-    Statement Totals(RangeAccess access) const;
+    // Every stay, or when filtered the arrivals from From() to To() with the name.
+    StayFilter Filter() const;
 };
 
 // The options of a selection, for the usage texts.

@@ -1,9 +1,8 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "cli/StaySelection.h"
+#include "register/FileStayRegister.h"
 #include "register/PeriodFiguresText.h"
-#include "register/RegisterDatabase.h"
-#include "register/RegisterStatements.h"
 #include "register/StayList.h"
 #include "register/SummaryTotals.h"
 
@@ -48,48 +47,25 @@ std::string SummaryLines(const SummaryTotals& totals) {
 
 class TotalsRun {
   public:
-    TotalsRun(RegisterDatabase& db, const StaySelection& selection)
-        : db_(db), selection_(selection) {}
+    TotalsRun(StayRegister& stays, const StaySelection& selection)
+        : stays_(stays), selection_(selection) {}
 
-    // The totals of the selection, reached the quicker way.
+    // The totals of the selection.
     std::optional<SummaryTotals> SelectionTotals() {
-        return Totals(selection_.Totals(selection_.Access(db_)));
+        return stays_.Totals(selection_.Filter(), KeepFailure(failure_));
     }
-    // Counts the selected stays into the tally, a batch at a time: sums do not depend on the
+    // Counts the selected stays into the tally, a part at a time: sums do not depend on the
     // order the rows come in.
     bool Count(PeriodFiguresTally& tally) {
-        constexpr std::size_t kBatch = 4096;
-        StayList batch;
-        const bool read = db_.Execute(
-            selection_.Stays(selection_.Access(db_)),
-            [&](const RegisterRow& row) {
-                batch.Append(row);
-                if (batch.RowCount() == kBatch) {
-                    tally.Add(batch);
-                    batch.Clear();
-                }
-            },
-            Reporter());
-        tally.Add(batch);
-        return read;
+        return stays_.StreamStays(
+            selection_.Filter(), [&](const StayList& part) { tally.Add(part); },
+            KeepFailure(failure_));
     }
 
     const QString& Failure() const { return failure_; }
 
   private:
-    std::optional<SummaryTotals> Totals(const Statement& statement) {
-        SummaryTotals totals;
-        if (!db_.Execute(statement, SummaryTotalsFiller(totals), Reporter())) {
-            return std::nullopt;
-        }
-        return totals;
-    }
-
-    FailureReporter Reporter() {
-        return [this](const QString& message) { failure_ = message; };
-    }
-
-    RegisterDatabase& db_;
+    StayRegister& stays_;
     const StaySelection& selection_;
     QString failure_;
 };
@@ -155,12 +131,12 @@ int RunTotalsCommand(CliArguments& arguments) {
         return TotalsUsageError("--format va con --by");
     }
 
-    RegisterDatabase db;
+    FileStayRegister stays;
     QString failure;
-    if (!OpenRegister(db, *path, false, failure)) {
+    if (!OpenRegister(stays, *path, false, failure)) {
         return CommandFailure("totals", failure);
     }
-    TotalsRun run(db, selection);
+    TotalsRun run(stays, selection);
     if (kind) {
         return PrintByPeriod(run, selection, *kind, format);
     }

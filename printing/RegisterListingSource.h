@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Dates.h"
+#include "register/StayColumns.h"
 
 #include <QString>
 
@@ -18,7 +19,7 @@ struct RegisterListingSummary {
 // so cells are asked for one row at a time and never copied up front.
 class RegisterListingSource {
   public:
-    static constexpr int kColumns = 10;
+    static constexpr int kColumns = StayColumns::kCount;
 
     virtual ~RegisterListingSource() = default;
 

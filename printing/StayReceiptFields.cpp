@@ -1,6 +1,7 @@
 #include "printing/StayReceiptFields.h"
 
 #include "core/Amounts.h"
+#include "register/StayColumns.h"
 
 #include <QLocale>
 
@@ -13,6 +14,10 @@ std::optional<CalendarDate> ListDate(QStringView text) {
 QString DisplayDateText(CalendarDate date) {
     return QString::fromStdString(FormatDisplayDate(date));
 }
+
+// Both lists of stays have the same first six columns.
+static_assert(int{StayColumns::Pax} == int{ArrivalColumns::Pax} &&
+              int{StayColumns::Llegada} == int{ArrivalColumns::Llegada});
 
 } // namespace
 
@@ -27,21 +32,21 @@ std::optional<int> NightsBetweenCells(QStringView arrival, QStringView departure
 
 ReceiptFields ListedStayFields(const StayCellText& cell) {
     ReceiptFields fields;
-    fields.reference = cell(1);
-    fields.name = cell(2);
-    fields.arrival = cell(3);
-    fields.departure = cell(4);
+    fields.reference = cell(StayColumns::Ref);
+    fields.name = cell(StayColumns::Nombre);
+    fields.arrival = cell(StayColumns::Llegada);
+    fields.departure = cell(StayColumns::Salida);
     const auto nights = NightsBetweenCells(fields.arrival, fields.departure);
     fields.days = nights ? QString::number(*nights) : QString();
-    fields.persons = cell(5);
+    fields.persons = cell(StayColumns::Pax);
     return fields;
 }
 
 ReceiptFields SummaryRowFields(const StayCellText& cell) {
     ReceiptFields fields = ListedStayFields(cell);
-    fields.gross = cell(7);
-    fields.vat = cell(8);
-    fields.total = cell(9);
+    fields.gross = cell(StayColumns::Bruto);
+    fields.vat = cell(StayColumns::Iva);
+    fields.total = cell(StayColumns::Total);
     return fields;
 }
 

@@ -1,17 +1,14 @@
 #pragma once
 
+#include "register/FailureReporter.h"
 #include "register/RegisterRow.h"
 #include "register/Statement.h"
 
 #include <QString>
 
 #include <chrono>
-#include <functional>
 
 struct sqlite3;
-
-// Receives SQLite's error text when a statement fails; the caller decides how to show it.
-using FailureReporter = std::function<void(const QString& message)>;
 
 // The connection to the register file. Every statement runs on its own and commits at once.
 // While another program (a script saving stays, a second window) holds the file's lock, a

@@ -208,6 +208,14 @@ QString StayList::CellText(std::size_t position, int column) const {
     }
 }
 
+std::optional<RecordId> StayList::IdOf(std::size_t position) const {
+    const Row& row = rows_[position];
+    if (!IsKept(row.keptAsText, Id)) {
+        return row.id;
+    }
+    return ParseRecordId(DecodeRegisterText(KeptText(row, Id)));
+}
+
 template <typename Make>
 const QString& StayList::Cached(std::vector<MadeText>& made, std::uint64_t key, Make make) const {
     if (made.empty()) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/Dates.h"
+#include "register/RecordId.h"
 #include "register/RegisterRow.h"
+#include "register/StayColumns.h"
 
 #include <QString>
 #include <QStringView>
@@ -24,8 +26,9 @@
 // as returned would show.
 class StayList {
   public:
-    enum Column { Id, Ref, Nombre, Llegada, Salida, Pax, Precio, Bruto, Iva, Total };
-    static constexpr int kColumnCount = 10;
+    using Column = StayColumns::Column;
+    using enum StayColumns::Column;
+    static constexpr int kColumnCount = StayColumns::kCount;
 
     // The heading of a column: "id", "ref", "nombre", ..., "total".
     static QStringView ColumnHeading(int column);
@@ -50,6 +53,8 @@ class StayList {
     // through DisplayDate, the amounts through DisplayAmount. Not for use from two threads at
     // once (texts made are remembered).
     QString CellText(std::size_t row, int column) const;
+    // The id of a row: the stored number, or an id kept as text read as ParseRecordId reads it.
+    std::optional<RecordId> IdOf(std::size_t row) const;
 
     // The values of a row that sums and night counts need. A date or persons value of no usual
     // form is missing; an amount kept as text counts as the number it begins with (none: 0),

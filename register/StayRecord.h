@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Dates.h"
+#include "core/TaxQuote.h"
 
 #include <QString>
 
@@ -19,3 +20,9 @@ struct StayRecord {
     double iva = 0.0;
     double total = 0.0;
 };
+
+// The stay the entry form and `save` store: the typed reference and name, the dates and persons
+// of the stay, the rate in force and the calculated figures.
+StayRecord NewStayRecord(const QString& ref, const QString& nombre, CalendarDate llegada,
+                         CalendarDate salida, std::int32_t pax, float precio,
+                         const TaxQuote& quote);

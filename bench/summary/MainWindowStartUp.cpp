@@ -7,11 +7,11 @@
 // Usage: mainwindow_startup SETTINGS_DIR [YYYY-MM-DD]
 #include "core/Clock.h"
 #include "settings/SettingsStore.h"
-#include "ui/CAboutDlg.h"
-#include "ui/CTasvelDlg.h"
-#include "ui/ControlById.h"
-#include "ui/RealDialogOps.h"
-#include "ui/SpanishTranslations.h"
+#include "ui/mainwindow/CAboutDlg.h"
+#include "ui/mainwindow/CTasvelDlg.h"
+#include "ui/platform/ControlById.h"
+#include "ui/platform/RealDialogOps.h"
+#include "ui/platform/SpanishTranslations.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -10,13 +10,12 @@
 // The register gets table base and the arrival index first, as the main window's start does
 // (on a register without the index that takes once about half a second per million stays).
 #include "register/ArrivalIndex.h"
-#include "register/RegisterDatabase.h"
-#include "register/RegisterStatements.h"
+#include "register/FileStayRegister.h"
 #include "register/StayList.h"
 #include "register/SummaryTotals.h"
-#include "ui/CReportDlg.h"
-#include "ui/ControlById.h"
-#include "ui/DatePicker.h"
+#include "ui/platform/ControlById.h"
+#include "ui/platform/DatePicker.h"
+#include "ui/summary/CReportDlg.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -134,17 +133,11 @@ Elapsed TimedFilter(QWidget& dialog, QDate from, QDate to, const QString& name) 
     return stopwatch.Read();
 }
 
-// The statements of that "Filtrar" alone, on the same register: what SQLite takes of it.
-Elapsed TimedStatements(RegisterDatabase& db, QDate from, QDate to, const QString& name) {
-    const CalendarDate first = FromQDate(from);
-    const CalendarDate last = FromQDate(to);
+// The register's reading of that "Filtrar" alone, on the same register: what SQLite takes of it.
+Elapsed TimedStatements(StayRegister& stays, QDate from, QDate to, const QString& name) {
     const Stopwatch stopwatch;
-    const RangeAccess access = ChooseRangeAccess(db, first, last);
-    SummaryTotals totals;
-    db.Execute(SelectTotalsBetween(first, last, name, access), SummaryTotalsFiller(totals));
-    StayList stays;
-    db.Execute(SelectStaysBetween(first, last, name, access), stays.Filler());
-    stays.SortById();
+    const StaySummary summary =
+        stays.Summary(StayFilter::Arrivals(FromQDate(from), FromQDate(to), name), {});
     return stopwatch.Read();
 }
 
@@ -161,18 +154,17 @@ int main(int argc, char** argv) {
                              "[--name TEXTO] [--png FICHERO]\n");
         return 2;
     }
-    RegisterDatabase db;
+    FileStayRegister db;
     if (!db.Open(options.path)) {
         std::fprintf(stderr, "summary_open: %s\n", qPrintable(db.LastOpenError()));
         return 1;
     }
-    db.Execute(CreateBaseTable());
     const Stopwatch indexing;
-    PrepareArrivalIndex(db);
+    db.PrepareStays(FileStayRegister::TableCreation::CreateMissing, {});
     const Elapsed index = indexing.Read();
 
     const Stopwatch opening;
-    CReportDlg dialog([&db]() -> RegisterDatabase& { return db; });
+    CReportDlg dialog([&db]() -> StayRegister& { return db; });
     dialog.show();
     dialog.grab(); // the first screen of cells formatted and drawn
     const Elapsed open = opening.Read();

@@ -3,10 +3,10 @@
 #include "tests/reliability/ReliabilityFixture.h"
 #include "tests/support/QStringPrint.h"
 #include "tests/support/UserInput.h"
-#include "ui/CReportDlg.h"
-#include "ui/ControlById.h"
-#include "ui/DatePicker.h"
-#include "ui/RecordListActions.h"
+#include "ui/platform/ControlById.h"
+#include "ui/platform/DatePicker.h"
+#include "ui/records/RecordListActions.h"
+#include "ui/summary/CReportDlg.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -4,7 +4,7 @@
 #include "tests/reliability/FileFaults.h"
 #include "tests/reliability/ReliabilityFixture.h"
 #include "tests/support/RawSettings.h"
-#include "ui/AutomaticCopies.h"
+#include "ui/mainwindow/AutomaticCopies.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -5,7 +5,7 @@
 #include "tests/reliability/ReliabilityFixture.h"
 #include "tests/support/QStringPrint.h"
 #include "tests/support/UserInput.h"
-#include "ui/ControlById.h"
+#include "ui/platform/ControlById.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "core/Clock.h"
 #include "tests/support/QStringPrint.h"
 #include "tests/support/UserInput.h"
-#include "ui/DatePicker.h"
+#include "ui/platform/DatePicker.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>

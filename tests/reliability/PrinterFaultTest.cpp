@@ -1,7 +1,7 @@
 // The default printer disappearing while the window runs: saving goes on, receipts simply stop
 // coming out, and nothing is shown.
 #include "tests/reliability/ReliabilityFixture.h"
-#include "ui/RecordListActions.h"
+#include "ui/records/RecordListActions.h"
 
 #include <QLineEdit>
 #include <QPushButton>

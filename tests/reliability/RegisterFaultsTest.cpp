@@ -7,9 +7,9 @@
 #include "tests/reliability/ExternalLock.h"
 #include "tests/reliability/ReliabilityFixture.h"
 #include "tests/support/UserInput.h"
-#include "ui/CReportDlg.h"
-#include "ui/ControlById.h"
-#include "ui/RecordListActions.h"
+#include "ui/platform/ControlById.h"
+#include "ui/records/RecordListActions.h"
+#include "ui/summary/CReportDlg.h"
 
 #include <QFile>
 #include <QLabel>

@@ -3,10 +3,10 @@
 #include "register/RegisterStatements.h"
 #include "tests/support/UserInput.h"
 #include "tests/ui/StoredStays.h"
-#include "ui/CReportDlg.h"
-#include "ui/ControlById.h"
-#include "ui/MainWindowBars.h"
-#include "ui/RecordListActions.h"
+#include "ui/mainwindow/MainWindowBars.h"
+#include "ui/platform/ControlById.h"
+#include "ui/records/RecordListActions.h"
+#include "ui/summary/CReportDlg.h"
 
 #include <QLineEdit>
 #include <QPushButton>

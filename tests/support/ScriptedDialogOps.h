@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/DialogOps.h"
+#include "ui/platform/DialogOps.h"
 
 #include <QPoint>
 #include <QString>

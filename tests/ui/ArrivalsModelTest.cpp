@@ -1,5 +1,6 @@
-#include "ui/ArrivalsModel.h"
-#include "ui/ArrivalsRowFiller.h"
+#include "ui/mainwindow/ArrivalsModel.h"
+#include "ui/mainwindow/ArrivalsRowFiller.h"
+#include "ui/records/RecordIdRole.h"
 
 #include <QSignalSpy>
 
@@ -63,6 +64,17 @@ TEST(ArrivalsModel, RowsCanBeRemovedOneByOneAsTheListActionsDo) {
     model.RemoveAllRows();
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_EQ(model.columnCount(), 7);
+}
+
+TEST(ArrivalsModel, ARowGivesTheRecordIdItWasAppendedWith) {
+    ArrivalsModel model;
+    model.InsertColumns();
+    model.AppendRow({"7", "A-7"}, 7);
+    model.AppendRow({"8", "B-8"});
+    EXPECT_EQ(RowRecordId(model, 0), 7);
+    EXPECT_EQ(model.index(0, 6).data(kRecordIdRole).toLongLong(), 7);
+    // The displayed text is never read back as an id.
+    EXPECT_FALSE(RowRecordId(model, 1));
 }
 
 } // namespace

@@ -1,12 +1,12 @@
-#include "ui/CModificarDlg.h"
+#include "ui/records/CModificarDlg.h"
 
 #include "core/Clock.h"
 #include "register/RegisterStatements.h"
 #include "tests/register/ShortLockWait.h"
 #include "tests/support/UserInput.h"
 #include "tests/ui/StoredStays.h"
-#include "ui/ControlById.h"
-#include "ui/DatePicker.h"
+#include "ui/platform/ControlById.h"
+#include "ui/platform/DatePicker.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -69,7 +69,7 @@ class CModificarDlgTest : public StoredStaysTest {
         ops_.QueueModalScript(std::move(script));
         CModificarDlg editor;
         editor.SetRecordId(id);
-        editor.SetRegister(db_);
+        editor.SetRegister(register_);
         EXPECT_EQ(editor.DoModal(), DialogResult::Cancel);
     }
     void RunEditor(ScriptedDialogOps::ModalScript script) {

@@ -1,4 +1,4 @@
-#include "ui/CReportDlg.h"
+#include "ui/summary/CReportDlg.h"
 
 #include "core/Clock.h"
 #include "printing/StayReceipt.h"
@@ -8,11 +8,11 @@
 #include "tests/support/UserInput.h"
 #include "tests/ui/PrintedReceipt.h"
 #include "tests/ui/StoredStays.h"
-#include "ui/CModificarDlg.h"
-#include "ui/ControlById.h"
-#include "ui/DatePicker.h"
-#include "ui/DialogUnits.h"
-#include "ui/RecordListActions.h"
+#include "ui/platform/ControlById.h"
+#include "ui/platform/DatePicker.h"
+#include "ui/platform/DialogUnits.h"
+#include "ui/records/CModificarDlg.h"
+#include "ui/records/RecordListActions.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -81,7 +81,7 @@ class CReportDlgTest : public StoredStaysTest {
     }
 
     void Open() {
-        dialog_ = std::make_unique<CReportDlg>([this]() -> RegisterDatabase& { return db_; });
+        dialog_ = std::make_unique<CReportDlg>([this]() -> StayRegister& { return register_; });
         dialog_->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog_.get()));
     }
@@ -333,6 +333,21 @@ TEST_F(CReportDlgTest, FailedStatementsAreShownAndTheOpeningGoesOn) {
     EXPECT_EQ(Buttons(), std::pair(false, true));
 }
 
+// The file register, with the totals of a register far larger than any real one.
+class HugeTotalsRegister : public FileStayRegister {
+  public:
+    explicit HugeTotalsRegister(SummaryTotals totals) : totals_(std::move(totals)) {}
+
+    StaySummary Summary(const StayFilter& filter, const FailureReporter& report) override {
+        StaySummary summary = FileStayRegister::Summary(filter, report);
+        summary.totals = totals_;
+        return summary;
+    }
+
+  private:
+    SummaryTotals totals_;
+};
+
 // Seven-digit counts of a register of a million stays, and the amounts that go with them, fit
 // their fields whole; a text longer than its field shows its start.
 TEST_F(CReportDlgTest, TheTotalsFieldsFitSevenDigitCountsAndTheirAmounts) {
@@ -350,15 +365,21 @@ TEST_F(CReportDlgTest, TheTotalsFieldsFitSevenDigitCountsAndTheirAmounts) {
             << field.id;
     }
 
+    SummaryTotals huge;
     db_.Execute({"SELECT 123456789012345, 987654321098765, 123456789012.5, 12345678901.25, "
                  "135802467913.75",
                  {}},
-                TotalsFiller(*dialog_));
+                SummaryTotalsFiller(huge));
+    HugeTotalsRegister stays(huge);
+    ASSERT_TRUE(stays.Open(QStringLiteral("datos.nxd")));
+    dialog_ = std::make_unique<CReportDlg>([&stays]() -> StayRegister& { return stays; });
+    dialog_->show();
     for (const auto& field : fields) {
         QLineEdit* shown = Control<QLineEdit>(field.id);
         EXPECT_TRUE(ShowsStartOfText(shown)) << field.id;
         EXPECT_FALSE(FitsWhole(shown, shown->text())) << field.id << " is no longer than its field";
     }
+    dialog_.reset();
 }
 
 // Dates typed as written on paper into "Desde" and then, after Tab, "Hasta": the pickers take

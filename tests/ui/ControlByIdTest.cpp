@@ -1,4 +1,4 @@
-#include "ui/ControlById.h"
+#include "ui/platform/ControlById.h"
 
 #include <QCheckBox>
 #include <QDialog>

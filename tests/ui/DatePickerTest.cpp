@@ -1,4 +1,4 @@
-#include "ui/DatePicker.h"
+#include "ui/platform/DatePicker.h"
 
 #include "core/Clock.h"
 #include "tests/support/UserInput.h"

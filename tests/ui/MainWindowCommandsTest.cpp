@@ -1,8 +1,8 @@
 #include "tests/support/ShownText.h"
 #include "tests/support/UserInput.h"
 #include "tests/ui/MainWindowFixture.h"
-#include "ui/ControlById.h"
-#include "ui/DatePicker.h"
+#include "ui/platform/ControlById.h"
+#include "ui/platform/DatePicker.h"
 
 #include <QAction>
 #include <QApplication>

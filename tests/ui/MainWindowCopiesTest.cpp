@@ -4,7 +4,7 @@
 #include "tests/register/RegisterTestSupport.h"
 #include "tests/support/UserInput.h"
 #include "tests/ui/MainWindowFixture.h"
-#include "ui/AutomaticCopies.h"
+#include "ui/mainwindow/AutomaticCopies.h"
 
 #include <QDir>
 #include <QFileInfo>

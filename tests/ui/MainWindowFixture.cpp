@@ -3,9 +3,9 @@
 #include "core/Clock.h"
 #include "tests/register/RegisterTestSupport.h"
 #include "tests/support/UserInput.h"
-#include "ui/AutomaticCopies.h"
-#include "ui/ControlById.h"
-#include "ui/DatePicker.h"
+#include "ui/mainwindow/AutomaticCopies.h"
+#include "ui/platform/ControlById.h"
+#include "ui/platform/DatePicker.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -5,7 +5,7 @@
 #include "tests/support/RawSettings.h"
 #include "tests/support/ScriptedDialogOps.h"
 #include "tests/support/TempDir.h"
-#include "ui/CTasvelDlg.h"
+#include "ui/mainwindow/CTasvelDlg.h"
 
 #include <QDialog>
 #include <QString>

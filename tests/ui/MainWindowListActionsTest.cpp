@@ -3,8 +3,8 @@
 #include "register/RegisterStatements.h"
 #include "tests/support/UserInput.h"
 #include "tests/ui/MainWindowFixture.h"
-#include "ui/ControlById.h"
-#include "ui/RecordListActions.h"
+#include "ui/platform/ControlById.h"
+#include "ui/records/RecordListActions.h"
 
 #include <QLineEdit>
 #include <QPushButton>

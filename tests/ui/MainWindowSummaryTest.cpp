@@ -1,9 +1,9 @@
 #include "tests/register/RegisterTestSupport.h"
 #include "tests/support/UserInput.h"
 #include "tests/ui/MainWindowFixture.h"
-#include "ui/CReportDlg.h"
-#include "ui/ControlById.h"
-#include "ui/RecordListActions.h"
+#include "ui/platform/ControlById.h"
+#include "ui/records/RecordListActions.h"
+#include "ui/summary/CReportDlg.h"
 
 #include <QAction>
 #include <QLineEdit>

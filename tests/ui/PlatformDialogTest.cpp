@@ -1,8 +1,8 @@
-#include "ui/PlatformDialog.h"
+#include "ui/platform/PlatformDialog.h"
 
 #include "tests/support/ScriptedDialogOps.h"
 #include "tests/support/UserInput.h"
-#include "ui/DialogControls.h"
+#include "ui/platform/DialogControls.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
-#include "ui/RealDialogOps.h"
+#include "ui/platform/RealDialogOps.h"
 
 #include "tests/support/UserInput.h"
-#include "ui/SpanishTranslations.h"
+#include "ui/platform/SpanishTranslations.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "ui/RecordListActions.h"
+#include "ui/records/RecordListActions.h"
 
 #include "printing/StayReceipt.h"
 #include "register/DisplayConversions.h"
@@ -7,9 +7,9 @@
 #include "tests/ui/PrintedReceipt.h"
 #include "tests/ui/StoredStays.h"
 #include "tests/ui/TextRowsModel.h"
-#include "ui/CModificarDlg.h"
-#include "ui/ControlById.h"
-#include "ui/RecordListReceipt.h"
+#include "ui/platform/ControlById.h"
+#include "ui/records/CModificarDlg.h"
+#include "ui/records/RecordListReceipt.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -27,7 +27,7 @@ const QString kDeleteCaption = QStringLiteral("Confirmar Borrado");
 // A window holding a list of stays, as the main window and the summary hold theirs.
 class ListWindow {
   public:
-    ListWindow(int columns, RegisterDatabase& db, RecordListLayout layout) : model(columns) {
+    ListWindow(int columns, StayRegister& stays, RecordListLayout layout) : model(columns) {
         auto* layoutBox = new QVBoxLayout(&window);
         view = new QTableView(&window);
         layoutBox->addWidget(view);
@@ -36,7 +36,7 @@ class ListWindow {
         view->setSelectionBehavior(QAbstractItemView::SelectRows);
         view->verticalHeader()->hide();
         window.resize(700, 400);
-        ConnectRecordListActions(*view, &window, db, layout,
+        ConnectRecordListActions(*view, &window, stays, layout,
                                  {[this] { ++edits; }, [this] { ++confirmedDeletes; }});
     }
 
@@ -129,7 +129,7 @@ class RecordListActionsTest : public StoredStaysTest {
     }
 
     QStringList ids_;
-    ListWindow list_{7, db_, RecordListLayout::TodaysArrivals};
+    ListWindow list_{7, register_, RecordListLayout::TodaysArrivals};
     FakePrinter printer_;
 };
 
@@ -464,7 +464,7 @@ TEST_F(RecordListEditTest, TheOwnerRefreshesAlsoAfterClosingWithoutSaving) {
 // The summary's list: every receipt value from the row, the register is not read.
 TEST_F(StoredStaysTest, SummaryRowsPrintFromTheirCellsOnly) {
     FakePrinter printer;
-    ListWindow summary(10, db_, RecordListLayout::Summary);
+    ListWindow summary(10, register_, RecordListLayout::Summary);
     summary.model.Append({"7", "A-17", "Zid Vedo", "01/07/2016", "08/07/2016", "2", "2,00", "28,00",
                           "2,80", "30,80"});
     summary.Show();

@@ -3,8 +3,8 @@
 #include "tests/register/ShortLockWait.h"
 #include "tests/support/UserInput.h"
 #include "tests/ui/MainWindowFixture.h"
-#include "ui/ControlById.h"
-#include "ui/DatePicker.h"
+#include "ui/platform/ControlById.h"
+#include "ui/platform/DatePicker.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "register/FileStayRegister.h"
 #include "register/RecordId.h"
-#include "register/RegisterDatabase.h"
 #include "register/StayRecord.h"
 #include "tests/support/QStringPrint.h"
 #include "tests/support/ScriptedDialogOps.h"
@@ -34,6 +34,7 @@ class StoredStaysTest : public ::testing::Test {
     int StoredCount();
 
     ScopedTestDirectory dir_;
-    RegisterDatabase db_;
+    FileStayRegister register_;
+    RegisterDatabase& db_ = register_.Connection();
     ScriptedDialogOps ops_;
 };

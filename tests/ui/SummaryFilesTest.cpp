@@ -1,4 +1,4 @@
-#include "ui/CReportDlg.h"
+#include "ui/summary/CReportDlg.h"
 
 #include "register/ArrivalIndex.h"
 #include "tests/cli/CliProcess.h"
@@ -6,9 +6,9 @@
 #include "tests/support/FakePrintPage.h"
 #include "tests/support/UserInput.h"
 #include "tests/ui/StoredStays.h"
-#include "ui/CPeriodosDlg.h"
-#include "ui/ControlById.h"
-#include "ui/DatePicker.h"
+#include "ui/summary/CPeriodosDlg.h"
+#include "ui/platform/ControlById.h"
+#include "ui/platform/DatePicker.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -47,7 +47,7 @@ class SummaryFilesTest : public StoredStaysTest {
         Store(Stay("C-6", "CARLOS Gil", kAugust31, MakeDate(2016, 9, 2), 1, 6.5, 0.65, 7.15));
         Store(
             Stay("S-8", "Sara", MakeDate(2016, 10, 30), MakeDate(2016, 11, 3), 5, 25.0, 2.5, 27.5));
-        dialog_ = std::make_unique<CReportDlg>([this]() -> RegisterDatabase& { return db_; });
+        dialog_ = std::make_unique<CReportDlg>([this]() -> StayRegister& { return register_; });
         dialog_->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog_.get()));
     }

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "register/RecordId.h"
+#include "ui/records/RecordIdRole.h"
+
 #include <QAbstractTableModel>
 #include <QStringList>
 
 #include <vector>
 
 // A list of text rows, as the program's lists of stays give them to their views: cell texts by
-// the display role, rows removable.
+// the display role, the record id (read from the first cell) by kRecordIdRole, rows removable.
 class TextRowsModel : public QAbstractTableModel {
   public:
     explicit TextRowsModel(int columns) : columns_(columns) {}
@@ -25,10 +28,17 @@ class TextRowsModel : public QAbstractTableModel {
         return parent.isValid() ? 0 : columns_;
     }
     QVariant data(const QModelIndex& index, int role) const override {
-        if (role != Qt::DisplayRole || !index.isValid()) {
+        if (!index.isValid()) {
             return {};
         }
         const QStringList& row = rows_[static_cast<std::size_t>(index.row())];
+        if (role == kRecordIdRole) {
+            const std::optional<RecordId> id = ParseRecordId(row.value(0));
+            return id ? QVariant(qlonglong{*id}) : QVariant();
+        }
+        if (role != Qt::DisplayRole) {
+            return {};
+        }
         return index.column() < row.size() ? row[index.column()] : QString();
     }
     bool removeRows(int row, int count, const QModelIndex& parent = {}) override {

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "register/RegisterDatabase.h"
+#include "register/StayRegister.h"
+
+// The register in an SQLite file ("datos.nxd"): table base and its arrival index, over one
+// connection. One thread at a time may use it.
+class FileStayRegister : public StayRegister {
+  public:
+    // Whether opening creates table base when the file lacks it.
+    enum class TableCreation { CreateMissing, UseExisting };
+
+    // Opens `path` read-write, creating an empty file when it is missing. False, with SQLite's
+    // text in LastOpenError(), when it cannot be opened; every later operation then fails with
+    // that text.
+    bool Open(const QString& path);
+    QString LastOpenError() const { return database_.LastOpenError(); }
+
+    // Readies an open file for the program: table base created unless it exists (with
+    // CreateMissing; a failure is reported and gives false), then the arrival index made where
+    // it is missing and can be. The table itself is never altered.
+    bool PrepareStays(TableCreation creation, const FailureReporter& report);
+
+    // How many stays this connection has stored, changed or deleted since it was opened.
+    std::optional<std::int64_t> ChangesSinceOpening(const FailureReporter& report);
+
+    // The connection itself, for the benches and the tests that look at the file.
+    RegisterDatabase& Connection() { return database_; }
+
+    bool IsOpen() const override { return database_.IsOpen(); }
+    void Close() override { database_.Close(); }
+
+    ArrivalList ArrivalsOn(CalendarDate day, const FailureReporter& report) override;
+    bool Insert(const StayRecord& stay, const FailureReporter& report) override;
+    std::optional<RecordId> LastInsertedId(const FailureReporter& report) override;
+    StayRead Read(RecordId id, const FailureReporter& report) override;
+    StoredGrossAndVat GrossAndVat(RecordId id, const FailureReporter& report) override;
+    bool UpdateNames(RecordId id, const QString& ref, const QString& nombre,
+                     const FailureReporter& report) override;
+    std::optional<std::int64_t> Delete(RecordId id, const FailureReporter& report) override;
+    StoredRangeEnd ReadRangeEnd(RangeEnd end, const FailureReporter& report) override;
+    std::optional<SummaryTotals> Totals(const StayFilter& filter,
+                                        const FailureReporter& report) override;
+    StaySummary Summary(const StayFilter& filter, const FailureReporter& report) override;
+    bool StreamStays(const StayFilter& filter, const std::function<void(const StayList&)>& take,
+                     const FailureReporter& report) override;
+    bool ReadOccupancy(const StayFilter& filter,
+                       const std::function<void(const StayOccupancy&)>& take,
+                       const FailureReporter& report) override;
+
+  private:
+    std::optional<std::int64_t> ConnectionInteger(const char* sql, const FailureReporter& report);
+
+    RegisterDatabase database_;
+};

@@ -1,0 +1,157 @@
+#pragma once
+
+#include "core/Dates.h"
+#include "register/FailureReporter.h"
+#include "register/RecordId.h"
+#include "register/StayColumns.h"
+#include "register/StayList.h"
+#include "register/StayRecord.h"
+#include "register/SummaryTotals.h"
+
+#include <QDate>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+// Which stays a summary, a listing or a command works on: every stay, or the stays arriving
+// from `from` to `to` (both included) whose guest name contains `name` (every name when it is
+// empty; "%" and "_" as wildcards, ASCII letters in any case). With a range, stays whose
+// arrival is not a date are not selected.
+struct StayFilter {
+    bool everyStay = true;
+    CalendarDate from{};
+    CalendarDate to{};
+    QString name;
+
+    static StayFilter Every() { return {}; }
+    static StayFilter Arrivals(CalendarDate from, CalendarDate to, QString name = {}) {
+        return {false, from, to, std::move(name)};
+    }
+};
+
+// One row of today's arrivals: the values as the register delivers them (NULL as an empty
+// text), by ArrivalColumns, and the stay's id when the register gave one.
+struct ArrivalRow {
+    std::optional<RecordId> id;
+    std::array<QString, ArrivalColumns::kCount> texts;
+};
+using ArrivalList = std::vector<ArrivalRow>;
+
+// One stored stay's values as the register delivers them (NULL as an empty text), by
+// StayColumns.
+struct StoredStay {
+    std::array<QString, StayColumns::kCount> texts;
+
+    const QString& Text(StayColumns::Column column) const {
+        return texts[static_cast<std::size_t>(column)];
+    }
+    // The text the summary's list shows for the value, as StayList::CellText makes it: id, ref,
+    // nombre and pax as stored, the dates through DisplayDate, the amounts through
+    // DisplayAmount.
+    QString CellText(StayColumns::Column column) const;
+};
+
+// The read of one stored stay: whether it ran, and the stay when the register holds it.
+struct StayRead {
+    bool read = false;
+    std::optional<StoredStay> stay;
+};
+
+// The gross tax and the IVA of a stored stay as the register delivers them; empty when the stay
+// is not stored.
+struct StoredGrossAndVat {
+    QString gross;
+    QString vat;
+};
+
+// A selection as the summary shows it: its totals (none when they could not be read) and its
+// stays in ascending id.
+struct StaySummary {
+    std::optional<SummaryTotals> totals;
+    StayList stays;
+    bool complete = true; // false when a statement failed
+};
+
+// The values the person-nights of a stay come from: the dates when they are stored as
+// YYYY-MM-DD texts, the persons when stored as an integer; the id as the register delivers it.
+struct StayOccupancy {
+    QString id;
+    std::optional<CalendarDate> arrival;
+    std::optional<CalendarDate> departure;
+    std::optional<std::int64_t> persons;
+};
+
+// The two ends of the register's range of dates, where the summary's pickers open.
+enum class RangeEnd {
+    FirstArrival,
+    LastDeparture,
+};
+
+// The read of one end of the range: whether it ran, and the stored date it gave when that is a
+// date (read as the register stores dates).
+struct StoredRangeEnd {
+    bool read = false;
+    std::optional<QDate> date;
+};
+
+// The register of stays as the dialogs and commands use it. Every operation runs on its own and
+// commits at once; a failure hands the register's error text to `report` and leaves what was
+// read before it. The statements stay inside each implementation: the SQLite file register
+// (FileStayRegister) is the first.
+class StayRegister {
+  public:
+    virtual ~StayRegister() = default;
+
+    virtual bool IsOpen() const = 0;
+    virtual void Close() = 0;
+
+    // The stays arriving on `day`, in the register's order.
+    virtual ArrivalList ArrivalsOn(CalendarDate day, const FailureReporter& report) = 0;
+
+    // Stores a new stay (its id is not used). False when it was not stored.
+    virtual bool Insert(const StayRecord& stay, const FailureReporter& report) = 0;
+    // The id the register gave the stay stored last; none when it cannot be read.
+    virtual std::optional<RecordId> LastInsertedId(const FailureReporter& report) = 0;
+
+    // The stored stay with that id.
+    virtual StayRead Read(RecordId id, const FailureReporter& report) = 0;
+    // The gross tax and the IVA of a stay, each read on its own (each failure is reported).
+    virtual StoredGrossAndVat GrossAndVat(RecordId id, const FailureReporter& report) = 0;
+    // Sets the reference and the guest name of a stored stay. False on failure.
+    virtual bool UpdateNames(RecordId id, const QString& ref, const QString& nombre,
+                             const FailureReporter& report) = 0;
+    // Deletes the stay: how many stays left the register (0 when none had the id), none on
+    // failure.
+    virtual std::optional<std::int64_t> Delete(RecordId id, const FailureReporter& report) = 0;
+
+    // One end of the range of stored dates: the first arrival or the last departure.
+    virtual StoredRangeEnd ReadRangeEnd(RangeEnd end, const FailureReporter& report) = 0;
+
+    // The totals of the selected stays; none when they could not be read.
+    virtual std::optional<SummaryTotals> Totals(const StayFilter& filter,
+                                                const FailureReporter& report) = 0;
+    // The totals and then the stays of the selection.
+    virtual StaySummary Summary(const StayFilter& filter, const FailureReporter& report) = 0;
+    // The selected stays in ascending id, handed to `take` in parts so that a register of any
+    // size needs little memory: parts of at most kStreamedRows rows where the register yields
+    // them in id order, else one part. The last part, possibly empty, always comes, also after
+    // a failure. False on failure.
+    virtual bool StreamStays(const StayFilter& filter,
+                             const std::function<void(const StayList&)>& take,
+                             const FailureReporter& report) = 0;
+    // The occupancy of each selected stay, in no particular order. False on failure.
+    virtual bool ReadOccupancy(const StayFilter& filter,
+                               const std::function<void(const StayOccupancy&)>& take,
+                               const FailureReporter& report) = 0;
+
+    static constexpr std::size_t kStreamedRows = 4096;
+};
+
+// The date a picker of the summary opens on at that end of the range: the stored date when Qt's
+// date editor can show it (14/09/1752 to 31/12/9999). No date when there is none; false in
+// `read` on failure.
+StoredRangeEnd SummaryOpeningDate(StayRegister& stays, RangeEnd end, const FailureReporter& report);

@@ -1,0 +1,191 @@
+#include "register/FileStayRegister.h"
+
+#include "register/ArrivalIndex.h"
+#include "tests/register/RegisterTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The register as the dialogs and commands see it, over a file of the test's own.
+class FileStayRegisterTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(stays_.Open(u"datos.nxd"_s));
+        ASSERT_TRUE(stays_.PrepareStays(FileStayRegister::TableCreation::CreateMissing, Keep()));
+    }
+
+    FailureReporter Keep() {
+        return [this](const QString& message) { failures_ << message; };
+    }
+
+    RecordId Store(const QString& nombre, CalendarDate llegada, std::int32_t pax = 2) {
+        EXPECT_TRUE(stays_.Insert(
+            NewStayRecord(u"R-"_s + nombre, nombre, llegada, AddDays(llegada, 3), pax, 2.0f,
+                          {.nights = 3, .bruto = 12.0, .iva = 1.2, .total = 13.2}),
+            Keep()));
+        return stays_.LastInsertedId(Keep()).value_or(-1);
+    }
+
+    static QStringList Ids(const StayList& stays) {
+        QStringList ids;
+        for (std::size_t row = 0; row < stays.RowCount(); ++row) {
+            ids << stays.CellText(row, StayColumns::Id);
+        }
+        return ids;
+    }
+
+    ScopedTestDirectory directory_;
+    FileStayRegister stays_;
+    QStringList failures_;
+};
+
+TEST_F(FileStayRegisterTest, StoresReadsRenamesAndDeletesAStay) {
+    const RecordId id = Store(u"Peña"_s, MakeDate(2016, 7, 1));
+    ASSERT_EQ(id, 1);
+    ASSERT_TRUE(stays_.UpdateNames(id, u"B-2"_s, u"O'Brien"_s, Keep()));
+    const StayRead read = stays_.Read(id, Keep());
+    ASSERT_TRUE(read.read);
+    ASSERT_TRUE(read.stay);
+    EXPECT_EQ(read.stay->texts,
+              (std::array<QString, StayColumns::kCount>{u"1"_s, u"B-2"_s, u"O'Brien"_s,
+                                                        u"2016-07-01"_s, u"2016-07-04"_s, u"2"_s,
+                                                        u"2.0"_s, u"12.0"_s, u"1.2"_s, u"13.2"_s}));
+    EXPECT_EQ(read.stay->CellText(StayColumns::Llegada), u"01/07/2016"_s);
+    EXPECT_EQ(read.stay->CellText(StayColumns::Iva), u"1,20"_s);
+    const StoredGrossAndVat amounts = stays_.GrossAndVat(id, Keep());
+    EXPECT_EQ(amounts.gross, u"12.0"_s);
+    EXPECT_EQ(amounts.vat, u"1.2"_s);
+
+    EXPECT_EQ(stays_.Delete(id, Keep()), 1);
+    EXPECT_EQ(stays_.Delete(id, Keep()), 0);
+    const StayRead gone = stays_.Read(id, Keep());
+    EXPECT_TRUE(gone.read);
+    EXPECT_FALSE(gone.stay);
+    EXPECT_EQ(stays_.GrossAndVat(id, Keep()).gross, u""_s);
+    EXPECT_TRUE(failures_.isEmpty()) << failures_.join(u'\n').toStdString();
+}
+
+TEST_F(FileStayRegisterTest, TodaysArrivalsCarryTheirIds) {
+    Store(u"Ana"_s, MakeDate(2016, 7, 2));
+    const RecordId today = Store(u"Bea"_s, MakeDate(2016, 7, 1));
+    const ArrivalList arrivals = stays_.ArrivalsOn(MakeDate(2016, 7, 1), Keep());
+    ASSERT_EQ(arrivals.size(), 1u);
+    EXPECT_EQ(arrivals[0].id, today);
+    EXPECT_EQ(arrivals[0].texts[ArrivalColumns::Nombre], u"Bea"_s);
+    EXPECT_EQ(arrivals[0].texts[ArrivalColumns::Total], u"13.2"_s);
+}
+
+// Enough stays for the arrival index to serve a short range, whose rows it yields in arrival
+// order: every way to the rows gives them in id order.
+TEST_F(FileStayRegisterTest, SelectionsComeInIdOrderHoweverTheyAreRead) {
+    RegisterDatabase& db = stays_.Connection();
+    ASSERT_TRUE(db.Execute({"BEGIN", {}}));
+    for (int i = 1; i <= 5000; ++i) {
+        // Every hundredth stay arrives on the 1st, a few on the 2nd, the rest later.
+        const int day = i % 100 == 0 ? 1 : i % 40 == 0 ? 2 : 3 + i % 27;
+        ASSERT_TRUE(db.Execute(
+            {"INSERT INTO base (ref,nombre,llegada,salida,pax,precio,bruto,iva,total) VALUES "
+             "('R','N','2016-07-" +
+                 std::string(day < 10 ? "0" : "") + std::to_string(day) +
+                 "','2016-08-01',1,2.0,2.0,0.2,2.2)",
+             {}}));
+    }
+    ASSERT_TRUE(db.Execute({"COMMIT", {}}));
+    // 50 stays on the 1st (ids 100, 200, ...), 100 on the 2nd (ids 40, 80, ... but not the
+    // multiples of 200, already on the 1st): 150 in all, read through the index.
+    const StayFilter firstDays = StayFilter::Arrivals(MakeDate(2016, 7, 1), MakeDate(2016, 7, 2));
+    ASSERT_EQ(ChooseRangeAccess(db, firstDays.from, firstDays.to), RangeAccess::Planned);
+
+    const StaySummary summary = stays_.Summary(firstDays, Keep());
+    ASSERT_TRUE(summary.complete);
+    ASSERT_TRUE(summary.totals);
+    EXPECT_EQ(summary.totals->registros, u"150"_s);
+    const QStringList ids = Ids(summary.stays);
+    ASSERT_EQ(ids.size(), 150);
+    EXPECT_EQ(ids.front(), u"40"_s);
+    EXPECT_EQ(ids.back(), u"5000"_s);
+    EXPECT_TRUE(summary.stays.InIdOrder());
+
+    for (const StayFilter& filter : {firstDays, StayFilter::Every()}) {
+        QStringList streamed;
+        std::vector<std::size_t> parts;
+        ASSERT_TRUE(stays_.StreamStays(
+            filter,
+            [&](const StayList& part) {
+                parts.push_back(part.RowCount());
+                streamed << Ids(part);
+            },
+            Keep()));
+        EXPECT_EQ(streamed, Ids(stays_.Summary(filter, Keep()).stays));
+        // A read of the whole table goes out in parts, the last one always.
+        const std::vector<std::size_t> expected =
+            filter.everyStay ? std::vector<std::size_t>{4096, 904} : std::vector<std::size_t>{150};
+        EXPECT_EQ(parts, expected);
+    }
+    EXPECT_TRUE(failures_.isEmpty());
+}
+
+TEST_F(FileStayRegisterTest, OccupancyReadsOnlyDatesAndPersonsOfTheUsualForm) {
+    Store(u"Ana"_s, MakeDate(2016, 7, 1), 3);
+    RawExecute("datos.nxd", "INSERT INTO base (llegada,salida,pax) VALUES ('2016-7-1',"
+                            "'2016-07-04',2), ('2016-07-01','2016-07-04','dos')");
+    std::vector<StayOccupancy> read;
+    ASSERT_TRUE(stays_.ReadOccupancy(
+        StayFilter::Every(), [&read](const StayOccupancy& stay) { read.push_back(stay); }, Keep()));
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(read[0].persons, 3);
+    EXPECT_EQ(read[0].departure, MakeDate(2016, 7, 4));
+    EXPECT_FALSE(read[1].arrival);
+    EXPECT_EQ(read[1].id, u"2"_s);
+    EXPECT_TRUE(read[2].arrival);
+    EXPECT_FALSE(read[2].persons);
+}
+
+TEST_F(FileStayRegisterTest, TheSummaryOpensOnStoredDatesTheDateEditorCanShow) {
+    const struct {
+        const char* stored;
+        std::optional<QDate> opening;
+    } cases[]{
+        {"'2016-07-05'", QDate(2016, 7, 5)},
+        {"'1752-09-13'", std::nullopt},
+        {"'1752-09-14'", QDate(1752, 9, 14)},
+        {"'2016-02-30'", std::nullopt},
+        {"NULL", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        RawExecute("datos.nxd", "DELETE FROM base");
+        RawExecute("datos.nxd", std::string("INSERT INTO base (llegada,salida) VALUES (") +
+                                    c.stored + "," + c.stored + ")");
+        for (const RangeEnd end : {RangeEnd::FirstArrival, RangeEnd::LastDeparture}) {
+            const StoredRangeEnd opening = SummaryOpeningDate(stays_, end, Keep());
+            EXPECT_TRUE(opening.read) << c.stored;
+            EXPECT_EQ(opening.date, c.opening) << c.stored;
+        }
+    }
+}
+
+TEST_F(FileStayRegisterTest, FailuresAreReportedAndKeepWhatWasRead) {
+    RawExecute("datos.nxd", "DROP TABLE base");
+    EXPECT_FALSE(stays_.Insert(StayRecord{}, Keep()));
+    EXPECT_FALSE(stays_.Read(1, Keep()).read);
+    EXPECT_FALSE(stays_.Delete(1, Keep()));
+    EXPECT_FALSE(stays_.ReadRangeEnd(RangeEnd::FirstArrival, Keep()).read);
+    EXPECT_FALSE(stays_.Totals(StayFilter::Every(), Keep()));
+    const StaySummary summary = stays_.Summary(StayFilter::Every(), Keep());
+    EXPECT_FALSE(summary.complete);
+    EXPECT_FALSE(summary.totals);
+    int parts = 0;
+    EXPECT_FALSE(stays_.StreamStays(
+        StayFilter::Every(), [&parts](const StayList&) { ++parts; }, Keep()));
+    EXPECT_EQ(parts, 1);
+    // The summary reports both of its statements.
+    EXPECT_EQ(failures_.size(), 8);
+    for (const QString& failure : failures_) {
+        EXPECT_EQ(failure, u"no such table: base"_s);
+    }
+}
+
+} // namespace

@@ -1,0 +1,278 @@
+#include "ui/settings_dialog/CAjustesDlg.h"
+
+#include "core/Categories.h"
+#include "tests/support/RawSettings.h"
+#include "tests/support/ScriptedDialogOps.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/UserInput.h"
+#include "ui/platform/ControlById.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+
+namespace {
+
+QString Text(const QVariant& value) {
+    return value.toString();
+}
+
+class CAjustesDlgTest : public ::testing::Test {
+  protected:
+    // Runs the dialog through the scripted modal run with the user's actions.
+    DialogResult Run(ScriptedDialogOps::ModalScript script) {
+        ops_.QueueModalScript(std::move(script));
+        CAjustesDlg dialog;
+        return dialog.DoModal();
+    }
+
+    static QComboBox* Category(QDialog& d) {
+        return ControlById<QComboBox>(&d, CAjustesDlg::kCategoryList);
+    }
+    static QLineEdit* Edit(QDialog& d, int id) { return ControlById<QLineEdit>(&d, id); }
+    static QCheckBox* Box(QDialog& d, int id) { return ControlById<QCheckBox>(&d, id); }
+    static QPushButton* Aceptar(QDialog& d) { return ControlById<QPushButton>(&d, kOkButtonId); }
+    static QPushButton* Cancelar(QDialog& d) {
+        return ControlById<QPushButton>(&d, kCancelButtonId);
+    }
+
+    ScopedTestDirectory dir_;
+    ScriptedDialogOps ops_;
+};
+
+TEST_F(CAjustesDlgTest, FirstUseProposesHotel5AndStoresItAtOnceEvenWhenCancelled) {
+    const SettingsValues storedAtOpening{{"Tipo Hotel", 1}, {"req_referencia", 1}};
+    const DialogResult result = Run([&](QDialog& d) {
+        QComboBox* category = Category(d);
+        ASSERT_EQ(category->count(), 19);
+        for (int i = 0; i < category->count(); ++i) {
+            EXPECT_EQ(category->itemText(i), QString::fromUtf8(CategoryText(i)));
+        }
+        EXPECT_EQ(category->currentIndex(), 1);
+        EXPECT_EQ(category->currentText(), "Hotel 5*");
+        EXPECT_TRUE(category->hasFocus());
+        EXPECT_EQ(category->lineEdit()->selectedText(), "Hotel 5*");
+        for (const int id : {1027, 1039, 1041, 1040}) {
+            EXPECT_EQ(Edit(d, id)->text(), "") << id;
+        }
+        for (const int id : {1025, 1026, 1042}) {
+            EXPECT_TRUE(Box(d, id)->isChecked()) << id;
+        }
+        // Before any button: only the two values whose readers found nothing to go on.
+        EXPECT_EQ(StoredSettings(), storedAtOpening);
+        Click(Cancelar(d));
+    });
+
+    EXPECT_EQ(result, DialogResult::Cancel);
+    EXPECT_EQ(StoredSettings(), storedAtOpening);
+    ASSERT_EQ(ops_.Modals().size(), 1u);
+    EXPECT_EQ(ops_.Modals()[0].caption, "Ajustes - Pernoxa");
+}
+
+TEST_F(CAjustesDlgTest, ACategoryOutsideTheListShowsNoSelectionAndAceptarStoresMinusOne) {
+    StoreSettings({{"Tipo Hotel", 25}, {"req_referencia", 0}});
+
+    Run([](QDialog& d) {
+        EXPECT_EQ(Category(d)->currentIndex(), -1);
+        EXPECT_EQ(Category(d)->currentText(), "");
+        Click(Cancelar(d));
+    });
+    EXPECT_EQ(StoredSettings()["Tipo Hotel"].toInt(), 25);
+
+    Run([](QDialog& d) { Click(Aceptar(d)); });
+    EXPECT_EQ(StoredSettings()["Tipo Hotel"].toInt(), -1);
+
+    // The next opening takes -1 for "never chosen" and proposes Hotel 5* again.
+    Run([](QDialog& d) {
+        EXPECT_EQ(Category(d)->currentIndex(), 1);
+        Click(Cancelar(d));
+    });
+    EXPECT_EQ(StoredSettings()["Tipo Hotel"].toInt(), 1);
+}
+
+TEST_F(CAjustesDlgTest, AceptarStoresEveryValueExactlyAsEntered) {
+    StoreSettings({{"Tipo Hotel", 1},
+                   {"Nombre Hotel", "Hotel Viejo"},
+                   {"Ciudad", "07001 Palma"},
+                   {"NIF", "B07000000"},
+                   {"req_referencia", 1},
+                   {"req_nombre", 1},
+                   {"imprimir", 1}});
+
+    const DialogResult result = Run([](QDialog& d) {
+        for (int step = 1; step < 16; ++step) {
+            PressKey(Category(d), Qt::Key_Down);
+        }
+        QLineEdit* name = Edit(d, 1027);
+        name->setFocus();
+        ClearText(name);
+        TypeText(name, "  Hotel Sol  ");
+        Edit(d, 1039)->setFocus();
+        TypeText(Edit(d, 1039), "Carrer de Sóller, 5");
+        Edit(d, 1041)->setFocus();
+        ClearText(Edit(d, 1041));
+        Click(Box(d, 1026));
+        Click(Box(d, 1042));
+        Click(Aceptar(d));
+    });
+
+    EXPECT_EQ(result, DialogResult::Ok);
+    const SettingsValues stored = StoredSettings();
+    EXPECT_EQ(stored.at("Tipo Hotel").toInt(), 16);
+    EXPECT_EQ(Text(stored.at("Nombre Hotel")), "  Hotel Sol  ");
+    EXPECT_EQ(Text(stored.at("Direccion")), "Carrer de Sóller, 5");
+    EXPECT_EQ(Text(stored.at("Ciudad")), "") << "an emptied edit stores an empty text";
+    EXPECT_EQ(Text(stored.at("NIF")), "B07000000");
+    EXPECT_EQ(stored.at("req_referencia").toInt(), 1);
+    EXPECT_EQ(stored.at("req_nombre").toInt(), 0);
+    EXPECT_EQ(stored.at("imprimir").toInt(), 0);
+}
+
+TEST_F(CAjustesDlgTest, TypedCategoryTextSelectsOnlyAnEntryThatReadsTheSame) {
+    const struct {
+        const char* typed;
+        int stored;
+    } cases[]{
+        {"Hotel 6*", -1}, {"Hotel 5", -1}, {"", -1}, {"hotel 4*", 3}, {"Albergue, refugio.", 17},
+    };
+    for (const auto& c : cases) {
+        Run([&](QDialog& d) {
+            ClearText(Category(d));
+            TypeText(Category(d), QString::fromUtf8(c.typed));
+            // Enter in the edit part presses the default button, "Aceptar".
+            PressKey(Category(d), Qt::Key_Return);
+        });
+        EXPECT_EQ(StoredSettings()["Tipo Hotel"].toInt(), c.stored) << c.typed;
+    }
+}
+
+TEST_F(CAjustesDlgTest, ChangesEndedByCancelarEscOrTheCloseBoxAreNotStored) {
+    const SettingsValues before{{"Tipo Hotel", 4},
+                                {"Nombre Hotel", "Sol"},
+                                {"req_referencia", 1},
+                                {"req_nombre", 0},
+                                {"imprimir", 1}};
+    StoreSettings(before);
+    const auto changeEverything = [](QDialog& d) {
+        PressKey(Category(d), Qt::Key_Down);
+        Edit(d, 1027)->setFocus();
+        TypeText(Edit(d, 1027), "Mar");
+        Click(Box(d, 1025));
+        Click(Box(d, 1026));
+    };
+
+    EXPECT_EQ(Run([&](QDialog& d) {
+                  changeEverything(d);
+                  Click(Cancelar(d));
+              }),
+              DialogResult::Cancel);
+    EXPECT_EQ(Run([&](QDialog& d) {
+                  changeEverything(d);
+                  PressKey(Edit(d, 1027), Qt::Key_Escape);
+                  EXPECT_FALSE(d.isVisible());
+              }),
+              DialogResult::Cancel);
+    EXPECT_EQ(Run([&](QDialog& d) {
+                  changeEverything(d);
+                  EXPECT_TRUE(d.close());
+              }),
+              DialogResult::Cancel);
+    EXPECT_EQ(StoredSettings(), before);
+}
+
+TEST_F(CAjustesDlgTest, SwitchesShowWhatIsStoredAndNeverSetOnesAreStoredAsOn) {
+    const struct {
+        int stored;
+        bool ticked;
+        int storedAtOpening;
+    } cases[]{{0, false, 0}, {1, true, 1}, {-1, true, 1}, {2, true, 2}};
+    for (const auto& c : cases) {
+        StoreSettings({{"Tipo Hotel", 0},
+                       {"req_referencia", c.stored},
+                       {"req_nombre", c.stored},
+                       {"imprimir", c.stored}});
+        Run([&](QDialog& d) {
+            for (const int id : {1025, 1026, 1042}) {
+                EXPECT_EQ(Box(d, id)->isChecked(), c.ticked) << c.stored << " in " << id;
+            }
+            const SettingsValues opened = StoredSettings();
+            for (const char* key : {"req_referencia", "req_nombre", "imprimir"}) {
+                EXPECT_EQ(opened.at(key).toInt(), c.storedAtOpening) << key;
+            }
+            Click(Aceptar(d));
+        });
+        const SettingsValues accepted = StoredSettings();
+        for (const char* key : {"req_referencia", "req_nombre", "imprimir"}) {
+            EXPECT_EQ(accepted.at(key).toInt(), c.ticked ? 1 : 0) << key;
+        }
+    }
+}
+
+TEST_F(CAjustesDlgTest, TheRatesBoxShowsTarifasAndAceptarStoresIt) {
+    const struct {
+        const char* what;
+        std::optional<int> stored; // none: never written
+        bool ticked;
+        bool click;
+        bool accept;
+        std::optional<int> storedAfter;
+    } cases[]{
+        {"never chosen, cancelled", std::nullopt, false, true, false, std::nullopt},
+        {"never chosen, accepted as it is", std::nullopt, false, false, true, 0},
+        {"the law chosen", 0, false, true, true, 1},
+        {"back to the original table", 1, true, true, true, 0},
+        {"the law kept", 1, true, false, true, 1},
+        {"an unknown value shows the original table", 2, false, false, false, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedTestDirectory fresh;
+        SettingsValues settings{{"Tipo Hotel", 1}};
+        if (c.stored) {
+            settings["Tarifas"] = *c.stored;
+        }
+        StoreSettings(settings);
+        Run([&](QDialog& d) {
+            QCheckBox* rates = Box(d, CAjustesDlg::kRatesInForceBox);
+            EXPECT_EQ(rates->text(), "Aplicar las tarifas vigentes en cada fecha (ley desde 2018)");
+            EXPECT_EQ(rates->isChecked(), c.ticked);
+            if (c.click) {
+                Click(rates);
+            }
+            c.accept ? Click(Aceptar(d)) : Click(Cancelar(d));
+        });
+        const SettingsValues stored = StoredSettings();
+        const auto found = stored.find("Tarifas");
+        if (c.storedAfter) {
+            ASSERT_NE(found, stored.end());
+            EXPECT_EQ(found->second.toInt(), *c.storedAfter);
+        } else {
+            EXPECT_EQ(found, stored.end());
+        }
+    }
+}
+
+TEST_F(CAjustesDlgTest, TabFollowsTheTemplateOrder) {
+    Run([](QDialog& d) {
+        ASSERT_EQ(QApplication::focusWidget(), Category(d));
+        QStringList order;
+        for (int step = 0; step < 11; ++step) {
+            order << QApplication::focusWidget()->objectName();
+            PressKey(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        EXPECT_EQ(order, QStringList({"combo1028", "edit1027", "edit1039", "edit1041", "edit1040",
+                                      "check1025", "check1026", "button1", "button2", "check1042",
+                                      "check1043"}));
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), "combo1028");
+    });
+}
+
+} // namespace

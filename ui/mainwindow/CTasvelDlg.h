@@ -1,0 +1,114 @@
+#pragma once
+
+#include "core/Categories.h"
+#include "core/Dates.h"
+#include "core/RateSchedule.h"
+#include "register/FileStayRegister.h"
+#include "ui/platform/PlatformDialog.h"
+
+#include <QIcon>
+
+#include <cstdint>
+#include <memory>
+
+class ArrivalsModel;
+class AutomaticCopies;
+class QMenuBar;
+class QToolBar;
+
+namespace Ui {
+class CTasvelDlg;
+}
+
+// The main window "Gestión impuesto del turismo sostenible en Baleares": the stay entry form on
+// the left, today's arrivals on the right, the menu and the toolbar. It owns the register for
+// its whole life: opened when the window starts, closed whichever way the window ends. It holds
+// the establishment's current rate and the figures of the last calculation.
+class CTasvelDlg : public PlatformDialog {
+    Q_OBJECT
+  public:
+    // Control ids.
+    static constexpr int kReferenceEdit = 1025;
+    static constexpr int kNameEdit = 1026;
+    static constexpr int kPersonsEdit = 1006;
+    static constexpr int kArrivalPicker = 1004;
+    static constexpr int kDeparturePicker = 1005;
+    static constexpr int kCalcularButton = 1010;
+    static constexpr int kGuardarButton = 1024;
+    static constexpr int kNightsLabel = 1011;
+    static constexpr int kBrutoEdit = 1007;
+    static constexpr int kIvaEdit = 1008;
+    static constexpr int kTotalEdit = 1009;
+    static constexpr int kArrivalsList = 1023;
+    static constexpr int kRateLabel = 1003;
+    static constexpr int kEstablishmentEdit = 1029;
+
+    // The register file, in the directory the program runs in.
+    static inline const QString kRegisterFile = QStringLiteral("datos.nxd");
+
+    explicit CTasvelDlg(QWidget* parent = nullptr);
+    ~CTasvelDlg() override;
+
+    // Empties today's arrivals and fills the list again for today's date as it is now.
+    void RefreshTodaysArrivals();
+
+    // The register; the dialogs opened from this window work on it.
+    FileStayRegister& Register() { return db_; }
+
+    // Every way the window ends passes here; the register is closed first.
+    void done(int result) override;
+
+  protected:
+    bool OnInitDialog() override;
+
+    // "Resumen": runs the summary dialog.
+    virtual void OnResumen();
+
+  private:
+    void SetUpColours();
+    void SetUpBars();
+    void SetUpArrivalsList();
+    void SetUpForm();
+
+    void OnCommand(int command);
+    void ShowAboutBox();
+    void OnAjustes();
+    void OnSalir();
+
+    bool OpenRegister();
+    void InsertArrivalsColumns();
+    void FillTodaysArrivals();
+    void AskForCategoryUntilValid();
+    void ApplyCategory(std::int32_t category);
+    void ShowEstablishment(std::int32_t category);
+
+    // The stay entry form.
+    void OnCalcular();
+    void OnGuardar();
+    void ResetQuoteDisplay();
+    void ShowQuote();
+    void ClearFormForNextGuest();
+    bool RequiredFieldsPresent();
+    void PrintSavedStayReceipt();
+
+    std::unique_ptr<Ui::CTasvelDlg> ui_;
+    QMenuBar* menuBar_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    ArrivalsModel* arrivals_ = nullptr;
+
+    QIcon icon_;
+    float rate_ = 0.0f; // nightly rate per person of the applied category; 0 until one is
+    EstablishmentCategory category_ = -1;         // the applied category; none until one is
+    RateRule rateRule_ = RateRule::OriginalTable; // which rates "calcular" and "guardar" use
+    std::int32_t persons_ = 0;
+    CalendarDate arrival_{};
+    CalendarDate departure_{};
+    std::int32_t nights_ = 0;
+    double bruto_ = 0.0;
+    double iva_ = 0.0;
+    double total_ = 0.0;
+    QString refText_;
+    QString nameText_;
+    FileStayRegister db_;
+    AutomaticCopies* copies_ = nullptr; // the register's daily and closing copies
+};

@@ -1,0 +1,122 @@
+// The stay entry form of the main window: calculate, save, and withdraw the figures when an
+// input changes.
+
+#include "ui/mainwindow/CTasvelDlg.h"
+
+#include "core/Clock.h"
+#include "core/RateSchedule.h"
+#include "core/StayValidation.h"
+#include "core/TaxQuote.h"
+#include "printing/StayReceipt.h"
+#include "printing/StayReceiptFields.h"
+#include "register/StayRecord.h"
+#include "res/StringTable.h"
+#include "settings/SaveRequirements.h"
+#include "settings/SettingsReaders.h"
+#include "ui/platform/DialogControls.h"
+#include "ui/records/StatementFailureBox.h"
+
+#include "ui_CTasvelDlg.h"
+
+namespace {
+
+QString ResourceText(int id) {
+    const std::string_view text = LoadResourceString(id);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+void CTasvelDlg::OnCalcular() {
+    persons_ = ReadPersons(ui_->edit1006->text().toStdString());
+    arrival_ = ui_->date1004->Date();
+    departure_ = ui_->date1005->Date();
+    if (const auto error = ValidateStayInput(rate_, persons_, arrival_, departure_)) {
+        const StayInputRefusal refusal = RefusalFor(*error);
+        Dialogs().ShowMessageBox(this, ResourceText(refusal.textId),
+                                 ResourceText(refusal.captionId), BoxStyle::Plain);
+        if (refusal.focusPersons) {
+            MoveFocusTo(ui_->edit1006);
+        }
+        return;
+    }
+
+    const TaxQuote quote =
+        ComputeTaxQuoteUnder(rateRule_, arrival_, departure_, category_, persons_);
+    nights_ = quote.nights;
+    bruto_ = quote.bruto;
+    iva_ = quote.iva;
+    total_ = quote.total;
+    ShowQuote();
+}
+
+void CTasvelDlg::ShowQuote() {
+    ui_->label1011->setText(QStringLiteral("%1 dias").arg(nights_));
+    ui_->edit1007->setText(LocaleAmount(bruto_));
+    ui_->edit1008->setText(LocaleAmount(iva_));
+    ui_->edit1009->setText(LocaleAmount(total_));
+    // From now on Enter saves.
+    ui_->button1024->setEnabled(true);
+    SetDefaultButton(this, ui_->button1024);
+}
+
+void CTasvelDlg::ResetQuoteDisplay() {
+    for (QLineEdit* figure : {ui_->edit1007, ui_->edit1008, ui_->edit1009}) {
+        figure->setText(QStringLiteral("-"));
+    }
+    SetDefaultButton(this, ui_->button1010);
+    ui_->button1024->setEnabled(false);
+}
+
+void CTasvelDlg::OnGuardar() {
+    if (!RequiredFieldsPresent()) {
+        return;
+    }
+    refText_ = ui_->edit1025->text();
+    nameText_ = ui_->edit1026->text();
+
+    // The rate of the figures (a new category in Ajustes withdraws them); under the law, the
+    // rate of the arrival night's period.
+    const float rate = RateOn(rateRule_, category_, arrival_)->rate;
+    const TaxQuote quote{.nights = nights_, .bruto = bruto_, .iva = iva_, .total = total_};
+    const StayRecord stay =
+        NewStayRecord(refText_, nameText_, arrival_, departure_, persons_, rate, quote);
+    // A failed insert keeps the form as it is, so "guardar" can simply be pressed again.
+    if (!db_.Insert(stay, StatementFailureBox(this))) {
+        return;
+    }
+
+    if (arrival_ == Today()) {
+        RefreshTodaysArrivals();
+    }
+    if (PrintReceiptOnSave(SettingsStore())) {
+        PrintSavedStayReceipt();
+    }
+    ClearFormForNextGuest();
+}
+
+bool CTasvelDlg::RequiredFieldsPresent() {
+    const auto missing =
+        CheckSaveRequirements(SettingsStore(), ui_->edit1025->text(), ui_->edit1026->text());
+    if (!missing) {
+        return true;
+    }
+    // The focus goes to the empty field before the box, so it is there when the box closes.
+    MoveFocusTo(missing->field == RequiredField::Reference ? ui_->edit1025 : ui_->edit1026);
+    Dialogs().ShowMessageBox(this, ResourceText(missing->textId), ResourceText(missing->captionId),
+                             BoxStyle::Plain);
+    return false;
+}
+
+void CTasvelDlg::PrintSavedStayReceipt() {
+    const TaxQuote quote{.nights = nights_, .bruto = bruto_, .iva = iva_, .total = total_};
+    PrintStayReceipt(SavedStayFields(refText_, nameText_, arrival_, departure_, persons_, quote));
+}
+
+void CTasvelDlg::ClearFormForNextGuest() {
+    // Persons, dates and the nights label stay for the next guest of the same group.
+    ResetQuoteDisplay();
+    ui_->edit1026->clear();
+    ui_->edit1025->clear();
+    MoveFocusTo(ui_->edit1025);
+}

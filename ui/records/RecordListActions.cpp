@@ -1,0 +1,212 @@
+#include "ui/records/RecordListActions.h"
+
+#include "printing/StayReceipt.h"
+#include "register/StayRegister.h"
+#include "ui/records/CModificarDlg.h"
+#include "ui/records/RecordIdRole.h"
+#include "ui/records/RecordListReceipt.h"
+#include "ui/records/StatementFailureBox.h"
+
+#include <QAbstractItemView>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// The selected rows as spans [top, bottom], read from the selection's ranges so that a whole
+// selected list of a million rows costs no more than one range.
+std::vector<std::pair<int, int>> SelectedRowSpans(const QAbstractItemView& view) {
+    std::vector<std::pair<int, int>> spans;
+    if (const QItemSelectionModel* selection = view.selectionModel()) {
+        for (const QItemSelectionRange& range : selection->selection()) {
+            if (range.isValid()) {
+                spans.emplace_back(range.top(), range.bottom());
+            }
+        }
+    }
+    return spans;
+}
+
+QString DeleteQuestion(int rows) {
+    return rows == 1 ? QStringLiteral("¿Borrar 1 registro?")
+                     : QStringLiteral("¿Borrar %1 registros?").arg(rows);
+}
+
+// Takes a list's right clicks and Delete key to the actions.
+class RecordListWiring : public QObject {
+  public:
+    RecordListWiring(QAbstractItemView& view, QWidget* owner, StayRegister& stays,
+                     RecordListLayout layout, RecordListHooks hooks)
+        : QObject(&view), view_(view), viewport_(view.viewport()), owner_(owner), stays_(stays),
+          layout_(layout), hooks_(std::move(hooks)) {
+        view.installEventFilter(this);
+        view.viewport()->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &view_ && event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+            if (DeleteSelectedRows(view_, owner_, stays_) && hooks_.afterConfirmedDelete) {
+                hooks_.afterConfirmedDelete();
+            }
+            return true;
+        }
+        if (watched == viewport_ && event->type() == QEvent::ContextMenu &&
+            static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Mouse) {
+            // On the empty part of the list the click leaves nothing selected, as a left click
+            // there does: the menu must not offer rows that may be scrolled out of sight.
+            if (!view_.indexAt(static_cast<QContextMenuEvent*>(event)->pos()).isValid()) {
+                view_.clearSelection();
+            }
+            RunRecordMenu(view_, owner_, stays_, layout_, hooks_);
+            return true;
+        }
+        return false;
+    }
+
+  private:
+    QAbstractItemView& view_;
+    // Kept from the start: while the list is being destroyed its viewport still gets events,
+    // and the list can no longer be asked for it.
+    const QWidget* viewport_;
+    QWidget* owner_;
+    StayRegister& stays_;
+    RecordListLayout layout_;
+    RecordListHooks hooks_;
+};
+
+} // namespace
+
+QString CellText(const QAbstractItemModel& model, int row, int column) {
+    return model.index(row, column).data(Qt::DisplayRole).toString();
+}
+
+int SelectedRowCount(const QAbstractItemView& view) {
+    std::vector<std::pair<int, int>> spans = SelectedRowSpans(view);
+    std::sort(spans.begin(), spans.end());
+    // Ranges of different columns may cover the same rows.
+    int count = 0;
+    int counted = -1; // rows up to here are counted
+    for (const auto& [top, bottom] : spans) {
+        if (bottom > counted) {
+            count += bottom - std::max(top, counted + 1) + 1;
+            counted = bottom;
+        }
+    }
+    return count;
+}
+
+int FirstSelectedRow(const QAbstractItemView& view) {
+    int first = -1;
+    for (const auto& [top, bottom] : SelectedRowSpans(view)) {
+        if (first < 0 || top < first) {
+            first = top;
+        }
+    }
+    return first;
+}
+
+std::vector<PopupMenuItem> RecordMenuItems(int selectedRows) {
+    return {
+        {kMenuImprimir, QStringLiteral("Imprimir"), selectedRows == 1},
+        {kMenuModificar, QStringLiteral("Modificar"), selectedRows == 1},
+        PopupMenuItem::Separator(),
+        {kMenuBorrar, QStringLiteral("Borrar"), selectedRows >= 1},
+    };
+}
+
+bool DeleteSelectedRows(QAbstractItemView& view, QWidget* owner, StayRegister& stays) {
+    const int rows = SelectedRowCount(view);
+    if (rows == 0 ||
+        Dialogs().ShowMessageBox(owner, DeleteQuestion(rows), QStringLiteral("Confirmar Borrado"),
+                                 BoxStyle::YesNo) != BoxAnswer::Yes) {
+        return false;
+    }
+    QAbstractItemModel& model = *view.model();
+    // Deleted from the top down, each on its own; a row leaves the list even when its statement
+    // failed. The rows leave the list together at the end, a block at a time from the bottom,
+    // so a large selection in a long list is not shifted once per row.
+    std::vector<std::pair<int, int>> spans = SelectedRowSpans(view);
+    std::sort(spans.begin(), spans.end());
+    std::vector<std::pair<int, int>> blocks; // disjoint, ascending
+    for (const auto& [top, bottom] : spans) {
+        if (!blocks.empty() && top <= blocks.back().second + 1) {
+            blocks.back().second = std::max(blocks.back().second, bottom);
+        } else {
+            blocks.emplace_back(top, bottom);
+        }
+    }
+    for (const auto& [top, bottom] : blocks) {
+        for (int row = top; row <= bottom; ++row) {
+            // The list only holds ids the register gave; anything else deletes nothing.
+            if (const std::optional<RecordId> id = RowRecordId(model, row)) {
+                stays.Delete(*id, StatementFailureBox(owner));
+            }
+        }
+    }
+    for (auto block = blocks.rbegin(); block != blocks.rend(); ++block) {
+        model.removeRows(block->first, block->second - block->first + 1);
+    }
+    return true;
+}
+
+void PrintSelectedRow(const QAbstractItemView& view, QWidget* owner, StayRegister& stays,
+                      RecordListLayout layout) {
+    const int row = FirstSelectedRow(view);
+    if (row < 0) {
+        return;
+    }
+    const QAbstractItemModel& model = *view.model();
+    PrintStayReceipt(layout == RecordListLayout::TodaysArrivals
+                         ? TodaysArrivalsReceipt(model, row, owner, stays)
+                         : SummaryReceipt(model, row));
+}
+
+void EditSelectedRow(const QAbstractItemView& view, StayRegister& stays) {
+    const int row = FirstSelectedRow(view);
+    if (row < 0) {
+        return;
+    }
+    CModificarDlg editor;
+    editor.SetRecordId(RowRecordId(*view.model(), row));
+    editor.SetRegister(stays);
+    editor.DoModal();
+}
+
+void RunRecordMenu(QAbstractItemView& view, QWidget* owner, StayRegister& stays,
+                   RecordListLayout layout, const RecordListHooks& hooks) {
+    const int rows = SelectedRowCount(view);
+    switch (Dialogs().TrackPopupMenu(owner, RecordMenuItems(rows), QCursor::pos())) {
+    case kMenuImprimir:
+        if (rows == 1) {
+            PrintSelectedRow(view, owner, stays, layout);
+        }
+        break;
+    case kMenuModificar:
+        if (rows == 1) {
+            EditSelectedRow(view, stays);
+            if (hooks.afterEdit) {
+                hooks.afterEdit();
+            }
+        }
+        break;
+    case kMenuBorrar:
+        if (DeleteSelectedRows(view, owner, stays) && hooks.afterConfirmedDelete) {
+            hooks.afterConfirmedDelete();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void ConnectRecordListActions(QAbstractItemView& view, QWidget* owner, StayRegister& stays,
+                              RecordListLayout layout, RecordListHooks hooks) {
+    new RecordListWiring(view, owner, stays, layout, std::move(hooks));
+}

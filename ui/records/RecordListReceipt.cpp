@@ -1,0 +1,33 @@
+#include "ui/records/RecordListReceipt.h"
+
+#include "register/DisplayConversions.h"
+#include "register/StayRegister.h"
+#include "ui/records/RecordIdRole.h"
+#include "ui/records/RecordListActions.h"
+#include "ui/records/StatementFailureBox.h"
+
+#include <QAbstractItemModel>
+
+namespace {
+
+StayCellText RowCells(const QAbstractItemModel& model, int row) {
+    return [&model, row](int column) { return CellText(model, row, column); };
+}
+
+} // namespace
+
+ReceiptFields TodaysArrivalsReceipt(const QAbstractItemModel& model, int row, QWidget* owner,
+                                    StayRegister& stays) {
+    ReceiptFields fields = ListedStayFields(RowCells(model, row));
+    fields.total = CellText(model, row, ArrivalColumns::Total);
+    if (const std::optional<RecordId> id = RowRecordId(model, row)) {
+        const StoredGrossAndVat stored = stays.GrossAndVat(*id, StatementFailureBox(owner));
+        fields.gross = DisplayAmount(stored.gross);
+        fields.vat = DisplayAmount(stored.vat);
+    }
+    return fields;
+}
+
+ReceiptFields SummaryReceipt(const QAbstractItemModel& model, int row) {
+    return SummaryRowFields(RowCells(model, row));
+}

@@ -1,0 +1,84 @@
+#include "ui/settings_dialog/CAjustesDlg.h"
+
+#include "core/Categories.h"
+#include "settings/SettingsReaders.h"
+#include "settings/SettingsStore.h"
+#include "ui/platform/DialogControls.h"
+#include "ui/platform/DialogUnits.h"
+
+#include "ui_CAjustesDlg.h"
+
+namespace {
+
+// Reads a switch for its box. A switch never set yet (-1) shows ticked and is stored as on at
+// once, before the user does anything.
+void ShowSwitch(SettingsStore& store, const QString& key, int defaultValue, QCheckBox* box) {
+    const int value = store.GetProfileInt(key, defaultValue);
+    if (value == -1) {
+        SetCheck(box, 1);
+        store.WriteProfileInt(key, 1);
+    } else {
+        SetCheck(box, value);
+    }
+}
+
+} // namespace
+
+CAjustesDlg::CAjustesDlg(QWidget* parent)
+    : PlatformDialog(parent), ui_(std::make_unique<Ui::CAjustesDlg>()) {
+    ApplyDialogTemplateFont(this);
+    ui_->setupUi(this);
+    // A plain drop-down: no completion of typed text, as the entries are the only choices.
+    ui_->combo1028->setCompleter(nullptr);
+    connect(ui_->button1, &QPushButton::clicked, this, &CAjustesDlg::OnOK);
+    connect(ui_->button2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+CAjustesDlg::~CAjustesDlg() = default;
+
+bool CAjustesDlg::OnInitDialog() {
+    SettingsStore store;
+
+    for (EstablishmentCategory category = kFirstCategory; category <= kLastCategory; ++category) {
+        ui_->combo1028->addItem(QString::fromUtf8(CategoryText(category)));
+    }
+
+    // Nothing configured yet: the first opening proposes "Hotel 5*" and stores it at once.
+    const int category = store.GetProfileInt(SettingsKey::TipoHotel, -1);
+    if (category == -1) {
+        SetComboSelection(ui_->combo1028, 1);
+        store.WriteProfileInt(SettingsKey::TipoHotel, 1);
+    } else {
+        SetComboSelection(ui_->combo1028, category);
+    }
+
+    ui_->edit1027->setText(store.GetProfileString(SettingsKey::NombreHotel, {}));
+    ui_->edit1039->setText(store.GetProfileString(SettingsKey::Direccion, {}));
+    ui_->edit1041->setText(store.GetProfileString(SettingsKey::Ciudad, {}));
+    ui_->edit1040->setText(store.GetProfileString(SettingsKey::Nif, {}));
+
+    ShowSwitch(store, SettingsKey::ReqReferencia, -1, ui_->check1025);
+    ShowSwitch(store, SettingsKey::ReqNombre, 1, ui_->check1026);
+    ShowSwitch(store, SettingsKey::Imprimir, 1, ui_->check1042);
+    // Ticked only for the rule the readers apply; a missing value is the original table and
+    // is not written until "Aceptar".
+    ui_->check1043->setChecked(RatesRule(store) == RateRule::InForceEachNight);
+
+    MoveFocusTo(ui_->combo1028);
+    return false;
+}
+
+void CAjustesDlg::OnOK() {
+    SettingsStore store;
+    // No validation: every combination is stored, no category as -1.
+    store.WriteProfileInt(SettingsKey::TipoHotel, ComboSelection(ui_->combo1028));
+    store.WriteProfileString(SettingsKey::NombreHotel, ui_->edit1027->text());
+    store.WriteProfileString(SettingsKey::Direccion, ui_->edit1039->text());
+    store.WriteProfileString(SettingsKey::Ciudad, ui_->edit1041->text());
+    store.WriteProfileString(SettingsKey::Nif, ui_->edit1040->text());
+    store.WriteProfileInt(SettingsKey::ReqReferencia, GetCheck(ui_->check1025));
+    store.WriteProfileInt(SettingsKey::ReqNombre, GetCheck(ui_->check1026));
+    store.WriteProfileInt(SettingsKey::Imprimir, GetCheck(ui_->check1042));
+    store.WriteProfileInt(SettingsKey::Tarifas, GetCheck(ui_->check1043));
+    accept();
+}

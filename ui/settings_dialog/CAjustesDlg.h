@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ui/platform/PlatformDialog.h"
+
+#include <memory>
+
+namespace Ui {
+class CAjustesDlg;
+}
+
+// The settings dialog "Ajustes - Pernoxa": the establishment's category, name, address,
+// postcode and city, tax number, the three switches of the save and which rates apply. It
+// reads every value from the settings store when it opens and writes every value back on
+// "Aceptar"; "Cancelar", Esc and the close box write nothing.
+class CAjustesDlg : public PlatformDialog {
+    Q_OBJECT
+  public:
+    // Control ids.
+    static constexpr int kCategoryList = 1028;
+    static constexpr int kNameEdit = 1027;
+    static constexpr int kAddressEdit = 1039;
+    static constexpr int kCityEdit = 1041;
+    static constexpr int kTaxNumberEdit = 1040;
+    static constexpr int kReferenceRequiredBox = 1025;
+    static constexpr int kNameRequiredBox = 1026;
+    static constexpr int kPrintOnSaveBox = 1042;
+    static constexpr int kRatesInForceBox = 1043;
+
+    // Without parent, the application's active window owns the dialog while it runs.
+    explicit CAjustesDlg(QWidget* parent = nullptr);
+    ~CAjustesDlg() override;
+
+  protected:
+    bool OnInitDialog() override;
+
+  private:
+    void OnOK();
+
+    std::unique_ptr<Ui::CAjustesDlg> ui_;
+};

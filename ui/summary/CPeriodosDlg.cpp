@@ -1,0 +1,158 @@
+#include "ui/summary/CPeriodosDlg.h"
+
+#include "printing/PeriodFiguresPrintout.h"
+#include "register/PeriodFiguresText.h"
+#include "settings/SettingsStore.h"
+#include "ui/platform/DialogOps.h"
+#include "ui/platform/DialogUnits.h"
+#include "ui/summary/FileSaving.h"
+
+#include "ui_CPeriodosDlg.h"
+
+#include <QDir>
+#include <QFont>
+#include <QHeaderView>
+#include <QStandardItemModel>
+
+#include <algorithm>
+
+namespace {
+
+PeriodFiguresPrint PrintedFigures(const PeriodFiguresTable& table, const ArrivalRange& range) {
+    return {range.first, range.second, QString::fromUtf16(kPeriodFiguresNote),
+            PeriodFiguresHeadings(), PeriodFiguresLines(table, AmountForm::Shown)};
+}
+
+} // namespace
+
+CPeriodosDlg::CPeriodosDlg(const StayList& stays, std::optional<ArrivalRange> listedRange,
+                           ArrivalRange shownRange, QWidget* parent)
+    : PlatformDialog(parent), ui_(std::make_unique<Ui::CPeriodosDlg>()), stays_(stays),
+      listedRange_(listedRange), shownRange_(shownRange), model_(new QStandardItemModel(this)) {
+    ApplyDialogTemplateFont(this);
+    ui_->setupUi(this);
+    ui_->comboPeriodo->addItems(
+        {QStringLiteral("Mes"), QStringLiteral("Trimestre"), QStringLiteral("Año")});
+    ui_->comboPeriodo->setCurrentIndex(1); // the declaration is quarterly
+    ui_->labelRango->setText(
+        QStringLiteral("Llegadas entre %1 y %2")
+            .arg(QString::fromStdString(FormatDisplayDate(shownRange.first)),
+                 QString::fromStdString(FormatDisplayDate(shownRange.second))));
+    ui_->labelNota->setText(QString::fromUtf16(kPeriodFiguresNote));
+
+    QTableView* table = ui_->tablePeriodos;
+    table->setModel(model_);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setWordWrap(false);
+    table->verticalHeader()->hide();
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 4);
+    table->horizontalHeader()->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    connect(ui_->comboPeriodo, &QComboBox::currentIndexChanged, this, &CPeriodosDlg::Recount);
+    connect(ui_->buttonImprimir, &QPushButton::clicked, this, &CPeriodosDlg::OnImprimir);
+    connect(ui_->buttonGuardarPdf, &QPushButton::clicked, this, &CPeriodosDlg::OnGuardarPdf);
+    connect(ui_->buttonExportarCsv, &QPushButton::clicked, this, &CPeriodosDlg::OnExportarCsv);
+    connect(ui_->buttonCerrar, &QPushButton::clicked, this, &CPeriodosDlg::reject);
+}
+
+CPeriodosDlg::~CPeriodosDlg() = default;
+
+bool CPeriodosDlg::OnInitDialog() {
+    Recount();
+    return true;
+}
+
+PeriodKind CPeriodosDlg::ChosenKind() const {
+    const int index = std::clamp(ui_->comboPeriodo->currentIndex(), 0, 2);
+    return kKinds[index];
+}
+
+void CPeriodosDlg::Recount() {
+    PeriodFiguresTally tally(ChosenKind());
+    tally.Add(stays_);
+    const std::optional<CalendarDate> from =
+        listedRange_ ? std::optional(listedRange_->first) : std::nullopt;
+    const std::optional<CalendarDate> to =
+        listedRange_ ? std::optional(listedRange_->second) : std::nullopt;
+    const std::int64_t count = tally.PeriodCount(from, to);
+    table_.reset();
+    if (count > kMostPeriods) {
+        Dialogs().ShowMessageBox(this,
+                                 QStringLiteral("Demasiados periodos (%1): acote las llegadas "
+                                                "con Desde y Hasta, o agrupe por trimestre o "
+                                                "año.")
+                                     .arg(count),
+                                 {}, BoxStyle::Plain);
+    } else {
+        table_ = tally.Table(from, to);
+    }
+    ShowTable();
+}
+
+void CPeriodosDlg::ShowTable() {
+    model_->clear();
+    model_->setHorizontalHeaderLabels(PeriodFiguresHeadings());
+    model_->horizontalHeaderItem(0)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    for (QPushButton* button :
+         {ui_->buttonImprimir, ui_->buttonGuardarPdf, ui_->buttonExportarCsv}) {
+        button->setEnabled(table_.has_value());
+    }
+    if (!table_) {
+        return;
+    }
+    const std::vector<QStringList> lines = PeriodFiguresLines(*table_, AmountForm::Shown);
+    for (std::size_t line = 0; line < lines.size(); ++line) {
+        QList<QStandardItem*> row;
+        for (qsizetype column = 0; column < lines[line].size(); ++column) {
+            auto* item = new QStandardItem(lines[line][column]);
+            item->setTextAlignment(column == 0 ? Qt::AlignLeft | Qt::AlignVCenter
+                                               : Qt::AlignRight | Qt::AlignVCenter);
+            if (line + 1 == lines.size()) {
+                QFont bold = item->font();
+                bold.setBold(true);
+                item->setFont(bold);
+            }
+            row.append(item);
+        }
+        model_->appendRow(row);
+    }
+    ui_->tablePeriodos->resizeColumnsToContents();
+}
+
+void CPeriodosDlg::OnImprimir() {
+    if (!PrintPeriodFigures(PrintedFigures(*table_, shownRange_))) {
+        Dialogs().ShowMessageBox(this,
+                                 QStringLiteral("No hay impresora predeterminada. Con "
+                                                "\u00ABGuardar PDF\u2026\u00BB las cifras "
+                                                "quedan en un archivo PDF."),
+                                 {}, BoxStyle::Plain);
+    }
+}
+
+void CPeriodosDlg::OnGuardarPdf() {
+    const QString path = Dialogs().ChooseSaveFile(
+        this, QStringLiteral("Guardar PDF"),
+        QDir::current().filePath(
+            RangeFileName(QStringLiteral("periodos"), shownRange_, QStringLiteral("pdf"))),
+        QStringLiteral("Documentos PDF (*.pdf)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    const PeriodFiguresPrint figures = PrintedFigures(*table_, shownRange_);
+    SavePdfToFile(this, path, QStringLiteral("Periodos"), [&figures](PrintPage& page) {
+        PrintPeriodFiguresOn(page, figures, SettingsStore());
+    });
+}
+
+void CPeriodosDlg::OnExportarCsv() {
+    const QString path = Dialogs().ChooseSaveFile(
+        this, QStringLiteral("Exportar CSV"),
+        QDir::current().filePath(
+            RangeFileName(QStringLiteral("periodos"), shownRange_, QStringLiteral("csv"))),
+        QStringLiteral("Archivos CSV (*.csv)"));
+    if (!path.isEmpty()) {
+        SaveBytesToFile(this, path, PeriodFiguresCsv(*table_));
+    }
+}
