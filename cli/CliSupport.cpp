@@ -2,6 +2,7 @@
 
 #include "cli/Commands.h"
 #include "core/Amounts.h"
+#include "core/ProgramIdentity.h"
 #include "register/FileStayRegister.h"
 #include "settings/SettingsStore.h"
 
@@ -20,7 +21,7 @@ std::optional<CalendarDate> ReadCommandLineDate(std::string_view text) {
 std::optional<EstablishmentCategory> ChosenCategory(const std::optional<std::string>& option,
                                                     std::string& error) {
     if (!option) {
-        return SettingsStore(QStringLiteral("tasvel")).GetProfileInt(SettingsKey::TipoHotel, -1);
+        return DesktopSettings().GetProfileInt(SettingsKey::TipoHotel, -1);
     }
     EstablishmentCategory category = 0;
     const char* end = option->data() + option->size();
@@ -77,10 +78,14 @@ int CommandFailure(std::string_view command, const QString& message) {
     return kExitFailed;
 }
 
+SettingsStore DesktopSettings() {
+    return SettingsStore(QString::fromLatin1(ProgramIdentity::kProgram));
+}
+
 std::optional<QString> TakeRegisterPath(CliArguments& arguments) {
     const std::optional<std::string> option = arguments.TakeOption("--db");
     if (!option) {
-        return QStringLiteral("datos.nxd");
+        return QString::fromLatin1(ProgramIdentity::kRegisterFile);
     }
     const std::optional<QString> path = ReadCommandLineText(*option);
     if (option->empty() || !path) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Dates.h"
+#include "core/ProgramIdentity.h"
 #include "register/FileStayRegister.h"
 #include "ui/platform/PlatformDialog.h"
 
@@ -41,7 +42,7 @@ class CTasvelDlg : public PlatformDialog {
     static constexpr int kEstablishmentEdit = 1029;
 
     // The register file, in the directory the program runs in.
-    static inline const QString kRegisterFile = QStringLiteral("datos.nxd");
+    static inline const QString kRegisterFile = QString::fromLatin1(ProgramIdentity::kRegisterFile);
 
     explicit CTasvelDlg(QWidget* parent = nullptr);
     ~CTasvelDlg() override;
