@@ -55,7 +55,7 @@ std::string Native(const QString& path) {
 QString ConfiguredCopiesFolder(const QString& registerPath) {
     return CopiesFolder(
         registerPath,
-        SettingsStore(QStringLiteral("tasvel")).GetProfileString(SettingsKey::CarpetaCopias));
+        DesktopSettings().GetProfileString(SettingsKey::CarpetaCopias));
 }
 
 // A copy named without a folder is looked for in the folder of copies too.

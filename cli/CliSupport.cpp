@@ -2,6 +2,7 @@
 
 #include "cli/Commands.h"
 #include "core/Amounts.h"
+#include "core/ProgramIdentity.h"
 #include "register/FileStayRegister.h"
 #include "settings/SettingsReaders.h"
 #include "settings/SettingsStore.h"
@@ -21,7 +22,7 @@ std::optional<CalendarDate> ReadCommandLineDate(std::string_view text) {
 std::optional<EstablishmentCategory> ChosenCategory(const std::optional<std::string>& option,
                                                     std::string& error) {
     if (!option) {
-        return SettingsStore(QStringLiteral("tasvel")).GetProfileInt(SettingsKey::TipoHotel, -1);
+        return DesktopSettings().GetProfileInt(SettingsKey::TipoHotel, -1);
     }
     EstablishmentCategory category = 0;
     const char* end = option->data() + option->size();
@@ -36,7 +37,7 @@ std::optional<EstablishmentCategory> ChosenCategory(const std::optional<std::str
 std::optional<RateRule> ChosenRatesRule(const std::optional<std::string>& option,
                                         std::string& error) {
     if (!option) {
-        return RatesRule(SettingsStore(QStringLiteral("tasvel")));
+        return RatesRule(DesktopSettings());
     }
     if (*option == "original") {
         return RateRule::OriginalTable;
@@ -93,10 +94,14 @@ int CommandFailure(std::string_view command, const QString& message) {
     return kExitFailed;
 }
 
+SettingsStore DesktopSettings() {
+    return SettingsStore(QString::fromLatin1(ProgramIdentity::kProgram));
+}
+
 std::optional<QString> TakeRegisterPath(CliArguments& arguments) {
     const std::optional<std::string> option = arguments.TakeOption("--db");
     if (!option) {
-        return QStringLiteral("datos.nxd");
+        return QString::fromLatin1(ProgramIdentity::kRegisterFile);
     }
     const std::optional<QString> path = ReadCommandLineText(*option);
     if (option->empty() || !path) {

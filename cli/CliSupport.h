@@ -14,6 +14,7 @@
 #include <string_view>
 
 class FileStayRegister;
+class SettingsStore;
 
 // What every command shares: reading dates, the category and texts from the command line,
 // showing usage and failures, opening the register and writing the output.
@@ -46,6 +47,9 @@ void RefuseExtraArguments(CliArguments& arguments);
 int UsageError(std::string_view command, const std::string& message, std::string_view usage);
 // Prints "tasvel-cli COMMAND: message" to stderr; the failure status.
 int CommandFailure(std::string_view command, const QString& message);
+
+// The settings of the desktop program, which the commands share.
+SettingsStore DesktopSettings();
 
 // The register file named by --db (default "datos.nxd" in the current directory). No value and
 // an error set on `arguments` when the option is given empty.

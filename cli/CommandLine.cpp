@@ -1,5 +1,7 @@
 #include "cli/CommandLine.h"
 
+#include "core/ProgramIdentity.h"
+
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "res/ProgramVersion.h"
@@ -29,8 +31,8 @@ constexpr std::string_view kUsage =
 } // namespace
 
 void UseDesktopSettings() {
-    QCoreApplication::setOrganizationName(QStringLiteral("Tarvenix"));
-    QCoreApplication::setApplicationName(QStringLiteral("tasvel"));
+    QCoreApplication::setOrganizationName(QString::fromLatin1(ProgramIdentity::kOrganization));
+    QCoreApplication::setApplicationName(QString::fromLatin1(ProgramIdentity::kProgram));
 }
 
 int RunCommandLine(const std::vector<std::string>& arguments, const CommandTable& commands) {

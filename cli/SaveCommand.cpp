@@ -75,8 +75,7 @@ int RunSaveCommand(CliArguments& arguments, SaveReceiptOutput* receipt) {
     if (!stay) {
         return status;
     }
-    if (const auto missing =
-            CheckSaveRequirements(SettingsStore(QStringLiteral("tasvel")), *reference, *name)) {
+    if (const auto missing = CheckSaveRequirements(DesktopSettings(), *reference, *name)) {
         return PrintRefusal(missing->textId);
     }
 

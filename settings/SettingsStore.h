@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ProgramIdentity.h"
+
 #include <QString>
 
 // Keys of the section "Settings".
@@ -24,7 +26,7 @@ inline const QString CarpetaCopias = QStringLiteral("Carpeta copias");
 // missing or unreadable value yields the reader's default, a failed write is ignored.
 class SettingsStore {
   public:
-    static inline const QString kCompanyKey = QStringLiteral("Tarvenix");
+    static inline const QString kCompanyKey = QString::fromLatin1(ProgramIdentity::kOrganization);
 
     // The store of the running application (QCoreApplication::applicationName()).
     SettingsStore();

@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QGuiApplication app(argc, argv);
-    QGuiApplication::setOrganizationName(QStringLiteral("Tarvenix"));
+    QGuiApplication::setOrganizationName(QString::fromLatin1(ProgramIdentity::kOrganization));
     QGuiApplication::setApplicationName(QStringLiteral("tasvel-bench"));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

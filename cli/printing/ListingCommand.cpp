@@ -123,8 +123,7 @@ int RunListingCommand(CliArguments& arguments) {
     if (!target.Open(QStringLiteral("Listado"), QStringLiteral("el listado"), failure)) {
         return CommandFailure("listing", failure);
     }
-    PrintRegisterListingOn(target.Page(), listed.Listing(),
-                           SettingsStore(QStringLiteral("tasvel")));
+    PrintRegisterListingOn(target.Page(), listed.Listing(), DesktopSettings());
     if (!target.Finish(failure)) {
         return CommandFailure("listing", failure);
     }

@@ -68,7 +68,7 @@ int RunReceiptCommand(CliArguments& arguments) {
     if (!target.Open(QStringLiteral("Factura"), QStringLiteral("el recibo"), failure)) {
         return CommandFailure("receipt", failure);
     }
-    PrintStayReceiptOn(target.Page(), fields, SettingsStore(QStringLiteral("tasvel")));
+    PrintStayReceiptOn(target.Page(), fields, DesktopSettings());
     if (!target.Finish(failure)) {
         return CommandFailure("receipt", failure);
     }

@@ -33,7 +33,7 @@ class SavedStayReceipt : public SaveReceiptOutput {
         PrintStayReceiptOn(target_.Page(),
                            SavedStayFields(reference, name, stay.arrival, stay.departure,
                                            stay.persons, stay.quote),
-                           SettingsStore(QStringLiteral("tasvel")));
+                           DesktopSettings());
         if (!target_.Finish(failure)) {
             return NotPrinted(failure);
         }

@@ -2,6 +2,7 @@
 
 #include "core/Categories.h"
 #include "core/Dates.h"
+#include "core/ProgramIdentity.h"
 #include "core/RateSchedule.h"
 #include "register/FileStayRegister.h"
 #include "ui/platform/PlatformDialog.h"
@@ -44,7 +45,7 @@ class CTasvelDlg : public PlatformDialog {
     static constexpr int kEstablishmentEdit = 1029;
 
     // The register file, in the directory the program runs in.
-    static inline const QString kRegisterFile = QStringLiteral("datos.nxd");
+    static inline const QString kRegisterFile = QString::fromLatin1(ProgramIdentity::kRegisterFile);
 
     explicit CTasvelDlg(QWidget* parent = nullptr);
     ~CTasvelDlg() override;
