@@ -114,6 +114,8 @@ TEST(CupsPrint, ReceiptComesOutOfTheDefaultPrinter) {
     QFile::remove(*output);
     PrintStayReceipt(
         {reference, "Zid Vedo", "01/07/2016", "08/07/2016", "7", "2", "28,00", "2,80", "30,80"});
+    // Asked at once: once the job is done the spooler may drop its name.
+    const std::optional<SpoolerJob> job = NewestJob(printer.printerName(), dir.path());
 
     // The spooler converts and writes the job in its own time.
     QString text;
@@ -140,7 +142,6 @@ TEST(CupsPrint, ReceiptComesOutOfTheDefaultPrinter) {
     ASSERT_NE(persons, nullptr);
     EXPECT_NEAR(persons->box.height(), 14.4, 0.2);
 
-    const std::optional<SpoolerJob> job = NewestJob(printer.printerName(), dir.path());
     if (jobBefore && job) {
         EXPECT_GT(job->id, jobBefore->id);
         EXPECT_EQ(job->name, "Factura");
