@@ -4,6 +4,7 @@
 #   here=<repository> count=<stays> . bench/generated_register.sh TARGET...
 build="$here/build/release"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTASVEL_BUILD_TESTS=OFF \
+    -DTASVEL_BUILD_BENCH=ON \
     >/dev/null
 cmake --build "$build" --target "$@" make_register >/dev/null
 
