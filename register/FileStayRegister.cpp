@@ -14,13 +14,6 @@ QString ValueText(const RegisterRow& row, int column) {
     return column < row.columnCount() ? row.text(column) : QString();
 }
 
-std::optional<CalendarDate> StoredIsoDate(const RegisterRow& row, int column) {
-    if (row.type(column) != RegisterValueType::Text) {
-        return std::nullopt;
-    }
-    return ParseIsoDate(row.bytes(column));
-}
-
 // How a selection reaches its rows: a read of the whole table for every stay, else the quicker
 // way to the range of arrivals.
 RangeAccess AccessFor(RegisterDatabase& database, const StayFilter& filter) {
@@ -173,24 +166,6 @@ bool FileStayRegister::StreamStays(const StayFilter& filter,
     PutInIdOrder(stays, access);
     take(stays);
     return read;
-}
-
-bool FileStayRegister::ReadOccupancy(const StayFilter& filter,
-                                     const std::function<void(const StayOccupancy&)>& take,
-                                     const FailureReporter& report) {
-    return database_.Execute(
-        StaysOf(filter, AccessFor(database_, filter)),
-        [&take](const RegisterRow& row) {
-            StayOccupancy stay;
-            stay.arrival = StoredIsoDate(row, StayColumns::Llegada);
-            stay.departure = StoredIsoDate(row, StayColumns::Salida);
-            if (row.type(StayColumns::Pax) == RegisterValueType::Integer) {
-                stay.persons = row.integer(StayColumns::Pax);
-            }
-            stay.id = row.text(StayColumns::Id);
-            take(stay);
-        },
-        report);
 }
 
 std::optional<std::int64_t> FileStayRegister::ChangesSinceOpening(const FailureReporter& report) {

@@ -44,9 +44,6 @@ class FileStayRegister : public StayRegister {
     StaySummary Summary(const StayFilter& filter, const FailureReporter& report) override;
     bool StreamStays(const StayFilter& filter, const std::function<void(const StayList&)>& take,
                      const FailureReporter& report) override;
-    bool ReadOccupancy(const StayFilter& filter,
-                       const std::function<void(const StayOccupancy&)>& take,
-                       const FailureReporter& report) override;
 
   private:
     std::optional<std::int64_t> ConnectionInteger(const char* sql, const FailureReporter& report);

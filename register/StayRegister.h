@@ -76,15 +76,6 @@ struct StaySummary {
     bool complete = true; // false when a statement failed
 };
 
-// The values the person-nights of a stay come from: the dates when they are stored as
-// YYYY-MM-DD texts, the persons when stored as an integer; the id as the register delivers it.
-struct StayOccupancy {
-    QString id;
-    std::optional<CalendarDate> arrival;
-    std::optional<CalendarDate> departure;
-    std::optional<std::int64_t> persons;
-};
-
 // The two ends of the register's range of dates, where the summary's pickers open.
 enum class RangeEnd {
     FirstArrival,
@@ -143,10 +134,6 @@ class StayRegister {
     virtual bool StreamStays(const StayFilter& filter,
                              const std::function<void(const StayList&)>& take,
                              const FailureReporter& report) = 0;
-    // The occupancy of each selected stay, in no particular order. False on failure.
-    virtual bool ReadOccupancy(const StayFilter& filter,
-                               const std::function<void(const StayOccupancy&)>& take,
-                               const FailureReporter& report) = 0;
 
     static constexpr std::size_t kStreamedRows = 4096;
 };

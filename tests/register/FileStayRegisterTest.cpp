@@ -128,22 +128,6 @@ TEST_F(FileStayRegisterTest, SelectionsComeInIdOrderHoweverTheyAreRead) {
     EXPECT_TRUE(failures_.isEmpty());
 }
 
-TEST_F(FileStayRegisterTest, OccupancyReadsOnlyDatesAndPersonsOfTheUsualForm) {
-    Store(u"Ana"_s, MakeDate(2016, 7, 1), 3);
-    RawExecute("datos.nxd", "INSERT INTO base (llegada,salida,pax) VALUES ('2016-7-1',"
-                            "'2016-07-04',2), ('2016-07-01','2016-07-04','dos')");
-    std::vector<StayOccupancy> read;
-    ASSERT_TRUE(stays_.ReadOccupancy(
-        StayFilter::Every(), [&read](const StayOccupancy& stay) { read.push_back(stay); }, Keep()));
-    ASSERT_EQ(read.size(), 3u);
-    EXPECT_EQ(read[0].persons, 3);
-    EXPECT_EQ(read[0].departure, MakeDate(2016, 7, 4));
-    EXPECT_FALSE(read[1].arrival);
-    EXPECT_EQ(read[1].id, u"2"_s);
-    EXPECT_TRUE(read[2].arrival);
-    EXPECT_FALSE(read[2].persons);
-}
-
 TEST_F(FileStayRegisterTest, TheSummaryOpensOnStoredDatesTheDateEditorCanShow) {
     const struct {
         const char* stored;
