@@ -7,8 +7,10 @@
 #include "register/RegisterStatements.h"
 
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <array>
+#include <cstdlib>
 
 namespace {
 
@@ -113,4 +115,17 @@ bool WriteGeneratedRegister(const QString& path, std::int64_t count, std::uint64
         }
     }
     return db.Execute({"COMMIT", {}}, {}, report);
+}
+
+const QString& GeneratedBenchRegister(std::int64_t count) {
+    static QTemporaryDir directory;
+    static const QString path = [count] {
+        const QString file = directory.filePath(QStringLiteral("generated.nxd"));
+        QString error;
+        if (!WriteGeneratedRegister(file, count, 1, error)) {
+            std::abort();
+        }
+        return file;
+    }();
+    return path;
 }

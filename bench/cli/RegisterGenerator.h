@@ -29,3 +29,7 @@ class RegisterGenerator {
 // SQLite's text in `error` on failure.
 bool WriteGeneratedRegister(const QString& path, std::int64_t count, std::uint64_t seed,
                             QString& error);
+
+// A register of `count` generated stays (seed 1) in a temporary folder, written on the first
+// call and reused by the later ones of the process; the process ends when it cannot be written.
+const QString& GeneratedBenchRegister(std::int64_t count);

@@ -7,8 +7,6 @@
 #include "register/RegisterStatements.h"
 #include "register/StayList.h"
 
-#include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -19,16 +17,7 @@ namespace {
 constexpr std::int64_t kStays = 1000000;
 
 const QString& RegisterPath() {
-    static QTemporaryDir directory;
-    static const QString path = [] {
-        const QString file = directory.filePath(QStringLiteral("million.nxd"));
-        QString error;
-        if (!WriteGeneratedRegister(file, kStays, 1, error)) {
-            std::abort();
-        }
-        return file;
-    }();
-    return path;
+    return GeneratedBenchRegister(kStays);
 }
 
 // Resident memory of the process, from /proc (0 where there is none).
