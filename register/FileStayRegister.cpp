@@ -90,10 +90,10 @@ StayRead FileStayRegister::Read(RecordId id, const FailureReporter& report) {
     return read;
 }
 
-StoredGrossAndVat FileStayRegister::GrossAndVat(RecordId id, const FailureReporter& report) {
-    StoredGrossAndVat amounts;
-    database_.Execute(SelectGross(id), SingleValueReader(amounts.gross), report);
-    database_.Execute(SelectVat(id), SingleValueReader(amounts.vat), report);
+StoredBrutoIva FileStayRegister::BrutoIva(RecordId id, const FailureReporter& report) {
+    StoredBrutoIva amounts;
+    database_.Execute(SelectGross(id), SingleValueReader(amounts.bruto), report);
+    database_.Execute(SelectVat(id), SingleValueReader(amounts.iva), report);
     return amounts;
 }
 

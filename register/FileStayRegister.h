@@ -34,7 +34,7 @@ class FileStayRegister : public StayRegister {
     bool Insert(const StayRecord& stay, const FailureReporter& report) override;
     std::optional<RecordId> LastInsertedId(const FailureReporter& report) override;
     StayRead Read(RecordId id, const FailureReporter& report) override;
-    StoredGrossAndVat GrossAndVat(RecordId id, const FailureReporter& report) override;
+    StoredBrutoIva BrutoIva(RecordId id, const FailureReporter& report) override;
     bool UpdateNames(RecordId id, const QString& ref, const QString& nombre,
                      const FailureReporter& report) override;
     std::optional<std::int64_t> Delete(RecordId id, const FailureReporter& report) override;

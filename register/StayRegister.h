@@ -61,11 +61,11 @@ struct StayRead {
     std::optional<StoredStay> stay;
 };
 
-// The gross tax and the IVA of a stored stay as the register delivers them; empty when the stay
+// The gross tax (bruto) and the IVA of a stored stay as the register delivers them; empty when the stay
 // is not stored.
-struct StoredGrossAndVat {
-    QString gross;
-    QString vat;
+struct StoredBrutoIva {
+    QString bruto;
+    QString iva;
 };
 
 // A selection as the summary shows it: its totals (none when they could not be read) and its
@@ -111,7 +111,7 @@ class StayRegister {
     // The stored stay with that id.
     virtual StayRead Read(RecordId id, const FailureReporter& report) = 0;
     // The gross tax and the IVA of a stay, each read on its own (each failure is reported).
-    virtual StoredGrossAndVat GrossAndVat(RecordId id, const FailureReporter& report) = 0;
+    virtual StoredBrutoIva BrutoIva(RecordId id, const FailureReporter& report) = 0;
     // Sets the reference and the guest name of a stored stay. False on failure.
     virtual bool UpdateNames(RecordId id, const QString& ref, const QString& nombre,
                              const FailureReporter& report) = 0;

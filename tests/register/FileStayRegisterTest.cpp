@@ -55,16 +55,16 @@ TEST_F(FileStayRegisterTest, StoresReadsRenamesAndDeletesAStay) {
                                                         u"2.0"_s, u"12.0"_s, u"1.2"_s, u"13.2"_s}));
     EXPECT_EQ(read.stay->CellText(StayColumns::Llegada), u"01/07/2016"_s);
     EXPECT_EQ(read.stay->CellText(StayColumns::Iva), u"1,20"_s);
-    const StoredGrossAndVat amounts = stays_.GrossAndVat(id, Keep());
-    EXPECT_EQ(amounts.gross, u"12.0"_s);
-    EXPECT_EQ(amounts.vat, u"1.2"_s);
+    const StoredBrutoIva amounts = stays_.BrutoIva(id, Keep());
+    EXPECT_EQ(amounts.bruto, u"12.0"_s);
+    EXPECT_EQ(amounts.iva, u"1.2"_s);
 
     EXPECT_EQ(stays_.Delete(id, Keep()), 1);
     EXPECT_EQ(stays_.Delete(id, Keep()), 0);
     const StayRead gone = stays_.Read(id, Keep());
     EXPECT_TRUE(gone.read);
     EXPECT_FALSE(gone.stay);
-    EXPECT_EQ(stays_.GrossAndVat(id, Keep()).gross, u""_s);
+    EXPECT_EQ(stays_.BrutoIva(id, Keep()).bruto, u""_s);
     EXPECT_TRUE(failures_.isEmpty()) << failures_.join(u'\n').toStdString();
 }
 

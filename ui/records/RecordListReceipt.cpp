@@ -21,9 +21,9 @@ ReceiptFields TodaysArrivalsReceipt(const QAbstractItemModel& model, int row, QW
     ReceiptFields fields = ListedStayFields(RowCells(model, row));
     fields.total = CellText(model, row, ArrivalColumns::Total);
     if (const std::optional<RecordId> id = RowRecordId(model, row)) {
-        const StoredGrossAndVat stored = stays.GrossAndVat(*id, StatementFailureBox(owner));
-        fields.gross = DisplayAmount(stored.gross);
-        fields.vat = DisplayAmount(stored.vat);
+        const StoredBrutoIva stored = stays.BrutoIva(*id, StatementFailureBox(owner));
+        fields.gross = DisplayAmount(stored.bruto);
+        fields.vat = DisplayAmount(stored.iva);
     }
     return fields;
 }
