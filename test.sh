@@ -21,6 +21,12 @@ if [ -x scripts/test-printer.sh ]; then
     fi
 fi
 
+# A throwaway PostgreSQL cluster on a Unix socket of its own, for the server register's tests.
+if pg_dir=$(scripts/test-postgres.sh start); then
+    export TASVEL_TEST_SERVER_DIR="$pg_dir"
+    trap 'scripts/test-postgres.sh stop "$pg_dir"; [ -x scripts/test-printer.sh ] && scripts/test-printer.sh stop' EXIT
+fi
+
 # run_suite BUILD_DIR CMAKE_ARGS...: configures, builds and runs every test of one build.
 run_suite() {
     local build="$1"

@@ -168,6 +168,26 @@ bool FileStayRegister::StreamStays(const StayFilter& filter,
     return read;
 }
 
+bool FileStayRegister::BeginCopy(const FailureReporter& report) {
+    return database_.Execute({"BEGIN IMMEDIATE", {}}, {}, report);
+}
+
+bool FileStayRegister::StoreCopies(std::span<const StayRecord> stays, CopiedIds ids,
+                                   const FailureReporter& report) {
+    for (const StayRecord& stay : stays) {
+        const std::optional<RecordId> id =
+            ids == CopiedIds::Keep ? std::optional<RecordId>(stay.id) : std::nullopt;
+        if (!database_.Execute(InsertStayWithId(stay, id), {}, report)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool FileStayRegister::EndCopy(bool commit, const FailureReporter& report) {
+    return database_.Execute({commit ? "COMMIT" : "ROLLBACK", {}}, {}, report);
+}
+
 std::optional<std::int64_t> FileStayRegister::ChangesSinceOpening(const FailureReporter& report) {
     return ConnectionInteger("SELECT total_changes()", report);
 }

@@ -44,6 +44,10 @@ class FileStayRegister : public StayRegister {
     StaySummary Summary(const StayFilter& filter, const FailureReporter& report) override;
     bool StreamStays(const StayFilter& filter, const std::function<void(const StayList&)>& take,
                      const FailureReporter& report) override;
+    bool BeginCopy(const FailureReporter& report) override;
+    bool StoreCopies(std::span<const StayRecord> stays, CopiedIds ids,
+                     const FailureReporter& report) override;
+    bool EndCopy(bool commit, const FailureReporter& report) override;
 
   private:
     std::optional<std::int64_t> ConnectionInteger(const char* sql, const FailureReporter& report);

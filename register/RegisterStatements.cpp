@@ -65,9 +65,13 @@ Statement SelectArrivalsOn(CalendarDate day) {
 }
 
 Statement InsertStay(const StayRecord& record) {
-    return {Text({"INSERT INTO base (ref,nombre,llegada,salida,pax,precio,bruto,iva,total) "
-                  "VALUES (?,?,'",
-                  FormatIsoDate(record.llegada), "','", FormatIsoDate(record.salida), "','",
+    return InsertStayWithId(record, std::nullopt);
+}
+
+Statement InsertStayWithId(const StayRecord& record, std::optional<RecordId> id) {
+    return {Text({"INSERT INTO base (", id ? "id," : "",
+                  "ref,nombre,llegada,salida,pax,precio,bruto,iva,total) VALUES (",
+                  id ? IdText(*id) + "," : "", "?,?,'", FormatIsoDate(record.llegada), "','", FormatIsoDate(record.salida), "','",
                   std::to_string(record.pax), "','",
                   FormatRegisterAmount(static_cast<double>(record.precio)), "','",
                   FormatRegisterAmount(record.bruto), "','", FormatRegisterAmount(record.iva),

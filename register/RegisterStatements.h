@@ -7,6 +7,7 @@
 
 #include <QStringView>
 
+#include <optional>
 #include <string>
 
 // The statements the program runs on table `base`. Dates, amounts, persons and ids are written
@@ -23,6 +24,8 @@ enum class RangeAccess {
 Statement CreateBaseTable();
 Statement SelectArrivalsOn(CalendarDate day);
 Statement InsertStay(const StayRecord& record);
+// The same with the stay's id given, for a copy that keeps ids; none lets the register choose.
+Statement InsertStayWithId(const StayRecord& record, std::optional<RecordId> id);
 Statement DeleteStay(RecordId id);
 Statement SelectGross(RecordId id);
 Statement SelectVat(RecordId id);

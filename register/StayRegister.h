@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 // Which stays a summary, a listing or a command works on: every stay, or the stays arriving
@@ -136,6 +137,21 @@ class StayRegister {
                              const FailureReporter& report) = 0;
 
     static constexpr std::size_t kStreamedRows = 4096;
+
+    // Copying stays from another register: BeginCopy, then StoreCopies for each part, then
+    // EndCopy, which keeps them all (commit) or none. With CopiedIds::Keep the stays keep their
+    // ids, else the register gives new ones.
+    enum class CopiedIds { Keep, New };
+    virtual bool BeginCopy(const FailureReporter& report) = 0;
+    virtual bool StoreCopies(std::span<const StayRecord> stays, CopiedIds ids,
+                             const FailureReporter& report) = 0;
+    virtual bool EndCopy(bool commit, const FailureReporter& report) = 0;
+
+    // Stays stored, changed or deleted by another program on the same register: `changed`
+    // runs, from the event loop, with the arrival date of each. Only a register on a
+    // database server can tell; on others nothing ever runs.
+    using ChangeWatcher = std::function<void(std::optional<CalendarDate> arrival)>;
+    virtual void WatchChanges(ChangeWatcher changed) { (void)changed; }
 };
 
 // The date a picker of the summary opens on at that end of the range: the stored date when Qt's

@@ -4,13 +4,14 @@
 BUILD_PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-translations-l10n libgl-dev
-    libsqlite3-dev
+    libsqlite3-dev libpq-dev
     fonts-liberation fonts-dejavu-core
 )
 
 TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     sqlite3
+    postgresql
     cups cups-client cups-filters cups-ipp-utils poppler-utils
     xvfb xauth
     clang libclang-rt-14-dev

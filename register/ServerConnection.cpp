@@ -1,0 +1,327 @@
+#include "register/ServerConnection.h"
+
+#include <libpq-fe.h>
+
+#include <QStringList>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+
+namespace {
+
+// libpq's texts end in a newline and sometimes carry a tab-indented hint on the next line.
+QString TrimmedMessage(const char* text) {
+    return QString::fromUtf8(text).trimmed();
+}
+
+struct ResultDeleter {
+    void operator()(PGresult* result) const { PQclear(result); }
+};
+using Result = std::unique_ptr<PGresult, ResultDeleter>;
+
+// The values of a statement as libpq takes them: pointers to NUL-terminated texts.
+struct BoundValues {
+    explicit BoundValues(const std::vector<QByteArray>& values) {
+        pointers.reserve(values.size());
+        for (const QByteArray& value : values) {
+            pointers.push_back(value.isNull() ? nullptr : value.constData());
+        }
+    }
+    int count() const { return static_cast<int>(pointers.size()); }
+    const char* const* data() const { return pointers.data(); }
+    std::vector<const char*> pointers;
+};
+
+// A text value holding a NUL character would reach the server cut short at it.
+bool HoldsNul(const std::vector<QByteArray>& values) {
+    return std::any_of(values.begin(), values.end(),
+                       [](const QByteArray& value) { return value.contains('\0'); });
+}
+
+void HandRows(const PGresult* result, const ServerColumnTypes& types,
+              const std::function<void(const RegisterRow&)>& handler) {
+    if (!handler) {
+        return;
+    }
+    const int columns = PQnfields(result);
+    std::vector<ServerValue> values(static_cast<std::size_t>(columns));
+    const int rows = PQntuples(result);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            ServerValue& value = values[static_cast<std::size_t>(column)];
+            if (PQgetisnull(result, row, column)) {
+                value = {RegisterValueType::Null, {}};
+                continue;
+            }
+            value.type = static_cast<std::size_t>(column) < types.size()
+                             ? types[static_cast<std::size_t>(column)]
+                             : RegisterValueType::Text;
+            value.text = {PQgetvalue(result, row, column),
+                          static_cast<std::size_t>(PQgetlength(result, row, column))};
+        }
+        handler(RegisterRow(values));
+    }
+}
+
+long long RowCountOf(const PGresult* result) {
+    if (PQresultStatus(result) == PGRES_TUPLES_OK) {
+        return PQntuples(result);
+    }
+    const char* changed = PQcmdTuples(const_cast<PGresult*>(result));
+    return changed != nullptr && *changed != '\0' ? std::atoll(changed) : 0;
+}
+
+} // namespace
+
+ServerConnection::ServerConnection() = default;
+
+ServerConnection::~ServerConnection() {
+    Close();
+}
+
+bool ServerConnection::Open(const QString& connectionString) {
+    Close();
+    const QByteArray location = connectionString.toUtf8();
+    // Values later in the list win: the connection string may set its own time-out and name,
+    // the program always speaks UTF-8.
+    const std::array<const char*, 5> keywords{"connect_timeout", "application_name", "dbname",
+                                              "client_encoding", nullptr};
+    const std::array<const char*, 5> values{"10", "tasvel", location.constData(), "UTF8",
+                                            nullptr};
+    connection_ = PQconnectdbParams(keywords.data(), values.data(), 1);
+    if (connection_ == nullptr || PQstatus(connection_) != CONNECTION_OK) {
+        openError_ = connection_ != nullptr ? TrimmedMessage(PQerrorMessage(connection_))
+                                            : QStringLiteral("out of memory");
+        Close();
+        if (openError_.isEmpty()) {
+            openError_ = QStringLiteral("no se puede conectar con el servidor");
+        }
+        return false;
+    }
+    QString failure;
+    if (!PrepareSession([&failure](const QString& message) { failure = message; })) {
+        openError_ = failure;
+        Close();
+        return false;
+    }
+    openError_.clear();
+    return true;
+}
+
+void ServerConnection::Close() {
+    if (connection_ != nullptr) {
+        PQfinish(connection_);
+        connection_ = nullptr;
+    }
+}
+
+bool ServerConnection::PrepareSession(const FailureReporter& report) {
+    // Dates come back as YYYY-MM-DD whatever the server's default style.
+    Result result(PQexec(connection_, "SET datestyle TO ISO, DMY"));
+    if (PQresultStatus(result.get()) != PGRES_COMMAND_OK) {
+        if (report) {
+            report(TrimmedMessage(PQresultErrorMessage(result.get())));
+        }
+        return false;
+    }
+    for (const std::string& channel : listening_) {
+        Result listen(PQexec(connection_, ("LISTEN " + channel).c_str()));
+        if (PQresultStatus(listen.get()) != PGRES_COMMAND_OK) {
+            if (report) {
+                report(TrimmedMessage(PQresultErrorMessage(listen.get())));
+            }
+            return false;
+        }
+    }
+    return true;
+}
+
+void ServerConnection::ReportConnectionError(const FailureReporter& report) const {
+    if (report) {
+        report(TrimmedMessage(PQerrorMessage(connection_)));
+    }
+}
+
+bool ServerConnection::EnsureConnected(const FailureReporter& report) {
+    if (connection_ == nullptr) {
+        if (report) {
+            report(openError_);
+        }
+        return false;
+    }
+    if (PQstatus(connection_) == CONNECTION_OK) {
+        return true;
+    }
+    PQreset(connection_);
+    if (PQstatus(connection_) != CONNECTION_OK) {
+        ReportConnectionError(report);
+        return false;
+    }
+    if (!PrepareSession(report)) {
+        return false;
+    }
+    if (reconnected_) {
+        reconnected_();
+    }
+    return true;
+}
+
+bool ServerConnection::Execute(const ServerStatement& statement, const ServerColumnTypes& types,
+                               const std::function<void(const RegisterRow&)>& handler,
+                               const FailureReporter& report) {
+    lastRowCount_ = 0;
+    if (HoldsNul(statement.values)) {
+        if (report) {
+            report(QStringLiteral("el servidor no admite el carácter nulo en un texto"));
+        }
+        return false;
+    }
+    if (!EnsureConnected(report)) {
+        return false;
+    }
+    const BoundValues values(statement.values);
+    Result result(PQexecParams(connection_, statement.sql.c_str(), values.count(), nullptr,
+                               values.data(), nullptr, nullptr, 0));
+    const ExecStatusType status = PQresultStatus(result.get());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        if (report) {
+            const QString message = TrimmedMessage(result != nullptr
+                                                       ? PQresultErrorMessage(result.get())
+                                                       : PQerrorMessage(connection_));
+            report(message.isEmpty() ? TrimmedMessage(PQerrorMessage(connection_)) : message);
+        }
+        return false;
+    }
+    lastRowCount_ = RowCountOf(result.get());
+    HandRows(result.get(), types, handler);
+    return true;
+}
+
+bool ServerConnection::ExecuteInParts(const ServerStatement& statement,
+                                      const ServerColumnTypes& types, std::size_t partRows,
+                                      const std::function<void(const RegisterRow&)>& row,
+                                      const std::function<void()>& partDone,
+                                      const FailureReporter& report) {
+    ServerStatement declare{"DECLARE tasvel_rows NO SCROLL CURSOR FOR " + statement.sql,
+                            statement.values};
+    if (!Execute(declare, report)) {
+        return false;
+    }
+    const ServerStatement fetch{"FETCH FORWARD " + std::to_string(partRows) + " FROM tasvel_rows",
+                                {}};
+    for (;;) {
+        if (!Execute(fetch, types, row, report)) {
+            return false;
+        }
+        const long long fetched = lastRowCount_;
+        if (partDone) {
+            partDone();
+        }
+        if (fetched < static_cast<long long>(partRows)) {
+            break;
+        }
+    }
+    return Execute({"CLOSE tasvel_rows", {}}, report);
+}
+
+bool ServerConnection::CopyIn(const ServerStatement& copyStatement, const QByteArray& lines,
+                              const FailureReporter& report) {
+    if (!EnsureConnected(report)) {
+        return false;
+    }
+    Result started(PQexec(connection_, copyStatement.sql.c_str()));
+    if (PQresultStatus(started.get()) != PGRES_COPY_IN) {
+        if (report) {
+            report(TrimmedMessage(PQresultErrorMessage(started.get())));
+        }
+        return false;
+    }
+    const bool sent = PQputCopyData(connection_, lines.constData(),
+                                    static_cast<int>(lines.size())) == 1 &&
+                      PQputCopyEnd(connection_, nullptr) == 1;
+    bool copied = sent;
+    QString failure = sent ? QString() : TrimmedMessage(PQerrorMessage(connection_));
+    while (PGresult* raw = PQgetResult(connection_)) {
+        Result result(raw);
+        if (PQresultStatus(raw) != PGRES_COMMAND_OK) {
+            copied = false;
+            failure = TrimmedMessage(PQresultErrorMessage(raw));
+        } else {
+            lastRowCount_ = RowCountOf(raw);
+        }
+    }
+    if (!copied && report) {
+        report(failure);
+    }
+    return copied;
+}
+
+bool ServerConnection::Listen(const char* channel, const FailureReporter& report) {
+    if (std::find(listening_.begin(), listening_.end(), channel) == listening_.end()) {
+        listening_.emplace_back(channel);
+    }
+    return Execute({std::string("LISTEN ") + channel, {}}, report);
+}
+
+bool ServerConnection::IsHealthy() const {
+    return connection_ != nullptr && PQstatus(connection_) == CONNECTION_OK;
+}
+
+int ServerConnection::Socket() const {
+    return connection_ != nullptr ? PQsocket(connection_) : -1;
+}
+
+std::vector<QString> ServerConnection::TakeNotifications() {
+    std::vector<QString> payloads;
+    if (connection_ == nullptr) {
+        return payloads;
+    }
+    PQconsumeInput(connection_);
+    const int self = PQbackendPID(connection_);
+    while (PGnotify* notification = PQnotifies(connection_)) {
+        if (notification->be_pid != self) {
+            payloads.push_back(QString::fromUtf8(notification->extra));
+        }
+        PQfreemem(notification);
+    }
+    return payloads;
+}
+
+QString ServerConnection::Describe() const {
+    if (connection_ == nullptr) {
+        return openError_;
+    }
+    const int version = PQserverVersion(connection_);
+    return QStringLiteral("PostgreSQL %1.%2, usuario %3, base de datos %4")
+        .arg(version / 10000)
+        .arg(version % 10000)
+        .arg(QString::fromUtf8(PQuser(connection_)), QString::fromUtf8(PQdb(connection_)));
+}
+
+bool IsServerLocation(const QString& location) {
+    return location.contains(u'=') || location.startsWith(u"postgresql://") ||
+           location.startsWith(u"postgres://");
+}
+
+QString ShownServerLocation(const QString& location) {
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(location.toUtf8().constData(), &error);
+    if (options == nullptr) {
+        PQfreemem(error);
+        return QStringLiteral("(cadena de conexión no válida)");
+    }
+    QStringList shown;
+    for (const PQconninfoOption* option = options; option->keyword != nullptr; ++option) {
+        if (option->val == nullptr || *option->val == '\0' ||
+            std::string_view(option->keyword) == "password") {
+            continue;
+        }
+        shown << QStringLiteral("%1=%2").arg(QString::fromUtf8(option->keyword),
+                                             QString::fromUtf8(option->val));
+    }
+    PQconninfoFree(options);
+    return shown.join(u' ');
+}

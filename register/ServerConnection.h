@@ -1,0 +1,103 @@
+#pragma once
+
+#include "register/FailureReporter.h"
+#include "register/RegisterRow.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct pg_conn;
+
+// One statement for a database server: its text with $1, $2, ... where values go, and those
+// values as text (a null QByteArray is SQL NULL). Clerk text is only ever a value.
+struct ServerStatement {
+    std::string sql;
+    std::vector<QByteArray> values;
+};
+
+// The type each result column has in the register, in column order; a column beyond the list
+// is text.
+using ServerColumnTypes = std::vector<RegisterValueType>;
+
+// A connection to the register's database server through libpq. Every statement commits at
+// once unless a transaction was begun. When the connection is lost, the statement running
+// fails with libpq's text and the next one connects again first. A password never passes
+// through here: libpq reads it from the user's password or service file. One thread at a
+// time may use it.
+class ServerConnection {
+  public:
+    ServerConnection();
+    ~ServerConnection();
+    ServerConnection(const ServerConnection&) = delete;
+    ServerConnection& operator=(const ServerConnection&) = delete;
+
+    // Connects with a libpq connection string or postgresql:// URI. False, with libpq's text in
+    // LastOpenError(), when the server cannot be reached or refuses; every later statement
+    // then fails with that text.
+    bool Open(const QString& connectionString);
+    QString LastOpenError() const { return openError_; }
+    bool IsOpen() const { return connection_ != nullptr; }
+    // Open and not lost.
+    bool IsHealthy() const;
+    void Close();
+
+    // Runs one statement, handing each result row to `handler` (types by `types`). False, with
+    // the server's or libpq's text handed to `report`, on failure.
+    bool Execute(const ServerStatement& statement, const ServerColumnTypes& types,
+                 const std::function<void(const RegisterRow&)>& handler,
+                 const FailureReporter& report);
+    bool Execute(const ServerStatement& statement, const FailureReporter& report) {
+        return Execute(statement, {}, {}, report);
+    }
+    // How many rows the last statement that ran changed or returned.
+    long long LastRowCount() const { return lastRowCount_; }
+
+    // Runs a query through a cursor inside the transaction the caller began, handing its rows
+    // in parts of at most `partRows` rows: each row to `row`, then `partDone` after each part.
+    bool ExecuteInParts(const ServerStatement& statement, const ServerColumnTypes& types,
+                        std::size_t partRows,
+                        const std::function<void(const RegisterRow&)>& row,
+                        const std::function<void()>& partDone, const FailureReporter& report);
+
+    // Sends `lines` (COPY's text format) to a running COPY ... FROM STDIN, then ends it.
+    bool CopyIn(const ServerStatement& copyStatement, const QByteArray& lines,
+                const FailureReporter& report);
+
+    // Notifications: after Listen(channel), the payloads other connections sent on it. The
+    // socket to watch for them changes when the connection is made again.
+    bool Listen(const char* channel, const FailureReporter& report);
+    int Socket() const;
+    // Reads what the server sent and gives the payloads of notifications from other
+    // connections, oldest first.
+    std::vector<QString> TakeNotifications();
+    // Called after the connection was made again (the socket changed, LISTEN renewed).
+    void SetReconnectedHandler(std::function<void()> handler) { reconnected_ = std::move(handler); }
+
+    // The server's version and the user and database connected to, for the settings' test.
+    QString Describe() const;
+
+  private:
+    bool EnsureConnected(const FailureReporter& report);
+    bool PrepareSession(const FailureReporter& report);
+    void ReportConnectionError(const FailureReporter& report) const;
+
+    pg_conn* connection_ = nullptr;
+    QString openError_;
+    long long lastRowCount_ = 0;
+    std::vector<std::string> listening_;
+    std::vector<QString> pendingNotifications_;
+    std::function<void()> reconnected_;
+};
+
+// Whether a register location names a database server rather than a file: a libpq connection
+// string ("service=recepcion", "host=... dbname=...") or a postgresql:// URI.
+bool IsServerLocation(const QString& location);
+
+// The location as it may be shown or written to a log: a connection string with any password
+// left out.
+QString ShownServerLocation(const QString& location);

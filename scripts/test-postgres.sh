@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# A throwaway PostgreSQL cluster for the tests of the server register: made with initdb in a
+# temporary folder (as the postgres system user when run as root), listening only on a Unix
+# socket in that folder, never on the network.
+#   scripts/test-postgres.sh start          makes and starts a cluster; prints its folder
+#   scripts/test-postgres.sh stop DIR       stops it and removes the folder
+#   scripts/test-postgres.sh pause DIR      stops the server, keeping the cluster
+#   scripts/test-postgres.sh resume DIR     starts it again
+# Tests reach it through TASVEL_TEST_SERVER_DIR=DIR: the socket is DIR/run, port 54329, the
+# superuser "postgres" connects without a password over the socket, every other role with one.
+# Without PostgreSQL's server programs the status is non-zero and those tests are skipped.
+set -euo pipefail
+
+port=54329
+
+server_bin() {
+    local initdb
+    initdb=$(ls -d /usr/lib/postgresql/*/bin/initdb 2>/dev/null | sort -V | tail -n 1 || true)
+    if [ -z "$initdb" ]; then
+        initdb=$(command -v initdb || true)
+    fi
+    [ -n "$initdb" ] || return 1
+    dirname "$initdb"
+}
+
+# Runs a command as the cluster's owner: the postgres system user under root (the server
+# refuses to run as root), else the caller.
+as_owner() {
+    if [ "$(id -u)" -eq 0 ]; then
+        runuser -u postgres -- "$@"
+    else
+        "$@"
+    fi
+}
+
+start() {
+    local bin dir
+    if ! bin=$(server_bin); then
+        echo "test-postgres: PostgreSQL's server programs are missing (package postgresql); the server register's tests will be skipped" >&2
+        return 1
+    fi
+    if [ "$(id -u)" -eq 0 ] && ! id postgres >/dev/null 2>&1; then
+        echo "test-postgres: no postgres system user; the server register's tests will be skipped" >&2
+        return 1
+    fi
+    dir=$(mktemp -d /tmp/tasvel-pg.XXXXXX)
+    chmod 755 "$dir"
+    mkdir -p "$dir/run"
+    if [ "$(id -u)" -eq 0 ]; then
+        chown postgres: "$dir" "$dir/run"
+    fi
+    as_owner "$bin/initdb" -D "$dir/data" -U postgres -E UTF8 --locale=C.UTF-8 \
+        --auth-local=trust --auth-host=reject >"$dir/initdb.log" 2>&1
+    # Only the superuser is trusted; every other role shows its password, from its password
+    # file, as a desk does.
+    cat >"$dir/data/pg_hba.conf" <<EOF
+local all postgres trust
+local all all scram-sha-256
+EOF
+    cat >>"$dir/data/postgresql.conf" <<EOF
+listen_addresses = ''
+unix_socket_directories = '$dir/run'
+port = $port
+max_connections = 60
+EOF
+    resume "$dir"
+    echo "$dir"
+}
+
+resume() {
+    local bin
+    bin=$(server_bin)
+    as_owner "$bin/pg_ctl" -D "$1/data" -l "$1/server.log" -w -t 60 start >/dev/null
+}
+
+pause() {
+    local bin
+    bin=$(server_bin)
+    as_owner "$bin/pg_ctl" -D "$1/data" -m fast -w -t 60 stop >/dev/null
+}
+
+stop() {
+    local dir="$1"
+    case "$dir" in /tmp/tasvel-pg.*) ;; *) echo "test-postgres: not a test cluster: $dir" >&2; return 1 ;; esac
+    [ -d "$dir" ] || return 0
+    pause "$dir" 2>/dev/null || true
+    rm -rf "$dir"
+}
+
+case "${1:-}" in
+start) start ;;
+stop | pause | resume)
+    [ -n "${2:-}" ] || { echo "usage: $0 $1 DIR" >&2; exit 2; }
+    "$1" "$2"
+    ;;
+*)
+    echo "usage: $0 start | stop DIR | pause DIR | resume DIR" >&2
+    exit 2
+    ;;
+esac

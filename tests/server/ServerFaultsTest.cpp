@@ -1,0 +1,119 @@
+// The server register when the server is not there, goes away, or refuses.
+#include "register/ServerStayRegister.h"
+#include "tests/server/TestServer.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+StayRecord AStay() {
+    return NewStayRecord(u"A-1"_s, u"Peña"_s, MakeDate(2027, 2, 17), MakeDate(2027, 2, 21), 2,
+                         2.0f, {.nights = 4, .bruto = 16.0, .iva = 1.6, .total = 17.6});
+}
+
+struct Failures {
+    QStringList messages;
+    FailureReporter Keep() {
+        return [this](const QString& message) { messages << message; };
+    }
+};
+
+TEST(ServerFaultsTest, AServerThatIsNotThereGivesLibpqsMessage) {
+    ServerStayRegister stays;
+    EXPECT_FALSE(stays.Open(u"host=/nonexistent/socket port=54329 dbname=x user=y"_s));
+    EXPECT_TRUE(stays.LastOpenError().contains(u"/nonexistent/socket"_s))
+        << stays.LastOpenError().toStdString();
+    Failures failures;
+    EXPECT_FALSE(stays.Insert(AStay(), failures.Keep()));
+    EXPECT_EQ(failures.messages, QStringList{stays.LastOpenError()});
+}
+
+TEST(ServerFaultsTest, AServerStoppedMidSessionFailsOnceThenTheRetrySaves) {
+    REQUIRE_TEST_SERVER(server);
+    ScratchDatabase database(*server);
+    ServerStayRegister stays;
+    ASSERT_TRUE(stays.Open(database.Connection()));
+    Failures failures;
+    ASSERT_TRUE(stays.PrepareStays(true, failures.Keep()));
+    ASSERT_TRUE(stays.Insert(AStay(), failures.Keep()));
+
+    server->Pause();
+    EXPECT_FALSE(stays.Insert(AStay(), failures.Keep()));
+    ASSERT_EQ(failures.messages.size(), 1);
+    EXPECT_FALSE(failures.messages[0].isEmpty());
+    EXPECT_FALSE(stays.Insert(AStay(), failures.Keep())) << "still stopped";
+    server->Resume();
+
+    ASSERT_TRUE(stays.Insert(AStay(), failures.Keep()))
+        << failures.messages.join(u'\n').toStdString();
+    EXPECT_EQ(stays.Totals(StayFilter::Every(), failures.Keep())->registros, u"2"_s);
+}
+
+TEST(ServerFaultsTest, AWrongPasswordIsRefusedWithTheServersMessage) {
+    REQUIRE_TEST_SERVER(server);
+    ScratchDatabase database(*server);
+    ServerStayRegister owner;
+    ASSERT_TRUE(owner.Open(database.Connection()));
+    ASSERT_TRUE(owner.PrepareStays(true, {}));
+    const QString desk = database.AddDesk(u"mala"_s, {}, u"buena"_s, u"otra"_s);
+
+    ServerStayRegister stays;
+    EXPECT_FALSE(stays.Open(database.Connection(desk)));
+    EXPECT_TRUE(stays.LastOpenError().contains(u"password authentication failed"_s))
+        << stays.LastOpenError().toStdString();
+    EXPECT_FALSE(stays.LastOpenError().contains(u"otra"_s)) << "the password is never shown";
+}
+
+TEST(ServerFaultsTest, ADeskWithTheRightsItNeedsWorksAndOneWithoutInsertIsToldSo) {
+    REQUIRE_TEST_SERVER(server);
+    ScratchDatabase database(*server);
+    ServerStayRegister owner;
+    ASSERT_TRUE(owner.Open(database.Connection()));
+    ASSERT_TRUE(owner.PrepareStays(true, {}));
+    const QString desk = database.AddDesk(u"recepcion"_s);
+    const QString reader = database.AddDesk(u"lectura"_s, u"SELECT"_s);
+
+    Failures failures;
+    ServerStayRegister stays;
+    ASSERT_TRUE(stays.Open(database.Connection(desk))) << stays.LastOpenError().toStdString();
+    ASSERT_TRUE(stays.PrepareStays(false, failures.Keep()));
+    ASSERT_TRUE(stays.Insert(AStay(), failures.Keep()));
+    ASSERT_TRUE(stays.UpdateNames(1, u"B"_s, u"Otro"_s, failures.Keep()));
+    EXPECT_EQ(stays.Delete(1, failures.Keep()), 1);
+    EXPECT_TRUE(failures.messages.isEmpty()) << failures.messages.join(u'\n').toStdString();
+
+    ServerStayRegister readOnly;
+    ASSERT_TRUE(readOnly.Open(database.Connection(reader)));
+    EXPECT_FALSE(readOnly.Insert(AStay(), failures.Keep()));
+    ASSERT_EQ(failures.messages.size(), 1);
+    EXPECT_TRUE(failures.messages[0].contains(u"permission denied"_s))
+        << failures.messages[0].toStdString();
+}
+
+TEST(ServerFaultsTest, ATableThatIsMissingIsNotMadeWithoutLeave) {
+    REQUIRE_TEST_SERVER(server);
+    ScratchDatabase database(*server);
+    ServerStayRegister stays;
+    ASSERT_TRUE(stays.Open(database.Connection()));
+    Failures failures;
+    EXPECT_FALSE(stays.PrepareStays(false, failures.Keep()));
+    EXPECT_EQ(failures.messages.size(), 1);
+}
+
+TEST(ServerFaultsTest, ANameWithANulCharacterIsRefusedNotCut) {
+    REQUIRE_TEST_SERVER(server);
+    ScratchDatabase database(*server);
+    ServerStayRegister stays;
+    ASSERT_TRUE(stays.Open(database.Connection()));
+    Failures failures;
+    ASSERT_TRUE(stays.PrepareStays(true, failures.Keep()));
+    StayRecord stay = AStay();
+    stay.nombre = u"Ana"_s + QChar(0) + u"Bea"_s;
+    EXPECT_FALSE(stays.Insert(stay, failures.Keep()));
+    EXPECT_EQ(failures.messages.size(), 1);
+    EXPECT_EQ(stays.Totals(StayFilter::Every(), failures.Keep())->registros, u"0"_s);
+}
+
+} // namespace

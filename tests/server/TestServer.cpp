@@ -1,0 +1,120 @@
+#include "tests/server/TestServer.h"
+
+#include <libpq-fe.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace {
+
+constexpr const char* kPort = "54329";
+
+QString Script() {
+    return QStringLiteral(TASVEL_TEST_POSTGRES_SCRIPT);
+}
+
+void RunScript(const QString& action, const QString& folder) {
+    QProcess script;
+    script.start(Script(), {action, folder});
+    ASSERT_TRUE(script.waitForFinished(120000));
+    ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+}
+
+} // namespace
+
+std::optional<TestServer> TestServer::FromEnvironment() {
+    const QString folder = qEnvironmentVariable("TASVEL_TEST_SERVER_DIR");
+    if (folder.isEmpty()) {
+        return std::nullopt;
+    }
+    return TestServer(folder);
+}
+
+QString TestServer::Connection(const QString& database, const QString& user) const {
+    return QStringLiteral("host=%1/run port=%2 dbname=%3 user=%4")
+        .arg(folder_, QLatin1String(kPort), database, user);
+}
+
+QString TestServer::Admin(const QString& database, const QString& sql) const {
+    PGconn* connection = PQconnectdb(Connection(database).toUtf8().constData());
+    QString failure;
+    if (PQstatus(connection) != CONNECTION_OK) {
+        failure = QString::fromUtf8(PQerrorMessage(connection));
+    } else {
+        PGresult* result = PQexec(connection, sql.toUtf8().constData());
+        const ExecStatusType status = PQresultStatus(result);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+            failure = QString::fromUtf8(PQresultErrorMessage(result));
+        }
+        PQclear(result);
+    }
+    PQfinish(connection);
+    return failure;
+}
+
+void TestServer::Pause() const {
+    RunScript(QStringLiteral("pause"), folder_);
+}
+
+void TestServer::Resume() const {
+    RunScript(QStringLiteral("resume"), folder_);
+}
+
+ScratchDatabase::ScratchDatabase(const TestServer& server) : server_(server) {
+    static std::atomic<int> made{0};
+    name_ = QStringLiteral("prueba_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
+    const QString failure = server_.Admin(QStringLiteral("postgres"),
+                                          QStringLiteral("CREATE DATABASE %1").arg(name_));
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    previousPassFile_ = qgetenv("PGPASSFILE");
+}
+
+ScratchDatabase::~ScratchDatabase() {
+    server_.Admin(QStringLiteral("postgres"),
+                  QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name_));
+    for (const QString& role : roles_) {
+        server_.Admin(QStringLiteral("postgres"), QStringLiteral("DROP ROLE IF EXISTS %1").arg(role));
+    }
+    if (passwords_ != nullptr) {
+        if (previousPassFile_.isNull()) {
+            qunsetenv("PGPASSFILE");
+        } else {
+            qputenv("PGPASSFILE", previousPassFile_);
+        }
+    }
+}
+
+QString ScratchDatabase::Connection(const QString& role) const {
+    return server_.Connection(name_, role);
+}
+
+QString ScratchDatabase::AddDesk(const QString& suffix, const QString& rights,
+                                 const QString& password, const QString& filedPassword) {
+    const QString role = name_ + u'_' + suffix;
+    const QString grants = rights.isEmpty() ? QStringLiteral("SELECT, INSERT, UPDATE, DELETE") : rights;
+    for (const QString& sql :
+         {QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(role, password),
+          QStringLiteral("GRANT %1 ON base TO %2").arg(grants, role),
+          QStringLiteral("GRANT USAGE ON SEQUENCE base_id_seq TO %1").arg(role)}) {
+        const QString failure = sql.startsWith(u"CREATE") ? server_.Admin(QStringLiteral("postgres"), sql)
+                                                          : Admin(sql);
+        EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    }
+    roles_ << role;
+    if (passwords_ == nullptr) {
+        passwords_ = std::make_unique<QTemporaryFile>();
+        EXPECT_TRUE(passwords_->open());
+        passwords_->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        qputenv("PGPASSFILE", passwords_->fileName().toUtf8());
+    }
+    passwords_->write(QStringLiteral("*:*:%1:%2:%3\n")
+                          .arg(name_, role, filedPassword.isEmpty() ? password : filedPassword)
+                          .toUtf8());
+    passwords_->flush();
+    return role;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryFile>
+
+#include <memory>
+#include <optional>
+
+// The throwaway PostgreSQL cluster test.sh starts (scripts/test-postgres.sh): its folder comes in
+// TASVEL_TEST_SERVER_DIR. Tests that need it are skipped, never passed, without it.
+class TestServer {
+  public:
+    static std::optional<TestServer> FromEnvironment();
+
+    // A connection string to `database` as `user`; the superuser connects without a password.
+    QString Connection(const QString& database, const QString& user = QStringLiteral("postgres")) const;
+    // Runs `sql` as the superuser in `database`; the server's error text, empty on success.
+    QString Admin(const QString& database, const QString& sql) const;
+
+    // Stops the server (the cluster stays) and starts it again.
+    void Pause() const;
+    void Resume() const;
+
+  private:
+    explicit TestServer(QString folder) : folder_(std::move(folder)) {}
+    QString folder_;
+};
+
+// Skips the test when no test server runs; otherwise `server` names it.
+#define REQUIRE_TEST_SERVER(server)                                                             \
+    const std::optional<TestServer> server = TestServer::FromEnvironment();                     \
+    if (!server) {                                                                               \
+        GTEST_SKIP() << "no test PostgreSQL server (TASVEL_TEST_SERVER_DIR); test.sh starts one"; \
+    }
+
+// A database of the test's own on the test server, dropped when it ends, and roles of its own
+// whose passwords are in a password file that PGPASSFILE names while it lives.
+class ScratchDatabase {
+  public:
+    explicit ScratchDatabase(const TestServer& server);
+    ~ScratchDatabase();
+    ScratchDatabase(const ScratchDatabase&) = delete;
+    ScratchDatabase& operator=(const ScratchDatabase&) = delete;
+
+    const QString& Name() const { return name_; }
+    // As the superuser, or as a role made by AddDesk.
+    QString Connection(const QString& role = QStringLiteral("postgres")) const;
+    QString Admin(const QString& sql) const { return server_.Admin(name_, sql); }
+
+    // A login role with the rights a desk needs on table base (which must exist), or only
+    // `rights` when given. Its password is written to the password file as `filedPassword`
+    // (give a different one than `password` to have it refused). Gives the role's name.
+    QString AddDesk(const QString& suffix, const QString& rights = {},
+                    const QString& password = QStringLiteral("clave-de-prueba"),
+                    const QString& filedPassword = {});
+
+  private:
+    const TestServer& server_;
+    QString name_;
+    QStringList roles_;
+    std::unique_ptr<QTemporaryFile> passwords_;
+    QByteArray previousPassFile_;
+};
