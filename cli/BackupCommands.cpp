@@ -5,6 +5,7 @@
 #include "core/Clock.h"
 #include "register/RegisterBackup.h"
 #include "register/RegisterRestore.h"
+#include "register/ServerConnection.h"
 #include "settings/SettingsStore.h"
 
 #include <QDir>
@@ -47,6 +48,10 @@ constexpr std::string_view kRestoreUsage =
     "\n"
     "  --db RUTA      el registro (por omisión datos.nxd en el directorio actual)\n";
 
+const QString kServerCopies = QStringLiteral(
+    "un registro en un servidor se copia con las herramientas del servidor (pg_dump), o a un "
+    "archivo con tasvel-cli copy");
+
 std::string Native(const QString& path) {
     return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()).toStdString();
 }
@@ -82,6 +87,9 @@ int RunBackupCommand(CliArguments& arguments) {
     if (arguments.HasError()) {
         return UsageError("backup", arguments.Error(), kBackupUsage);
     }
+    if (IsServerLocation(*path)) {
+        return CommandFailure("backup", kServerCopies);
+    }
     const QString folder =
         to ? CopiesFolder(*path, QString::fromUtf8(*to)) : ConfiguredCopiesFolder(*path);
     const CopyOutcome outcome = MakeRegisterCopy(*path, folder, Today());
@@ -100,6 +108,9 @@ int RunBackupsCommand(CliArguments& arguments) {
     RefuseExtraArguments(arguments);
     if (arguments.HasError()) {
         return UsageError("backups", arguments.Error(), kBackupsUsage);
+    }
+    if (IsServerLocation(*path)) {
+        return CommandFailure("backups", kServerCopies);
     }
     const QString folder = ConfiguredCopiesFolder(*path);
     const std::vector<CopyEntry> copies = ListCopies(folder);
@@ -128,6 +139,9 @@ int RunRestoreCommand(CliArguments& arguments) {
     }
     if (arguments.HasError()) {
         return UsageError("restore", arguments.Error(), kRestoreUsage);
+    }
+    if (IsServerLocation(*path)) {
+        return CommandFailure("restore", kServerCopies);
     }
     const QString folder = ConfiguredCopiesFolder(*path);
     const QString copy = FindCopy(QString::fromUtf8(copies.front()), folder);

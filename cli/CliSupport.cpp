@@ -3,7 +3,8 @@
 #include "cli/Commands.h"
 #include "core/Amounts.h"
 #include "core/ProgramIdentity.h"
-#include "register/FileStayRegister.h"
+#include "register/ServerConnection.h"
+#include "register/StayRegister.h"
 #include "settings/SettingsReaders.h"
 #include "settings/SettingsStore.h"
 
@@ -105,7 +106,7 @@ std::optional<QString> TakeRegisterPath(CliArguments& arguments) {
     }
     const std::optional<QString> path = ReadCommandLineText(*option);
     if (option->empty() || !path) {
-        arguments.SetError("--db necesita la ruta de un archivo");
+        arguments.SetError("--db necesita la ruta de un archivo o la conexión de un servidor");
         return std::nullopt;
     }
     return path;
@@ -115,22 +116,28 @@ FailureReporter KeepFailure(QString& failure) {
     return [&failure](const QString& message) { failure = message; };
 }
 
-bool OpenRegister(FileStayRegister& stays, const QString& path, bool createIfMissing,
-                  QString& error) {
-    const QFileInfo file(path);
-    if (!createIfMissing && !file.exists()) {
-        error = QStringLiteral("no existe el registro %1").arg(path);
-        return false;
+std::unique_ptr<StayRegister> OpenRegister(const QString& location, bool createIfMissing,
+                                           QString& error) {
+    std::unique_ptr<StayRegister> stays = MakeStayRegister(location);
+    QString opened = location;
+    if (!IsServerLocation(location)) {
+        const QFileInfo file(location);
+        if (!createIfMissing && !file.exists()) {
+            error = QStringLiteral("no existe el registro %1").arg(location);
+            return nullptr;
+        }
+        // An absolute path is always a file: SQLite would take ":memory:" or "file:..."
+        // otherwise as a database that vanishes or as a URI.
+        opened = file.absoluteFilePath();
     }
-    // An absolute path is always a file: SQLite would take ":memory:" or "file:..." otherwise
-    // as a database that vanishes or as a URI.
-    if (!stays.Open(file.absoluteFilePath())) {
-        error = stays.LastOpenError();
-        return false;
+    if (!stays->Open(opened)) {
+        error = stays->LastOpenError();
+        return nullptr;
     }
-    return stays.PrepareStays(createIfMissing ? FileStayRegister::TableCreation::CreateMissing
-                                              : FileStayRegister::TableCreation::UseExisting,
-                              KeepFailure(error));
+    if (!stays->PrepareStays(createIfMissing, KeepFailure(error))) {
+        return nullptr;
+    }
+    return stays;
 }
 
 void PrintText(std::FILE* stream, std::string_view text) {

@@ -9,11 +9,12 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-class FileStayRegister;
+class StayRegister;
 class SettingsStore;
 
 // What every command shares: reading dates, the category and texts from the command line,
@@ -51,16 +52,17 @@ int CommandFailure(std::string_view command, const QString& message);
 // The settings of the desktop program, which the commands share.
 SettingsStore DesktopSettings();
 
-// The register file named by --db (default "datos.nxd" in the current directory). No value and
-// an error set on `arguments` when the option is given empty.
+// The register named by --db: a file's path or a database server's connection string
+// ("service=...", "host=... dbname=...", a postgresql:// URI); default "datos.nxd" in the
+// current directory. No value and an error set on `arguments` when the option is given empty.
 std::optional<QString> TakeRegisterPath(CliArguments& arguments);
 
-// Opens the register at `path`. With `createIfMissing` a missing file is created with an empty
-// table, as the desktop program does; otherwise a missing file is refused, so a mistyped path
-// never leaves an empty register behind. The arrival index is made where it is missing and can
-// be. False with the reason in `error`.
-bool OpenRegister(FileStayRegister& stays, const QString& path, bool createIfMissing,
-                  QString& error);
+// Opens the register at `location`. With `createIfMissing` a missing file, or a server
+// database without the table, is given an empty table, as the desktop program does; otherwise
+// it is refused, so a mistyped path never leaves an empty register behind. The arrival index
+// is made where it is missing and can be. None, with the reason in `error`, on failure.
+std::unique_ptr<StayRegister> OpenRegister(const QString& location, bool createIfMissing,
+                                           QString& error);
 
 // A reporter that keeps the register's error text in `failure`.
 FailureReporter KeepFailure(QString& failure);

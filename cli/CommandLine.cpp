@@ -25,6 +25,10 @@ constexpr std::string_view kUsage =
     "  backup    hace ahora una copia de seguridad del registro\n"
     "  backups   lista las copias de seguridad del registro\n"
     "  restore   devuelve al registro las estancias de una copia de seguridad\n"
+    "  copy      copia un registro de un archivo a un servidor PostgreSQL o al revés\n"
+    "\n"
+    "--db, en las órdenes que lo tienen, toma la ruta de un archivo o la conexión de un\n"
+    "servidor PostgreSQL (\"service=recepcion\", \"host=... dbname=...\" o \"postgresql://...\").\n"
     "\n"
     "\"tasvel-cli ORDEN --help\" explica cada orden; \"tasvel-cli --version\" da la versión.\n";
 

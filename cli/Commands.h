@@ -26,3 +26,4 @@ int RunDeleteCommand(CliArguments& arguments);
 int RunBackupCommand(CliArguments& arguments);
 int RunBackupsCommand(CliArguments& arguments);
 int RunRestoreCommand(CliArguments& arguments);
+int RunCopyCommand(CliArguments& arguments);

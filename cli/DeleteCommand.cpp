@@ -1,6 +1,6 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
-#include "register/FileStayRegister.h"
+#include "register/StayRegister.h"
 #include "register/RecordId.h"
 
 #include <string>
@@ -49,15 +49,14 @@ int RunDeleteCommand(CliArguments& arguments) {
         }
         ids.push_back(*id);
     }
-
-    FileStayRegister stays;
     QString failure;
-    if (!OpenRegister(stays, *path, false, failure)) {
+    const std::unique_ptr<StayRegister> stays = OpenRegister(*path, false, failure);
+    if (!stays) {
         return CommandFailure("delete", failure);
     }
     long long deleted = 0;
     for (const RecordId id : ids) {
-        const std::optional<std::int64_t> changes = stays.Delete(id, KeepFailure(failure));
+        const std::optional<std::int64_t> changes = stays->Delete(id, KeepFailure(failure));
         if (!changes) {
             // What was deleted before the failure stays deleted: say how much.
             PrintText(stdout, DeletedText(deleted));

@@ -1,7 +1,7 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "cli/StaySelection.h"
-#include "register/FileStayRegister.h"
+#include "register/StayRegister.h"
 #include "register/StayList.h"
 #include "register/StayListText.h"
 
@@ -51,17 +51,16 @@ int RunListCommand(CliArguments& arguments) {
     } else if (formatOption && formatOption != "table") {
         return ListUsageError("formato desconocido: " + *formatOption + " (table o csv)");
     }
-
-    FileStayRegister stays;
     QString failure;
-    if (!OpenRegister(stays, *path, false, failure)) {
+    const std::unique_ptr<StayRegister> stays = OpenRegister(*path, false, failure);
+    if (!stays) {
         return CommandFailure("list", failure);
     }
     TableTextWriter writer(format);
     AppendStayListHeading(writer);
     // The stays go out in parts, so a register of any size needs little memory.
     bool written = true;
-    const bool selected = stays.StreamStays(
+    const bool selected = stays->StreamStays(
         selection.Filter(),
         [&](const StayList& part) {
             AppendStayListRows(writer, part);

@@ -1,7 +1,7 @@
 #include "cli/SaveCommand.h"
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
-#include "register/FileStayRegister.h"
+#include "register/StayRegister.h"
 #include "settings/SaveRequirements.h"
 
 #include <string>
@@ -83,18 +83,18 @@ int RunSaveCommand(CliArguments& arguments, SaveReceiptOutput* receipt) {
     if (printing && !receipt->Prepare(failure)) {
         return CommandFailure("save", failure);
     }
-    FileStayRegister stays;
-    if (!OpenRegister(stays, *path, true, failure)) {
+    const std::unique_ptr<StayRegister> stays = OpenRegister(*path, true, failure);
+    if (!stays) {
         return CommandFailure("save", failure);
     }
-    if (!stays.Insert(NewStayRecord(*reference, *name, stay->arrival, stay->departure,
+    if (!stays->Insert(NewStayRecord(*reference, *name, stay->arrival, stay->departure,
                                     stay->persons, stay->rate, stay->quote),
                       KeepFailure(failure))) {
         return CommandFailure("save", failure);
     }
     // The receipt does not need the stay's number: it prints even when that cannot be read.
     const int printed = printing ? receipt->Print(*reference, *name, *stay) : kExitOk;
-    const std::optional<RecordId> id = stays.LastInsertedId(KeepFailure(failure));
+    const std::optional<RecordId> id = stays->LastInsertedId(KeepFailure(failure));
     if (!id) {
         return CommandFailure("save", "la estancia se ha guardado, pero no se pudo leer su "
                                       "número: " +

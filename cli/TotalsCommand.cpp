@@ -1,7 +1,7 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "cli/StaySelection.h"
-#include "register/FileStayRegister.h"
+#include "register/StayRegister.h"
 #include "register/PeriodFiguresText.h"
 #include "register/StayList.h"
 #include "register/SummaryTotals.h"
@@ -130,13 +130,12 @@ int RunTotalsCommand(CliArguments& arguments) {
     if (formatOption && !kind) {
         return TotalsUsageError("--format va con --by");
     }
-
-    FileStayRegister stays;
     QString failure;
-    if (!OpenRegister(stays, *path, false, failure)) {
+    const std::unique_ptr<StayRegister> stays = OpenRegister(*path, false, failure);
+    if (!stays) {
         return CommandFailure("totals", failure);
     }
-    TotalsRun run(stays, selection);
+    TotalsRun run(*stays, selection);
     if (kind) {
         return PrintByPeriod(run, selection, *kind, format);
     }

@@ -24,5 +24,6 @@ int main(int argc, char** argv) {
                                          {"backup", RunBackupCommand},
                                          {"backups", RunBackupsCommand},
                                          {"restore", RunRestoreCommand},
+                                         {"copy", RunCopyCommand},
                                      });
 }

@@ -13,13 +13,17 @@ class FileStayRegister : public StayRegister {
     // Opens `path` read-write, creating an empty file when it is missing. False, with SQLite's
     // text in LastOpenError(), when it cannot be opened; every later operation then fails with
     // that text.
-    bool Open(const QString& path);
-    QString LastOpenError() const { return database_.LastOpenError(); }
+    bool Open(const QString& path) override;
+    QString LastOpenError() const override { return database_.LastOpenError(); }
 
     // Readies an open file for the program: table base created unless it exists (with
     // CreateMissing; a failure is reported and gives false), then the arrival index made where
     // it is missing and can be. The table itself is never altered.
     bool PrepareStays(TableCreation creation, const FailureReporter& report);
+    bool PrepareStays(bool createMissing, const FailureReporter& report) override {
+        return PrepareStays(createMissing ? TableCreation::CreateMissing : TableCreation::UseExisting,
+                            report);
+    }
 
     // How many stays this connection has stored, changed or deleted since it was opened.
     std::optional<std::int64_t> ChangesSinceOpening(const FailureReporter& report);

@@ -18,12 +18,12 @@ class ServerStayRegister : public StayRegister {
     ~ServerStayRegister() override;
 
     // Connects; false with libpq's text in LastOpenError().
-    bool Open(const QString& connectionString);
-    QString LastOpenError() const { return connection_.LastOpenError(); }
+    bool Open(const QString& connectionString) override;
+    QString LastOpenError() const override { return connection_.LastOpenError(); }
 
     // Creates table base and its arrival index when the server lacks them and `createMissing`
     // holds; without it a missing table is reported. False on failure.
-    bool PrepareStays(bool createMissing, const FailureReporter& report);
+    bool PrepareStays(bool createMissing, const FailureReporter& report) override;
 
     // The server's version, the user and the database, for the settings' test.
     QString Describe() const { return connection_.Describe(); }

@@ -290,9 +290,9 @@ StayList::Values StayList::RowValues(std::size_t position) const {
     if (!IsKept(row.keptAsText, Pax)) {
         values.pax = row.pax;
     }
-    double* amounts[] = {&values.bruto, &values.iva, &values.total};
-    for (int column = Bruto; column <= Total; ++column) {
-        *amounts[column - Bruto] = IsKept(row.keptAsText, column)
+    double* amounts[] = {&values.precio, &values.bruto, &values.iva, &values.total};
+    for (int column = Precio; column <= Total; ++column) {
+        *amounts[column - Precio] = IsKept(row.keptAsText, column)
                                        ? LeadingNumber(KeptText(row, column))
                                        : row.amounts[column - kFirstAmount];
     }

@@ -63,6 +63,7 @@ class StayList {
         std::optional<CalendarDate> llegada;
         std::optional<CalendarDate> salida;
         std::optional<std::int32_t> pax;
+        double precio = 0;
         double bruto = 0;
         double iva = 0;
         double total = 0;

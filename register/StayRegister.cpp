@@ -1,6 +1,8 @@
 #include "register/StayRegister.h"
 
 #include "register/DisplayConversions.h"
+#include "register/FileStayRegister.h"
+#include "register/ServerStayRegister.h"
 
 QString StoredStay::CellText(StayColumns::Column column) const {
     if (column < 0 || column >= StayColumns::kCount) {
@@ -29,4 +31,11 @@ StoredRangeEnd SummaryOpeningDate(StayRegister& stays, RangeEnd end,
         opening.date.reset();
     }
     return opening;
+}
+
+std::unique_ptr<StayRegister> MakeStayRegister(const QString& location) {
+    if (IsServerLocation(location)) {
+        return std::make_unique<ServerStayRegister>();
+    }
+    return std::make_unique<FileStayRegister>();
 }

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -98,6 +99,16 @@ class StayRegister {
   public:
     virtual ~StayRegister() = default;
 
+    // Opens the register at `location`: a file's path, or a database server's connection
+    // string. False, with the reason in LastOpenError(), when it cannot be opened; every later
+    // operation then fails with that text.
+    virtual bool Open(const QString& location) = 0;
+    virtual QString LastOpenError() const = 0;
+    // Readies an open register for the program: table base made where it is missing (only with
+    // `createMissing`; otherwise a missing table is a failure) and the arrival index where it
+    // is missing and can be made. False on failure.
+    virtual bool PrepareStays(bool createMissing, const FailureReporter& report) = 0;
+
     virtual bool IsOpen() const = 0;
     virtual void Close() = 0;
 
@@ -158,3 +169,7 @@ class StayRegister {
 // date editor can show it (14/09/1752 to 31/12/9999). No date when there is none; false in
 // `read` on failure.
 StoredRangeEnd SummaryOpeningDate(StayRegister& stays, RangeEnd end, const FailureReporter& report);
+
+// An unopened register of the kind `location` names: on a database server for a connection
+// string ("service=recepcion", "host=... dbname=...", a postgresql:// URI), else in a file.
+std::unique_ptr<StayRegister> MakeStayRegister(const QString& location);

@@ -32,3 +32,8 @@ RateRule RatesRule(const SettingsStore& store) {
     return store.GetProfileInt(SettingsKey::Tarifas, 0) == 1 ? RateRule::InForceEachNight
                                                              : RateRule::OriginalTable;
 }
+
+QString RegisterLocation(const SettingsStore& store) {
+    const QString location = store.GetProfileString(SettingsKey::Registro).trimmed();
+    return location.isEmpty() ? QString::fromLatin1(ProgramIdentity::kRegisterFile) : location;
+}

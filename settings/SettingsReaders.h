@@ -31,3 +31,7 @@ bool PrintReceiptOnSave(const SettingsStore& store);
 // "Tarifas": the law in force on each night only when exactly 1; the original table when
 // missing or any other value, as for every register made before the setting existed.
 RateRule RatesRule(const SettingsStore& store);
+
+// The register the desktop program opens: the setting "Registro" with spaces trimmed, or the
+// file "datos.nxd" in the current directory when it is empty.
+QString RegisterLocation(const SettingsStore& store);

@@ -18,6 +18,9 @@ inline const QString Imprimir = QStringLiteral("imprimir");
 inline const QString Tarifas = QStringLiteral("Tarifas");
 // The folder of the register's copies; empty or missing: "copias" beside the register.
 inline const QString CarpetaCopias = QStringLiteral("Carpeta copias");
+// Where the register is: empty or missing the file "datos.nxd" in the current directory,
+// otherwise a database server's connection string (never with a password in it).
+inline const QString Registro = QStringLiteral("Registro");
 } // namespace SettingsKey
 
 // The per-user settings of the establishment, section "Settings" under the company key

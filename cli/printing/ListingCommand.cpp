@@ -6,7 +6,7 @@
 #include "cli/printing/StayListListing.h"
 #include "core/Clock.h"
 #include "printing/RegisterListing.h"
-#include "register/FileStayRegister.h"
+#include "register/StayRegister.h"
 #include "settings/SettingsStore.h"
 
 #include <QDate>
@@ -110,13 +110,12 @@ int RunListingCommand(CliArguments& arguments) {
     if (arguments.HasError()) {
         return ListingUsageError(arguments.Error());
     }
-
-    FileStayRegister stays;
     QString failure;
-    if (!OpenRegister(stays, *path, false, failure)) {
+    const std::unique_ptr<StayRegister> stays = OpenRegister(*path, false, failure);
+    if (!stays) {
         return CommandFailure("listing", failure);
     }
-    ListedStays listed(stays, selection);
+    ListedStays listed(*stays, selection);
     if (!listed.Read()) {
         return CommandFailure("listing", listed.Failure());
     }

@@ -4,7 +4,7 @@
 #include "cli/printing/PrintingCommands.h"
 #include "printing/StayReceipt.h"
 #include "printing/StayReceiptFields.h"
-#include "register/FileStayRegister.h"
+#include "register/StayRegister.h"
 #include "register/RecordId.h"
 #include "settings/SettingsStore.h"
 
@@ -49,13 +49,12 @@ int RunReceiptCommand(CliArguments& arguments) {
     if (!id) {
         return ReceiptUsageError("ID no válido: " + ids[0]);
     }
-
-    FileStayRegister stays;
     QString failure;
-    if (!OpenRegister(stays, *path, false, failure)) {
+    const std::unique_ptr<StayRegister> stays = OpenRegister(*path, false, failure);
+    if (!stays) {
         return CommandFailure("receipt", failure);
     }
-    const StayRead read = stays.Read(*id, KeepFailure(failure));
+    const StayRead read = stays->Read(*id, KeepFailure(failure));
     if (!read.read) {
         return CommandFailure("receipt", failure);
     }

@@ -2,6 +2,7 @@
 
 #include "core/Categories.h"
 #include "core/Clock.h"
+#include "register/FileStayRegister.h"
 #include "settings/SettingsReaders.h"
 #include "ui/mainwindow/CTasvelDlg.h"
 #include "ui/mainwindow/ArrivalsModel.h"
@@ -105,7 +106,7 @@ void CTasvelDlg::SetUpArrivalsList() {
     list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     list->horizontalHeader()->setHighlightSections(false);
     // Right click and Delete act on the selected stays; after the editor, the list is refilled.
-    ConnectRecordListActions(*list, this, db_, RecordListLayout::TodaysArrivals,
+    ConnectRecordListActions(*list, this, *db_, RecordListLayout::TodaysArrivals,
                              {[this] { RefreshTodaysArrivals(); }, {}});
 }
 
@@ -141,17 +142,25 @@ bool CTasvelDlg::OnInitDialog() {
 
     // Without a register the window still serves, with no category applied.
     if (OpenRegister()) {
-        db_.PrepareStays(FileStayRegister::TableCreation::CreateMissing,
-                         StatementFailureBox(nullptr));
+        db_->PrepareStays(true, StatementFailureBox(nullptr));
         InsertArrivalsColumns();
         FillTodaysArrivals();
+        // Another desk's stay arriving today shows here as this desk's own saves do.
+        db_->WatchChanges([this](std::optional<CalendarDate> arrival) {
+            if (!arrival || *arrival == Today()) {
+                RefreshTodaysArrivals();
+            }
+        });
         AskForCategoryUntilValid();
         const EstablishmentCategory category = CategoryAtStartUp(SettingsStore());
         ApplyCategory(category);
         ShowEstablishment(category);
         ui_->button1024->setEnabled(false);
-        copies_ = new AutomaticCopies(db_, kRegisterFile, this);
-        copies_->StartDailyCopy();
+        // A register on a server is copied by the server's own means.
+        if (auto* file = dynamic_cast<FileStayRegister*>(db_.get())) {
+            copies_ = new AutomaticCopies(*file, registerLocation_, this);
+            copies_->StartDailyCopy();
+        }
     }
 
     if (toolBar_ == nullptr) {
@@ -166,7 +175,7 @@ void CTasvelDlg::done(int result) {
     if (copies_ != nullptr) {
         copies_->OnClosing();
     }
-    db_.Close();
+    db_->Close();
     PlatformDialog::done(result);
 }
 
@@ -220,10 +229,10 @@ void CTasvelDlg::OnResumen() {
 }
 
 bool CTasvelDlg::OpenRegister() {
-    if (db_.Open(kRegisterFile)) {
+    if (db_->Open(registerLocation_)) {
         return true;
     }
-    Dialogs().ShowMessageBox(this, db_.LastOpenError(), QStringLiteral("Error base de datos"),
+    Dialogs().ShowMessageBox(this, db_->LastOpenError(), QStringLiteral("Error base de datos"),
                              BoxStyle::Plain);
     return false;
 }
@@ -241,7 +250,7 @@ void CTasvelDlg::InsertArrivalsColumns() {
 }
 
 void CTasvelDlg::FillTodaysArrivals() {
-    AppendArrivals(*arrivals_, db_.ArrivalsOn(Today(), StatementFailureBox(this)));
+    AppendArrivals(*arrivals_, db_->ArrivalsOn(Today(), StatementFailureBox(this)));
 }
 
 void CTasvelDlg::RefreshTodaysArrivals() {

@@ -4,7 +4,8 @@
 #include "core/Dates.h"
 #include "core/ProgramIdentity.h"
 #include "core/RateSchedule.h"
-#include "register/FileStayRegister.h"
+#include "register/StayRegister.h"
+#include "settings/SettingsReaders.h"
 #include "ui/platform/PlatformDialog.h"
 
 #include <QIcon>
@@ -44,7 +45,8 @@ class CTasvelDlg : public PlatformDialog {
     static constexpr int kRateLabel = 1003;
     static constexpr int kEstablishmentEdit = 1029;
 
-    // The register file, in the directory the program runs in.
+    // The register file, in the directory the program runs in, unless the settings name a
+    // register on a database server.
     static inline const QString kRegisterFile = QString::fromLatin1(ProgramIdentity::kRegisterFile);
 
     explicit CTasvelDlg(QWidget* parent = nullptr);
@@ -54,7 +56,7 @@ class CTasvelDlg : public PlatformDialog {
     void RefreshTodaysArrivals();
 
     // The register; the dialogs opened from this window work on it.
-    FileStayRegister& Register() { return db_; }
+    StayRegister& Register() { return *db_; }
 
     // Every way the window ends passes here; the register is closed first.
     void done(int result) override;
@@ -110,6 +112,7 @@ class CTasvelDlg : public PlatformDialog {
     double total_ = 0.0;
     QString refText_;
     QString nameText_;
-    FileStayRegister db_;
+    QString registerLocation_ = RegisterLocation(SettingsStore());
+    std::unique_ptr<StayRegister> db_ = MakeStayRegister(registerLocation_);
     AutomaticCopies* copies_ = nullptr; // the register's daily and closing copies
 };

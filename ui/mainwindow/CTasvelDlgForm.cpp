@@ -82,7 +82,7 @@ void CTasvelDlg::OnGuardar() {
     const StayRecord stay =
         NewStayRecord(refText_, nameText_, arrival_, departure_, persons_, rate, quote);
     // A failed insert keeps the form as it is, so "guardar" can simply be pressed again.
-    if (!db_.Insert(stay, StatementFailureBox(this))) {
+    if (!db_->Insert(stay, StatementFailureBox(this))) {
         return;
     }
 
