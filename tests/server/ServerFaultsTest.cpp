@@ -31,7 +31,9 @@ TEST(ServerFaultsTest, AServerThatIsNotThereGivesLibpqsMessage) {
 }
 
 TEST(ServerFaultsTest, AServerStoppedMidSessionFailsOnceThenTheRetrySaves) {
-    REQUIRE_TEST_SERVER(server);
+    REQUIRE_TEST_SERVER(common);
+    const std::unique_ptr<OwnTestServer> server = OwnTestServer::Start();
+    ASSERT_TRUE(server);
     ScratchDatabase database(*server);
     ServerStayRegister stays;
     ASSERT_TRUE(stays.Open(database.Connection()));

@@ -65,6 +65,25 @@ void TestServer::Resume() const {
     RunScript(QStringLiteral("resume"), folder_);
 }
 
+std::unique_ptr<OwnTestServer> OwnTestServer::Start() {
+    if (!FromEnvironment()) {
+        return nullptr;
+    }
+    QProcess script;
+    script.start(Script(), {QStringLiteral("start")});
+    if (!script.waitForFinished(120000) || script.exitCode() != 0) {
+        ADD_FAILURE() << "no cluster of the test's own: "
+                      << script.readAllStandardError().toStdString();
+        return nullptr;
+    }
+    const QString folder = QString::fromLocal8Bit(script.readAllStandardOutput()).trimmed();
+    return std::unique_ptr<OwnTestServer>(new OwnTestServer(folder));
+}
+
+OwnTestServer::~OwnTestServer() {
+    QProcess::execute(Script(), {QStringLiteral("stop"), folder_});
+}
+
 ScratchDatabase::ScratchDatabase(const TestServer& server) : server_(server) {
     static std::atomic<int> made{0};
     name_ = QStringLiteral("prueba_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);

@@ -17,13 +17,27 @@ class TestServer {
     // Runs `sql` as the superuser in `database`; the server's error text, empty on success.
     QString Admin(const QString& database, const QString& sql) const;
 
-    // Stops the server (the cluster stays) and starts it again.
+    // Stops the server (the cluster stays) and starts it again. Only on a cluster of the
+    // test's own (OwnTestServer): other tests share the common one.
     void Pause() const;
     void Resume() const;
 
-  private:
+  protected:
     explicit TestServer(QString folder) : folder_(std::move(folder)) {}
     QString folder_;
+};
+
+// A cluster of the test's own, for a test that stops the server; removed when it ends. Made
+// only where the common one runs (none otherwise).
+class OwnTestServer : public TestServer {
+  public:
+    static std::unique_ptr<OwnTestServer> Start();
+    ~OwnTestServer();
+    OwnTestServer(const OwnTestServer&) = delete;
+    OwnTestServer& operator=(const OwnTestServer&) = delete;
+
+  private:
+    using TestServer::TestServer;
 };
 
 // Skips the test when no test server runs; otherwise `server` names it.
