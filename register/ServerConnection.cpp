@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -306,22 +307,23 @@ bool IsServerLocation(const QString& location) {
            location.startsWith(u"postgres://");
 }
 
-QString ShownServerLocation(const QString& location) {
+bool HoldsPassword(const QString& location) {
+    if (!IsServerLocation(location)) {
+        return false;
+    }
     char* error = nullptr;
     PQconninfoOption* options = PQconninfoParse(location.toUtf8().constData(), &error);
     if (options == nullptr) {
         PQfreemem(error);
-        return QStringLiteral("(cadena de conexión no válida)");
+        // Unreadable: judge by the text, so a password is not stored through a typing slip.
+        return location.contains(u"password", Qt::CaseInsensitive) ||
+               location.contains(QRegularExpression(QStringLiteral("//[^/@]*:[^/@]*@")));
     }
-    QStringList shown;
+    bool holds = false;
     for (const PQconninfoOption* option = options; option->keyword != nullptr; ++option) {
-        if (option->val == nullptr || *option->val == '\0' ||
-            std::string_view(option->keyword) == "password") {
-            continue;
-        }
-        shown << QStringLiteral("%1=%2").arg(QString::fromUtf8(option->keyword),
-                                             QString::fromUtf8(option->val));
+        holds = holds || (std::string_view(option->keyword) == "password" && option->val != nullptr &&
+                          *option->val != '\0');
     }
     PQconninfoFree(options);
-    return shown.join(u' ');
+    return holds;
 }

@@ -98,6 +98,5 @@ class ServerConnection {
 // string ("service=recepcion", "host=... dbname=...") or a postgresql:// URI.
 bool IsServerLocation(const QString& location);
 
-// The location as it may be shown or written to a log: a connection string with any password
-// left out.
-QString ShownServerLocation(const QString& location);
+// Whether a connection string carries a password (which must never be stored in the settings).
+bool HoldsPassword(const QString& location);

@@ -1,6 +1,7 @@
 #include "ui/settings_dialog/CAjustesDlg.h"
 
 #include "core/Categories.h"
+#include "tests/server/TestServer.h"
 #include "tests/support/RawSettings.h"
 #include "tests/support/ScriptedDialogOps.h"
 #include "tests/support/TempDir.h"
@@ -264,15 +265,94 @@ TEST_F(CAjustesDlgTest, TabFollowsTheTemplateOrder) {
     Run([](QDialog& d) {
         ASSERT_EQ(QApplication::focusWidget(), Category(d));
         QStringList order;
-        for (int step = 0; step < 11; ++step) {
+        for (int step = 0; step < 13; ++step) {
             order << QApplication::focusWidget()->objectName();
             PressKey(QApplication::focusWidget(), Qt::Key_Tab);
         }
         EXPECT_EQ(order, QStringList({"combo1028", "edit1027", "edit1039", "edit1041", "edit1040",
                                       "check1025", "check1026", "button1", "button2", "check1042",
-                                      "check1043"}));
+                                      "check1043", "edit1044", "button1045"}));
         EXPECT_EQ(QApplication::focusWidget()->objectName(), "combo1028");
     });
+}
+
+} // namespace
+
+namespace {
+
+// Where the register is: typed, tried with "Probar", stored by "Aceptar" but never with a
+// password in it.
+class CAjustesDlgRegisterTest : public CAjustesDlgTest {
+  protected:
+    static QPushButton* Probar(QDialog& d) {
+        return ControlById<QPushButton>(&d, CAjustesDlg::kTestRegisterButton);
+    }
+    static void TypeRegister(QDialog& d, const QString& text) {
+        QLineEdit* edit = Edit(d, CAjustesDlg::kRegisterEdit);
+        edit->setFocus();
+        ClearText(edit);
+        TypeText(edit, text);
+    }
+};
+
+TEST_F(CAjustesDlgRegisterTest, ProbarReportsTheServersAnswerOrLibpqsMessage) {
+    StoreSettings({{"Tipo Hotel", 1}});
+    std::optional<TestServer> server = TestServer::FromEnvironment();
+    struct Case {
+        QString typed;
+        QString boxStart;
+        QString boxHolds;
+    };
+    std::vector<Case> cases{
+        {QStringLiteral("host=/nonexistent/socket dbname=registro"),
+         QStringLiteral("No se puede conectar:"), QStringLiteral("/nonexistent/socket")},
+        {QStringLiteral("datos.nxd"), QStringLiteral("Escriba la conexión del servidor"), {}},
+    };
+    if (server) {
+        cases.push_back({server->Connection(QStringLiteral("postgres")),
+                         QStringLiteral("Conexión correcta: PostgreSQL"),
+                         QStringLiteral("Aún no hay tabla de estancias")});
+    }
+    ops_.AnswerUnexpectedBoxesWith(BoxAnswer::Ok);
+    Run([&](QDialog& d) {
+        for (const Case& c : cases) {
+            TypeRegister(d, c.typed);
+            Click(Probar(d));
+        }
+        Click(Cancelar(d));
+    });
+    ASSERT_EQ(ops_.Boxes().size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const QString text = ops_.Boxes()[i].text;
+        EXPECT_TRUE(text.startsWith(cases[i].boxStart)) << text.toStdString();
+        EXPECT_TRUE(text.contains(cases[i].boxHolds)) << text.toStdString();
+        EXPECT_EQ(ops_.Boxes()[i].caption, QStringLiteral("Registro en servidor"));
+    }
+    EXPECT_EQ(StoredSettings().count("Registro"), 0u) << "Probar stores nothing";
+}
+
+TEST_F(CAjustesDlgRegisterTest, AceptarStoresTheConnectionButNeverAPassword) {
+    StoreSettings({{"Tipo Hotel", 1}});
+    ops_.AnswerUnexpectedBoxesWith(BoxAnswer::Ok);
+    const DialogResult result = Run([&](QDialog& d) {
+        for (const QString& withPassword :
+             {QStringLiteral("host=db dbname=registro password=secreta"),
+              QStringLiteral("postgresql://recepcion:secreta@db/registro")}) {
+            TypeRegister(d, withPassword);
+            Click(Aceptar(d));
+            EXPECT_TRUE(d.isVisible()) << "the dialog stays open";
+            EXPECT_TRUE(Edit(d, CAjustesDlg::kRegisterEdit)->hasFocus());
+        }
+        TypeRegister(d, QStringLiteral(" service=recepcion "));
+        Click(Aceptar(d));
+    });
+    EXPECT_EQ(result, DialogResult::Ok);
+    ASSERT_EQ(ops_.Boxes().size(), 3u);
+    EXPECT_TRUE(ops_.Boxes()[0].text.startsWith(QStringLiteral("La contraseña no se guarda")));
+    EXPECT_TRUE(ops_.Boxes()[1].text.startsWith(QStringLiteral("La contraseña no se guarda")));
+    EXPECT_EQ(ops_.Boxes()[2].text,
+              QStringLiteral("El programa usará el registro nuevo cuando vuelva a abrirlo."));
+    EXPECT_EQ(Text(StoredSettings().at("Registro")), "service=recepcion");
 }
 
 } // namespace

@@ -1,12 +1,18 @@
 #include "ui/settings_dialog/CAjustesDlg.h"
 
 #include "core/Categories.h"
+#include "register/ServerConnection.h"
+#include "register/ServerStayRegister.h"
 #include "settings/SettingsReaders.h"
 #include "settings/SettingsStore.h"
 #include "ui/platform/DialogControls.h"
+#include "ui/platform/DialogOps.h"
 #include "ui/platform/DialogUnits.h"
 
 #include "ui_CAjustesDlg.h"
+
+#include <QApplication>
+#include <QCursor>
 
 namespace {
 
@@ -32,6 +38,9 @@ CAjustesDlg::CAjustesDlg(QWidget* parent)
     ui_->combo1028->setCompleter(nullptr);
     connect(ui_->button1, &QPushButton::clicked, this, &CAjustesDlg::OnOK);
     connect(ui_->button2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->button1045, &QPushButton::clicked, this, &CAjustesDlg::OnProbar);
+    // Enter in the dialog is "Aceptar", whichever button had the focus before.
+    ui_->button1045->setAutoDefault(false);
 }
 
 CAjustesDlg::~CAjustesDlg() = default;
@@ -63,13 +72,27 @@ bool CAjustesDlg::OnInitDialog() {
     // Ticked only for the rule the readers apply; a missing value is the original table and
     // is not written until "Aceptar".
     ui_->check1043->setChecked(RatesRule(store) == RateRule::InForceEachNight);
+    ui_->edit1044->setText(store.GetProfileString(SettingsKey::Registro));
 
     MoveFocusTo(ui_->combo1028);
     return false;
 }
 
 void CAjustesDlg::OnOK() {
+    const QString location = ui_->edit1044->text().trimmed();
+    if (HoldsPassword(location)) {
+        // The settings are a plain file (or the registry): a password never goes there.
+        Dialogs().ShowMessageBox(
+            this,
+            QStringLiteral("La contraseña no se guarda en los ajustes. Quítela de la conexión y "
+                           "póngala en el archivo de contraseñas de PostgreSQL (.pgpass) o en su "
+                           "archivo de servicios."),
+            QStringLiteral("Registro en servidor"), BoxStyle::Warning);
+        MoveFocusTo(ui_->edit1044);
+        return;
+    }
     SettingsStore store;
+    const bool registerMoved = location != store.GetProfileString(SettingsKey::Registro).trimmed();
     // No validation: every combination is stored, no category as -1.
     store.WriteProfileInt(SettingsKey::TipoHotel, ComboSelection(ui_->combo1028));
     store.WriteProfileString(SettingsKey::NombreHotel, ui_->edit1027->text());
@@ -80,5 +103,46 @@ void CAjustesDlg::OnOK() {
     store.WriteProfileInt(SettingsKey::ReqNombre, GetCheck(ui_->check1026));
     store.WriteProfileInt(SettingsKey::Imprimir, GetCheck(ui_->check1042));
     store.WriteProfileInt(SettingsKey::Tarifas, GetCheck(ui_->check1043));
+    if (registerMoved) {
+        store.WriteProfileString(SettingsKey::Registro, location);
+        Dialogs().ShowMessageBox(
+            this, QStringLiteral("El programa usará el registro nuevo cuando vuelva a abrirlo."),
+            QStringLiteral("Registro en servidor"), BoxStyle::Plain);
+    }
     accept();
+}
+
+void CAjustesDlg::OnProbar() {
+    const QString location = ui_->edit1044->text().trimmed();
+    const QString caption = QStringLiteral("Registro en servidor");
+    if (!IsServerLocation(location)) {
+        Dialogs().ShowMessageBox(
+            this,
+            QStringLiteral("Escriba la conexión del servidor: \"service=recepcion\", "
+                           "\"host=... dbname=...\" o \"postgresql://...\". Vacío, el registro es "
+                           "el archivo datos.nxd."),
+            caption, BoxStyle::Warning);
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ServerStayRegister server;
+    const bool connected = server.Open(location);
+    QString tableNote;
+    if (connected) {
+        QString failure;
+        tableNote = server.PrepareStays(false, [&failure](const QString& m) { failure = m; })
+                        ? QStringLiteral("La tabla de estancias está lista.")
+                        : QStringLiteral("Aún no hay tabla de estancias: ") + failure;
+    }
+    QApplication::restoreOverrideCursor();
+    if (connected) {
+        Dialogs().ShowMessageBox(this,
+                                 QStringLiteral("Conexión correcta: %1.\n%2")
+                                     .arg(server.Describe(), tableNote),
+                                 caption, BoxStyle::Plain);
+    } else {
+        Dialogs().ShowMessageBox(
+            this, QStringLiteral("No se puede conectar:\n%1").arg(server.LastOpenError()), caption,
+            BoxStyle::Warning);
+    }
 }

@@ -9,7 +9,9 @@ class CAjustesDlg;
 }
 
 // The settings dialog "Ajustes - Pernoxa": the establishment's category, name, address,
-// postcode and city, tax number, the three switches of the save and which rates apply. It
+// postcode and city, tax number, the three switches of the save, which rates apply and where
+// the register is (empty: the file; else a PostgreSQL server's connection string, which
+// "Probar" tries). It
 // reads every value from the settings store when it opens and writes every value back on
 // "Aceptar"; "Cancelar", Esc and the close box write nothing.
 class CAjustesDlg : public PlatformDialog {
@@ -25,6 +27,8 @@ class CAjustesDlg : public PlatformDialog {
     static constexpr int kNameRequiredBox = 1026;
     static constexpr int kPrintOnSaveBox = 1042;
     static constexpr int kRatesInForceBox = 1043;
+    static constexpr int kRegisterEdit = 1044;
+    static constexpr int kTestRegisterButton = 1045;
 
     // Without parent, the application's active window owns the dialog while it runs.
     explicit CAjustesDlg(QWidget* parent = nullptr);
@@ -35,6 +39,7 @@ class CAjustesDlg : public PlatformDialog {
 
   private:
     void OnOK();
+    void OnProbar();
 
     std::unique_ptr<Ui::CAjustesDlg> ui_;
 };
