@@ -6,6 +6,7 @@
 #include "printing/RegisterListingSource.h"
 
 #include "register/DisplayConversions.h"
+#include "settings/SettingsReaders.h"
 #include "settings/SettingsStore.h"
 
 #include <QGuiApplication>
@@ -108,13 +109,13 @@ void BM_ListingToPdf(benchmark::State& state) {
     const QString keep = qEnvironmentVariable("LISTING_BENCH_PDF");
     const QString path = keep.isEmpty() ? dir.filePath("listado.pdf") : keep;
     const GeneratedSummary summary(static_cast<int>(state.range(0)));
-    const SettingsStore settings;
+    const Establishment establishment = EstablishmentForPrinting(SettingsStore());
     int pages = 0;
     for (auto _ : state) {
         PrintJob job;
         job.OpenPdf(QStringLiteral("Listado"), path);
         PageCounter counter(job);
-        PrintRegisterListingOn(counter, summary, settings);
+        PrintRegisterListingOn(counter, summary, establishment);
         pages = counter.Pages();
     }
     const auto listings = static_cast<double>(state.iterations());

@@ -110,7 +110,8 @@ bool CTasvelDlg::RequiredFieldsPresent() {
 
 void CTasvelDlg::PrintSavedStayReceipt() {
     const TaxQuote quote{.nights = nights_, .bruto = bruto_, .iva = iva_, .total = total_};
-    PrintStayReceipt(SavedStayFields(refText_, nameText_, arrival_, departure_, persons_, quote));
+    PrintStayReceipt(SavedStayFields(refText_, nameText_, arrival_, departure_, persons_, quote),
+                     EstablishmentForPrinting(SettingsStore()));
 }
 
 void CTasvelDlg::ClearFormForNextGuest() {

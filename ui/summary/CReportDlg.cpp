@@ -1,6 +1,7 @@
 #include "ui/summary/CReportDlg.h"
 
 #include "printing/RegisterListing.h"
+#include "settings/SettingsReaders.h"
 #include "ui/platform/DialogControls.h"
 #include "ui/platform/DialogUnits.h"
 #include "ui/records/RecordListActions.h"
@@ -157,7 +158,7 @@ void CReportDlg::OnFiltrar() {
 }
 
 void CReportDlg::OnImprimirListado() {
-    PrintRegisterListing(ReportListingSource(*this));
+    PrintRegisterListing(ReportListingSource(*this), EstablishmentForPrinting(SettingsStore()));
 }
 
 void CReportDlg::AfterConfirmedDelete() {

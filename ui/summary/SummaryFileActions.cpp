@@ -2,7 +2,7 @@
 
 #include "printing/RegisterListing.h"
 #include "register/StayListText.h"
-#include "settings/SettingsStore.h"
+#include "settings/SettingsReaders.h"
 #include "ui/summary/CPeriodosDlg.h"
 #include "ui/summary/CReportDlg.h"
 #include "ui/platform/ControlById.h"
@@ -55,8 +55,9 @@ void SummaryFileActions::SavePdf() {
         return;
     }
     const ReportListingSource source(dialog_);
-    SavePdfToFile(&dialog_, path, QStringLiteral("Listado"), [&source](PrintPage& page) {
-        PrintRegisterListingOn(page, source, SettingsStore());
+    const Establishment establishment = EstablishmentForPrinting(SettingsStore());
+    SavePdfToFile(&dialog_, path, QStringLiteral("Listado"), [&](PrintPage& page) {
+        PrintRegisterListingOn(page, source, establishment);
     });
 }
 
