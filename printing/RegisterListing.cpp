@@ -21,7 +21,7 @@ constexpr int kSpareLines = 2;
 QString SummaryBlock(const RegisterListingSummary& summary) {
     return QStringLiteral("Registros: ") + summary.records + kLineBreak +
            QStringLiteral("Personas: ") + summary.persons + kLineBreak + QStringLiteral("Bruto: ") +
-           summary.gross + kLineBreak + QStringLiteral("IVA: ") + summary.vat + kLineBreak +
+           summary.bruto + kLineBreak + QStringLiteral("IVA: ") + summary.iva + kLineBreak +
            QStringLiteral("Total: ") + summary.total;
 }
 

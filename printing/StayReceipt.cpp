@@ -32,8 +32,8 @@ ReceiptTexts BuildReceiptTexts(const ReceiptFields& fields) {
                  QStringLiteral("Salida:  ") + fields.departure + kLineBreak +
                  QStringLiteral("Días: ") + fields.days + kLineBreak +
                  QStringLiteral("Personas: ") + fields.persons + kLineBreak + kLineBreak +
-                 QStringLiteral("Bruto:   ") + fields.gross + kLineBreak +
-                 QStringLiteral("10% IVA:  ") + fields.vat;
+                 QStringLiteral("Bruto:   ") + fields.bruto + kLineBreak +
+                 QStringLiteral("10% IVA:  ") + fields.iva;
     texts.totalLine = kLineBreak + QStringLiteral("TOTAL:   ") + fields.total;
     return texts;
 }

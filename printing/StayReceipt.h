@@ -14,8 +14,8 @@ struct ReceiptFields {
     QString departure; // DD/MM/YYYY
     QString days;
     QString persons;
-    QString gross;
-    QString vat;
+    QString bruto;
+    QString iva;
     QString total;
 };
 

@@ -44,7 +44,7 @@ class GeneratedSummary : public RegisterListingSource {
             "María José Sánchez",  "D'Alessandro Pía", "Jürgen Müller-Lüdenscheidt"};
         const int nights = 1 + row % 14;
         const int persons = 1 + row % 4;
-        const double gross = 2.0 * nights * persons;
+        const double bruto = 2.0 * nights * persons;
         const CalendarDate arrival = AddDays(kFirstDay, (row * 7919) % 365);
         switch (column) {
         case 0:
@@ -62,11 +62,11 @@ class GeneratedSummary : public RegisterListingSource {
         case 6:
             return DisplayAmount(RealText(2.0));
         case 7:
-            return DisplayAmount(RealText(gross));
+            return DisplayAmount(RealText(bruto));
         case 8:
-            return DisplayAmount(RealText(gross / 10));
+            return DisplayAmount(RealText(bruto / 10));
         default:
-            return DisplayAmount(RealText(gross * 1.1));
+            return DisplayAmount(RealText(bruto * 1.1));
         }
     }
 

@@ -32,8 +32,8 @@ class CModificarDlg : public PlatformDialog {
     static constexpr int kPersonsEdit = 1006;
     static constexpr int kArrivalPicker = 1004;
     static constexpr int kDeparturePicker = 1005;
-    static constexpr int kGrossEdit = 1007;
-    static constexpr int kVatEdit = 1008;
+    static constexpr int kBrutoEdit = 1007;
+    static constexpr int kIvaEdit = 1008;
     static constexpr int kTotalEdit = 1009;
     static constexpr int kIdEdit = 1027;
 

@@ -33,8 +33,8 @@ class CReportDlg : public PlatformDialog {
     static constexpr int kListadoButton = 1042;
     static constexpr int kRecordsEdit = 1027;
     static constexpr int kPersonsEdit = 1006;
-    static constexpr int kGrossEdit = 1035;
-    static constexpr int kVatEdit = 1008;
+    static constexpr int kBrutoEdit = 1035;
+    static constexpr int kIvaEdit = 1008;
     static constexpr int kTotalEdit = 1009;
     static constexpr int kList = 1031;
     static constexpr int kCsvButton = 1043;     // "Exportar CSV…"

@@ -30,8 +30,8 @@ ReportListingSource::ReportListingSource(const QWidget& dialog)
       to_(ControlById<DatePicker>(&dialog, CReportDlg::kToPicker)),
       totals_{ControlById<QLineEdit>(&dialog, CReportDlg::kRecordsEdit),
               ControlById<QLineEdit>(&dialog, CReportDlg::kPersonsEdit),
-              ControlById<QLineEdit>(&dialog, CReportDlg::kGrossEdit),
-              ControlById<QLineEdit>(&dialog, CReportDlg::kVatEdit),
+              ControlById<QLineEdit>(&dialog, CReportDlg::kBrutoEdit),
+              ControlById<QLineEdit>(&dialog, CReportDlg::kIvaEdit),
               ControlById<QLineEdit>(&dialog, CReportDlg::kTotalEdit)},
       rows_(ListModel(dialog)) {}
 
