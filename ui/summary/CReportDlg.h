@@ -11,6 +11,9 @@
 class DatePicker;
 class StayListModel;
 class SummaryFileActions;
+class QLineEdit;
+class QPushButton;
+class QTableView;
 
 namespace Ui {
 class CReportDlg;
@@ -46,6 +49,22 @@ class CReportDlg : public PlatformDialog {
 
     explicit CReportDlg(RegisterAccess registerAccess, QWidget* parent = nullptr);
     ~CReportDlg() override;
+
+    // The controls, named by what they hold; their ids are in the dialog's .ui file.
+    DatePicker* from() const; // first arrival of the range
+    DatePicker* to() const;   // last arrival of the range
+    QLineEdit* name() const;  // the name filter
+    QPushButton* filtrar() const;
+    QPushButton* listado() const; // "Imprimir Listado"
+    QLineEdit* records() const;
+    QLineEdit* persons() const;
+    QLineEdit* bruto() const;
+    QLineEdit* iva() const;
+    QLineEdit* total() const;
+    QTableView* list() const;
+    QPushButton* csv() const;     // "Exportar CSV…"
+    QPushButton* pdf() const;     // "Guardar PDF…"
+    QPushButton* periods() const; // "Por periodos…"
 
   protected:
     bool OnInitDialog() override;

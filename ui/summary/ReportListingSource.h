@@ -4,18 +4,18 @@
 
 #include <array>
 
+class CReportDlg;
 class DatePicker;
 class QAbstractItemModel;
 class QLineEdit;
-class QWidget;
 
-// The summary dialog as the register listing reads it while printing: the dates of pickers
-// 1004 and 1005, the texts of the totals fields 1027, 1006, 1035, 1008 and 1009, and the
-// headings and cell texts of list 1031 through its model, so the listing prints exactly what
-// the dialog shows. The dialog must outlive it.
+// The summary dialog as the register listing reads it while printing: the dates of its range
+// pickers, the texts of its totals fields, and the headings and cell texts of its list through
+// the list's model, so the listing prints exactly what the dialog shows. The dialog must outlive
+// it.
 class ReportListingSource : public RegisterListingSource {
   public:
-    explicit ReportListingSource(const QWidget& dialog);
+    explicit ReportListingSource(const CReportDlg& dialog);
 
     CalendarDate FromDate() const override;
     CalendarDate ToDate() const override;
