@@ -4,25 +4,23 @@
 #include "ui/records/RecordListActions.h"
 #include "ui/summary/CReportDlg.h"
 
-#include <QTableView>
 #include <QLineEdit>
+#include <QTableView>
 
 ReportListingSource::ReportListingSource(const CReportDlg& dialog)
-    : from_(dialog.from()), to_(dialog.to()),
-      totals_{dialog.records(), dialog.persons(), dialog.bruto(), dialog.iva(), dialog.total()},
-      rows_(dialog.list()->model()) {}
+    : dialog_(dialog), rows_(dialog.list()->model()) {}
 
 CalendarDate ReportListingSource::FromDate() const {
-    return from_->Date();
+    return dialog_.from()->Date();
 }
 
 CalendarDate ReportListingSource::ToDate() const {
-    return to_->Date();
+    return dialog_.to()->Date();
 }
 
 RegisterListingSummary ReportListingSource::Summary() const {
-    return {totals_[0]->text(), totals_[1]->text(), totals_[2]->text(), totals_[3]->text(),
-            totals_[4]->text()};
+    return {dialog_.records()->text(), dialog_.persons()->text(), dialog_.bruto()->text(),
+            dialog_.iva()->text(), dialog_.total()->text()};
 }
 
 QString ReportListingSource::ColumnHeading(int column) const {

@@ -2,12 +2,8 @@
 
 #include "printing/RegisterListingSource.h"
 
-#include <array>
-
 class CReportDlg;
-class DatePicker;
 class QAbstractItemModel;
-class QLineEdit;
 
 // The summary dialog as the register listing reads it while printing: the dates of its range
 // pickers, the texts of its totals fields, and the headings and cell texts of its list through
@@ -25,8 +21,6 @@ class ReportListingSource : public RegisterListingSource {
     QString CellText(int row, int column) const override;
 
   private:
-    const DatePicker* from_;
-    const DatePicker* to_;
-    std::array<const QLineEdit*, 5> totals_; // registros, personas, bruto, iva, total
+    const CReportDlg& dialog_;
     const QAbstractItemModel* rows_;
 };
