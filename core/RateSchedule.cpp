@@ -66,9 +66,9 @@ PeriodIterator FirstPeriodAfter(CalendarDate date) {
 
 // The stay is charged in runs of nights that share period, season and long-stay share; a run
 // ends where any of them changes.
-std::int64_t GrossMillionths(CalendarDate arrival, std::int32_t nights,
+std::int64_t BrutoMillionths(CalendarDate arrival, std::int32_t nights,
                              EstablishmentCategory category, std::int32_t persons) {
-    std::int64_t gross = 0;
+    std::int64_t bruto = 0;
     std::int32_t charged = 0;
     CalendarDate date = arrival;
     while (charged < nights) {
@@ -83,11 +83,11 @@ std::int64_t GrossMillionths(CalendarDate arrival, std::int32_t nights,
         if (!longStay) {
             run = std::min(run, period.longStayNights - charged);
         }
-        gross += run * NightCharge(period, category, IsLowSeason(date), longStay);
+        bruto += run * NightCharge(period, category, IsLowSeason(date), longStay);
         charged += run;
         date = AddDays(date, run);
     }
-    return gross * persons;
+    return bruto * persons;
 }
 
 } // namespace
@@ -114,10 +114,10 @@ TaxQuote ComputeScheduledTaxQuote(CalendarDate arrival, CalendarDate departure,
     TaxQuote quote;
     quote.nights = CountNights(arrival, departure);
     quote.rate = PeriodOn(arrival).rates[static_cast<std::size_t>(category)].rate;
-    // To whole cents, halves upward: the gross is never negative.
-    const std::int64_t grossCents =
-        (GrossMillionths(arrival, quote.nights, category, persons) + 5000) / 10000;
-    quote.bruto = static_cast<double>(grossCents) / 100.0;
+    // To whole cents, halves upward: bruto is never negative.
+    const std::int64_t brutoCents =
+        (BrutoMillionths(arrival, quote.nights, category, persons) + 5000) / 10000;
+    quote.bruto = static_cast<double>(brutoCents) / 100.0;
     quote.iva = RoundToCents(quote.bruto * 0.1);
     quote.total = quote.bruto + quote.iva;
     return quote;

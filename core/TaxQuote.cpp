@@ -27,54 +27,54 @@ class NightCharge {
 };
 
 // Arrival from May to October. Nights from 1 November on are low season.
-double HighSeasonArrivalGross(CalendarDate arrival, CalendarDate departure, std::int32_t nights,
+double HighSeasonArrivalBruto(CalendarDate arrival, CalendarDate departure, std::int32_t nights,
                               const NightCharge& P) {
     const CalendarDate lowSeasonStart{arrival.year(), std::chrono::November, std::chrono::day{1}};
     if (sys_days{departure} <= sys_days{lowSeasonStart}) {
-        double gross = P(nights);
+        double bruto = P(nights);
         if (nights > 8) {
-            gross -= P(nights - 8) * 0.5; // from the ninth night on, half
+            bruto -= P(nights - 8) * 0.5; // from the ninth night on, half
         }
-        return gross;
+        return bruto;
     }
     const std::int32_t high = CountNights(arrival, lowSeasonStart);
     const std::int32_t low = CountNights(lowSeasonStart, departure);
-    double gross = P(low) * 0.5 + P(high);
+    double bruto = P(low) * 0.5 + P(high);
     if (nights > 8) {
         if (high > 8) {
-            gross -= P(high - 8) * 0.5;
-            gross -= P(nights - high) * 0.5 * 0.5;
+            bruto -= P(high - 8) * 0.5;
+            bruto -= P(nights - high) * 0.5 * 0.5;
         } else {
-            gross -= P(nights - 8) * 0.5 * 0.5;
+            bruto -= P(nights - 8) * 0.5 * 0.5;
         }
     }
-    return gross;
+    return bruto;
 }
 
 // Arrival from November to April. Nights from 1 May on are high season.
-double LowSeasonArrivalGross(CalendarDate departure, std::int32_t nights, const NightCharge& P) {
+double LowSeasonArrivalBruto(CalendarDate departure, std::int32_t nights, const NightCharge& P) {
     const CalendarDate highSeasonStart{departure.year(), std::chrono::May, std::chrono::day{1}};
     const CalendarDate highSeasonEnd{departure.year(), std::chrono::November, std::chrono::day{1}};
     if (sys_days{departure} > sys_days{highSeasonStart} &&
         sys_days{departure} <= sys_days{highSeasonEnd}) {
         const std::int32_t high = CountNights(highSeasonStart, departure);
         const std::int32_t low = nights - high;
-        double gross = P(high) + P(low) * 0.5;
+        double bruto = P(high) + P(low) * 0.5;
         if (nights > 8) {
             if (low > 8) {
-                gross -= P(low - 8) * 0.5 * 0.5;
-                gross -= P(high) * 0.5;
+                bruto -= P(low - 8) * 0.5 * 0.5;
+                bruto -= P(high) * 0.5;
             } else {
-                gross -= P(nights - 8) * 0.5;
+                bruto -= P(nights - 8) * 0.5;
             }
         }
-        return gross;
+        return bruto;
     }
-    double gross = P(nights) * 0.5;
+    double bruto = P(nights) * 0.5;
     if (nights > 8) {
-        gross -= P(nights - 8) * 0.5 * 0.5;
+        bruto -= P(nights - 8) * 0.5 * 0.5;
     }
-    return gross;
+    return bruto;
 }
 
 } // namespace
@@ -93,10 +93,10 @@ TaxQuote ComputeTaxQuote(CalendarDate arrival, CalendarDate departure, float rat
     TaxQuote quote;
     quote.nights = CountNights(arrival, departure);
     quote.rate = rate;
-    const double gross = IsHighSeasonMonth(arrival.month())
-                             ? HighSeasonArrivalGross(arrival, departure, quote.nights, P)
-                             : LowSeasonArrivalGross(departure, quote.nights, P);
-    quote.bruto = RoundToCents(gross);
+    const double bruto = IsHighSeasonMonth(arrival.month())
+                             ? HighSeasonArrivalBruto(arrival, departure, quote.nights, P)
+                             : LowSeasonArrivalBruto(departure, quote.nights, P);
+    quote.bruto = RoundToCents(bruto);
     quote.iva = RoundToCents(quote.bruto * 0.1);
     quote.total = quote.bruto + quote.iva;
     return quote;

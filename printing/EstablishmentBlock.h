@@ -1,14 +1,9 @@
 #pragma once
 
+#include "settings/Establishment.h"
+
 #include <QString>
 
-class SettingsStore;
-
-// The text of the stored category ("Tipo Hotel", 0 when unset). A stored value outside the
-// category table gives an empty text: the line stays on the printout, blank, rather than
-// naming a category the establishment never chose.
-QString StoredCategoryText(const SettingsStore& settings);
-
-// The establishment's five lines as the settings hold them now: category, name, address,
-// city and "NIF: " with the tax identifier. Unset texts leave their lines empty.
-QString EstablishmentBlock(const SettingsStore& settings);
+// The establishment's five lines: category, name, address, city and "NIF: " with the tax
+// identifier. Empty texts leave their lines empty.
+QString EstablishmentBlock(const Establishment& establishment);

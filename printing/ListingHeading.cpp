@@ -1,8 +1,6 @@
 #include "printing/ListingHeading.h"
 
 #include "core/Clock.h"
-#include "printing/EstablishmentBlock.h"
-#include "settings/SettingsStore.h"
 
 namespace {
 
@@ -14,9 +12,8 @@ constexpr PrintTextFlags kRangeFlags = kTextCenter | kTextWordBreak | kTextExter
 
 // The category and the establishment's name; a category outside the table leaves the first
 // line empty, as on the receipt.
-QString EstablishmentLines(const SettingsStore& settings) {
-    return StoredCategoryText(settings) + kLineBreak +
-           settings.GetProfileString(SettingsKey::NombreHotel);
+QString EstablishmentLines(const Establishment& establishment) {
+    return establishment.category + kLineBreak + establishment.name;
 }
 
 QString PrintMoment() {
@@ -36,10 +33,11 @@ PrintFont MakeListingFont(PrintPage& page, int height, int weight) {
 }
 
 ListingHeadingFonts DrawListingHeading(PrintPage& page, PageRectangle& r, CalendarDate from,
-                                       CalendarDate to, const SettingsStore& settings) {
+                                       CalendarDate to,
+                                       const Establishment& establishment) {
     const PrintFont establishmentFont = MakeListingFont(page, 120, kFontWeightNormal);
     const PrintFont previousFont = page.SelectFont(establishmentFont);
-    const int blockHeight = page.DrawText(EstablishmentLines(settings), r, kBlockFlags);
+    const int blockHeight = page.DrawText(EstablishmentLines(establishment), r, kBlockFlags);
     page.DrawText(PrintMoment(), r, kMomentFlags);
     r.top = static_cast<int>(r.top + 1.5 * blockHeight);
     r.top += 2 * page.DrawText(RangeLine(from, to), r, kRangeFlags);

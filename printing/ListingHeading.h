@@ -2,8 +2,8 @@
 
 #include "core/Dates.h"
 #include "printing/PrintPage.h"
+#include "settings/Establishment.h"
 
-class SettingsStore;
 
 // The top of the register listing, shared by the printouts made from the summary: the
 // establishment (category and name) on the left, the moment of printing on the right, then
@@ -19,4 +19,5 @@ struct ListingHeadingFonts {
 
 // Draws the heading from the rectangle's top and moves the top below the range line.
 ListingHeadingFonts DrawListingHeading(PrintPage& page, PageRectangle& r, CalendarDate from,
-                                       CalendarDate to, const SettingsStore& settings);
+                                       CalendarDate to,
+                                       const Establishment& establishment);

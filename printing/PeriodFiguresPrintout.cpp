@@ -2,7 +2,6 @@
 
 #include "printing/ListingHeading.h"
 #include "printing/PrintJobFactory.h"
-#include "settings/SettingsStore.h"
 
 #include <algorithm>
 #include <numeric>
@@ -66,21 +65,21 @@ class TableLines {
 
 } // namespace
 
-bool PrintPeriodFigures(const PeriodFiguresPrint& figures) {
+bool PrintPeriodFigures(const PeriodFiguresPrint& figures, const Establishment& establishment) {
     const std::unique_ptr<PrintPage> page = OpenPrintJob(QStringLiteral("Periodos"));
     if (!page) {
         return false;
     }
-    PrintPeriodFiguresOn(*page, figures, SettingsStore());
+    PrintPeriodFiguresOn(*page, figures, establishment);
     return true;
 }
 
 void PrintPeriodFiguresOn(PrintPage& page, const PeriodFiguresPrint& figures,
-                          const SettingsStore& settings) {
+                          const Establishment& establishment) {
     const PageRectangle area = page.PageRect();
     PageRectangle r = area;
     const ListingHeadingFonts heading =
-        DrawListingHeading(page, r, figures.from, figures.to, settings);
+        DrawListingHeading(page, r, figures.from, figures.to, establishment);
 
     const PrintFont tableFont = MakeListingFont(page, 60, kFontWeightNormal);
     page.SelectFont(tableFont);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Dates.h"
+#include "settings/Establishment.h"
 
 #include <QString>
 #include <QStringList>
@@ -8,7 +9,6 @@
 #include <vector>
 
 class PrintPage;
-class SettingsStore;
 
 // The figures by period as the summary's "Por periodos…" prints them.
 struct PeriodFiguresPrint {
@@ -21,10 +21,10 @@ struct PeriodFiguresPrint {
 
 // Prints the figures on the default printer, document "Periodos"; false, with nothing printed,
 // when there is no default printer.
-bool PrintPeriodFigures(const PeriodFiguresPrint& figures);
+bool PrintPeriodFigures(const PeriodFiguresPrint& figures, const Establishment& establishment);
 
 // Lays the printout out on a job whose first page is open, then ends its last page and closes
 // the job: the listing's heading (establishment, moment, range), the note, and the table in
 // columns, the headings repeated at the top of every further page.
 void PrintPeriodFiguresOn(PrintPage& page, const PeriodFiguresPrint& figures,
-                          const SettingsStore& settings);
+                          const Establishment& establishment);

@@ -3,7 +3,6 @@
 #include "printing/ListingHeading.h"
 #include "printing/PrintJobFactory.h"
 #include "printing/RegisterListingSource.h"
-#include "settings/SettingsStore.h"
 
 #include <algorithm>
 
@@ -22,7 +21,7 @@ constexpr int kSpareLines = 2;
 QString SummaryBlock(const RegisterListingSummary& summary) {
     return QStringLiteral("Registros: ") + summary.records + kLineBreak +
            QStringLiteral("Personas: ") + summary.persons + kLineBreak + QStringLiteral("Bruto: ") +
-           summary.gross + kLineBreak + QStringLiteral("IVA: ") + summary.vat + kLineBreak +
+           summary.bruto + kLineBreak + QStringLiteral("IVA: ") + summary.iva + kLineBreak +
            QStringLiteral("Total: ") + summary.total;
 }
 
@@ -82,21 +81,22 @@ class ListingRows {
 
 } // namespace
 
-void PrintRegisterListing(const RegisterListingSource& source) {
+void PrintRegisterListing(const RegisterListingSource& source,
+                          const Establishment& establishment) {
     const std::unique_ptr<PrintPage> page = OpenPrintJob(QStringLiteral("Listado"));
     if (!page) {
         return;
     }
-    PrintRegisterListingOn(*page, source, SettingsStore());
+    PrintRegisterListingOn(*page, source, establishment);
 }
 
 void PrintRegisterListingOn(PrintPage& page, const RegisterListingSource& source,
-                            const SettingsStore& settings) {
+                            const Establishment& establishment) {
     const PageRectangle area = page.PageRect();
     PageRectangle r = area;
 
     const ListingHeadingFonts heading =
-        DrawListingHeading(page, r, source.FromDate(), source.ToDate(), settings);
+        DrawListingHeading(page, r, source.FromDate(), source.ToDate(), establishment);
     const PrintFont establishmentFont = heading.heading;
     const PrintFont previousFont = heading.previous;
 

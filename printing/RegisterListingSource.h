@@ -9,8 +9,8 @@
 struct RegisterListingSummary {
     QString records;
     QString persons;
-    QString gross;
-    QString vat;
+    QString bruto;
+    QString iva;
     QString total;
 };
 

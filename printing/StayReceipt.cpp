@@ -3,7 +3,6 @@
 #include "core/Clock.h"
 #include "printing/EstablishmentBlock.h"
 #include "printing/PrintJobFactory.h"
-#include "settings/SettingsStore.h"
 
 namespace {
 
@@ -33,8 +32,8 @@ ReceiptTexts BuildReceiptTexts(const ReceiptFields& fields) {
                  QStringLiteral("Salida:  ") + fields.departure + kLineBreak +
                  QStringLiteral("Días: ") + fields.days + kLineBreak +
                  QStringLiteral("Personas: ") + fields.persons + kLineBreak + kLineBreak +
-                 QStringLiteral("Bruto:   ") + fields.gross + kLineBreak +
-                 QStringLiteral("10% IVA:  ") + fields.vat;
+                 QStringLiteral("Bruto:   ") + fields.bruto + kLineBreak +
+                 QStringLiteral("10% IVA:  ") + fields.iva;
     texts.totalLine = kLineBreak + QStringLiteral("TOTAL:   ") + fields.total;
     return texts;
 }
@@ -44,16 +43,16 @@ QString ReceiptHeading() {
            QStringLiteral("Impuesto del turismo sostenible");
 }
 
-void PrintStayReceipt(const ReceiptFields& fields) {
+void PrintStayReceipt(const ReceiptFields& fields, const Establishment& establishment) {
     const std::unique_ptr<PrintPage> page = OpenPrintJob(QStringLiteral("Factura"));
     if (!page) {
         return;
     }
-    PrintStayReceiptOn(*page, fields, SettingsStore());
+    PrintStayReceiptOn(*page, fields, establishment);
 }
 
 void PrintStayReceiptOn(PrintPage& page, const ReceiptFields& fields,
-                        const SettingsStore& settings) {
+                        const Establishment& establishment) {
     const ReceiptTexts texts = BuildReceiptTexts(fields);
     PageRectangle r = page.PageRect();
 
@@ -68,7 +67,7 @@ void PrintStayReceiptOn(PrintPage& page, const ReceiptFields& fields,
     page.SelectFont(textFont);
     page.DeleteFont(headingFont);
     r.top += page.DrawText(PrintMoment(), r, kMomentFlags) + kSectionGap;
-    r.top += page.DrawText(EstablishmentBlock(settings), r, kBlockFlags) + kSectionGap;
+    r.top += page.DrawText(EstablishmentBlock(establishment), r, kBlockFlags) + kSectionGap;
     r.top += page.DrawText(texts.body, r, kBodyFlags);
 
     const PrintFont totalFont =

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "settings/Establishment.h"
+
 #include <QString>
 
 class PrintPage;
-class SettingsStore;
 
 // The nine display texts of one stay as the receipt prints them.
 struct ReceiptFields {
@@ -13,8 +14,8 @@ struct ReceiptFields {
     QString departure; // DD/MM/YYYY
     QString days;
     QString persons;
-    QString gross;
-    QString vat;
+    QString bruto;
+    QString iva;
     QString total;
 };
 
@@ -31,11 +32,10 @@ ReceiptTexts BuildReceiptTexts(const ReceiptFields& fields);
 // "Factura", an empty line, "Impuesto del turismo sostenible".
 QString ReceiptHeading();
 
-// Prints the receipt "Factura" on the default printer, with the establishment from the
-// settings and the moment of printing; nothing happens without a default printer, and
-// nothing is ever reported.
-void PrintStayReceipt(const ReceiptFields& fields);
+// Prints the receipt "Factura" on the default printer, with the establishment and the moment
+// of printing; nothing happens without a default printer, and nothing is ever reported.
+void PrintStayReceipt(const ReceiptFields& fields, const Establishment& establishment);
 
 // Lays the receipt out on a page that is open and ready, then ends the page and closes the job.
 void PrintStayReceiptOn(PrintPage& page, const ReceiptFields& fields,
-                        const SettingsStore& settings);
+                        const Establishment& establishment);

@@ -44,8 +44,8 @@ ReceiptFields ListedStayFields(const StayCellText& cell) {
 
 ReceiptFields SummaryRowFields(const StayCellText& cell) {
     ReceiptFields fields = ListedStayFields(cell);
-    fields.gross = cell(StayColumns::Bruto);
-    fields.vat = cell(StayColumns::Iva);
+    fields.bruto = cell(StayColumns::Bruto);
+    fields.iva = cell(StayColumns::Iva);
     fields.total = cell(StayColumns::Total);
     return fields;
 }

@@ -27,7 +27,7 @@ std::optional<int> NightsBetweenCells(QStringView arrival, QStringView departure
 ReceiptFields ListedStayFields(const StayCellText& cell);
 
 // A row of the summary (id, ref, nombre, llegada, salida, pax, precio, bruto, iva, total):
-// every value from the cells, gross 7, IVA 8 and total 9 included.
+// every value from the cells, bruto 7, IVA 8 and total 9 included.
 ReceiptFields SummaryRowFields(const StayCellText& cell);
 
 // Two decimals, no grouping, with the decimal separator of the user's locale: 28,00 on a

@@ -92,8 +92,8 @@ StayRead FileStayRegister::Read(RecordId id, const FailureReporter& report) {
 
 StoredBrutoIva FileStayRegister::BrutoIva(RecordId id, const FailureReporter& report) {
     StoredBrutoIva amounts;
-    database_.Execute(SelectGross(id), SingleValueReader(amounts.bruto), report);
-    database_.Execute(SelectVat(id), SingleValueReader(amounts.iva), report);
+    database_.Execute(SelectBruto(id), SingleValueReader(amounts.bruto), report);
+    database_.Execute(SelectIva(id), SingleValueReader(amounts.iva), report);
     return amounts;
 }
 

@@ -83,11 +83,11 @@ Statement DeleteStay(RecordId id) {
     return {Text({"DELETE FROM base WHERE id=", IdText(id)}), {}};
 }
 
-Statement SelectGross(RecordId id) {
+Statement SelectBruto(RecordId id) {
     return {Text({"SELECT bruto FROM base WHERE id = ", IdText(id)}), {}};
 }
 
-Statement SelectVat(RecordId id) {
+Statement SelectIva(RecordId id) {
     return {Text({"SELECT iva FROM base WHERE id = ", IdText(id)}), {}};
 }
 

@@ -27,8 +27,8 @@ Statement InsertStay(const StayRecord& record);
 // The same with the stay's id given, for a copy that keeps ids; none lets the register choose.
 Statement InsertStayWithId(const StayRecord& record, std::optional<RecordId> id);
 Statement DeleteStay(RecordId id);
-Statement SelectGross(RecordId id);
-Statement SelectVat(RecordId id);
+Statement SelectBruto(RecordId id);
+Statement SelectIva(RecordId id);
 Statement SelectStay(RecordId id);
 Statement UpdateStayNames(QStringView ref, QStringView nombre, RecordId id);
 Statement SelectAllStays();

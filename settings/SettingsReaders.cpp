@@ -16,6 +16,17 @@ QString EstablishmentName(const SettingsStore& store) {
     return store.GetProfileString(SettingsKey::NombreHotel);
 }
 
+Establishment EstablishmentForPrinting(const SettingsStore& store) {
+    const std::string_view category = CategoryText(CategoryForPrinting(store));
+    return Establishment{
+        .category = QString::fromUtf8(category.data(), static_cast<qsizetype>(category.size())),
+        .name = EstablishmentName(store),
+        .address = store.GetProfileString(SettingsKey::Direccion),
+        .city = store.GetProfileString(SettingsKey::Ciudad),
+        .nif = store.GetProfileString(SettingsKey::Nif),
+    };
+}
+
 bool ReferenceRequired(const SettingsStore& store) {
     return store.GetProfileInt(SettingsKey::ReqReferencia, 1) != 0;
 }

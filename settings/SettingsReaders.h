@@ -2,6 +2,7 @@
 
 #include "core/Categories.h"
 #include "core/RateSchedule.h"
+#include "settings/Establishment.h"
 #include "settings/SettingsStore.h"
 
 #include <QString>
@@ -20,6 +21,12 @@ EstablishmentCategory CategoryForPrinting(const SettingsStore& store);
 
 // "Nombre Hotel": empty when missing.
 QString EstablishmentName(const SettingsStore& store);
+
+// The establishment to print, as the settings hold it now: the text of the category read for
+// printing (a value outside the category table gives an empty text, so its line stays on the
+// printout, blank, rather than naming a category the establishment never chose), and the
+// name, address, city and NIF, each empty when missing.
+Establishment EstablishmentForPrinting(const SettingsStore& store);
 
 // "req_referencia" and "req_nombre": on when missing; any value but 0 is on.
 bool ReferenceRequired(const SettingsStore& store);

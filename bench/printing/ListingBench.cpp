@@ -6,6 +6,7 @@
 #include "printing/RegisterListingSource.h"
 
 #include "register/DisplayConversions.h"
+#include "settings/SettingsReaders.h"
 #include "settings/SettingsStore.h"
 
 #include <QGuiApplication>
@@ -43,7 +44,7 @@ class GeneratedSummary : public RegisterListingSource {
             "María José Sánchez",  "D'Alessandro Pía", "Jürgen Müller-Lüdenscheidt"};
         const int nights = 1 + row % 14;
         const int persons = 1 + row % 4;
-        const double gross = 2.0 * nights * persons;
+        const double bruto = 2.0 * nights * persons;
         const CalendarDate arrival = AddDays(kFirstDay, (row * 7919) % 365);
         switch (column) {
         case 0:
@@ -61,11 +62,11 @@ class GeneratedSummary : public RegisterListingSource {
         case 6:
             return DisplayAmount(RealText(2.0));
         case 7:
-            return DisplayAmount(RealText(gross));
+            return DisplayAmount(RealText(bruto));
         case 8:
-            return DisplayAmount(RealText(gross / 10));
+            return DisplayAmount(RealText(bruto / 10));
         default:
-            return DisplayAmount(RealText(gross * 1.1));
+            return DisplayAmount(RealText(bruto * 1.1));
         }
     }
 
@@ -108,13 +109,13 @@ void BM_ListingToPdf(benchmark::State& state) {
     const QString keep = qEnvironmentVariable("LISTING_BENCH_PDF");
     const QString path = keep.isEmpty() ? dir.filePath("listado.pdf") : keep;
     const GeneratedSummary summary(static_cast<int>(state.range(0)));
-    const SettingsStore settings;
+    const Establishment establishment = EstablishmentForPrinting(SettingsStore());
     int pages = 0;
     for (auto _ : state) {
         PrintJob job;
         job.OpenPdf(QStringLiteral("Listado"), path);
         PageCounter counter(job);
-        PrintRegisterListingOn(counter, summary, settings);
+        PrintRegisterListingOn(counter, summary, establishment);
         pages = counter.Pages();
     }
     const auto listings = static_cast<double>(state.iterations());

@@ -8,9 +8,9 @@
 
 namespace {
 
-double GrossNightByNight(CalendarDate arrival, std::int32_t nights, float rate,
+double BrutoNightByNight(CalendarDate arrival, std::int32_t nights, float rate,
                          std::int32_t persons) {
-    double gross = 0.0;
+    double bruto = 0.0;
     for (std::int32_t i = 0; i < nights; ++i) {
         const unsigned month = static_cast<unsigned>(AddDays(arrival, i).month());
         double night = static_cast<double>(rate) * persons;
@@ -20,9 +20,9 @@ double GrossNightByNight(CalendarDate arrival, std::int32_t nights, float rate,
         if (i >= 8) {
             night *= 0.5;
         }
-        gross += night;
+        bruto += night;
     }
-    return gross;
+    return bruto;
 }
 
 // Arrivals in October, so longer stays cross into the low season.
@@ -39,7 +39,7 @@ void BM_ComputeTaxQuote(benchmark::State& state) {
 void BM_NightByNight(benchmark::State& state) {
     const auto nights = static_cast<std::int32_t>(state.range(0));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(GrossNightByNight(kArrival, nights, 2.0f, 4));
+        benchmark::DoNotOptimize(BrutoNightByNight(kArrival, nights, 2.0f, 4));
     }
 }
 

@@ -7,7 +7,7 @@
 #include "core/Clock.h"
 #include "printing/RegisterListing.h"
 #include "register/StayRegister.h"
-#include "settings/SettingsStore.h"
+#include "settings/SettingsReaders.h"
 
 #include <QDate>
 
@@ -122,7 +122,8 @@ int RunListingCommand(CliArguments& arguments) {
     if (!target.Open(QStringLiteral("Listado"), QStringLiteral("el listado"), failure)) {
         return CommandFailure("listing", failure);
     }
-    PrintRegisterListingOn(target.Page(), listed.Listing(), DesktopSettings());
+    PrintRegisterListingOn(target.Page(), listed.Listing(),
+                           EstablishmentForPrinting(DesktopSettings()));
     if (!target.Finish(failure)) {
         return CommandFailure("listing", failure);
     }

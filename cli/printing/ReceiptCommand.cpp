@@ -6,7 +6,7 @@
 #include "printing/StayReceiptFields.h"
 #include "register/StayRegister.h"
 #include "register/RecordId.h"
-#include "settings/SettingsStore.h"
+#include "settings/SettingsReaders.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ int RunReceiptCommand(CliArguments& arguments) {
     if (!target.Open(QStringLiteral("Factura"), QStringLiteral("el recibo"), failure)) {
         return CommandFailure("receipt", failure);
     }
-    PrintStayReceiptOn(target.Page(), fields, DesktopSettings());
+    PrintStayReceiptOn(target.Page(), fields, EstablishmentForPrinting(DesktopSettings()));
     if (!target.Finish(failure)) {
         return CommandFailure("receipt", failure);
     }

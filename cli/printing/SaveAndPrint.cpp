@@ -5,7 +5,7 @@
 #include "cli/printing/PrintingCommands.h"
 #include "printing/StayReceipt.h"
 #include "printing/StayReceiptFields.h"
-#include "settings/SettingsStore.h"
+#include "settings/SettingsReaders.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ class SavedStayReceipt : public SaveReceiptOutput {
         PrintStayReceiptOn(target_.Page(),
                            SavedStayFields(reference, name, stay.arrival, stay.departure,
                                            stay.persons, stay.quote),
-                           DesktopSettings());
+                           EstablishmentForPrinting(DesktopSettings()));
         if (!target_.Finish(failure)) {
             return NotPrinted(failure);
         }

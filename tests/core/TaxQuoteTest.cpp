@@ -93,7 +93,7 @@ struct HandQuote {
 HandQuote QuoteNightByNight(CalendarDate arrival, std::int32_t nights, float rate,
                             std::int32_t persons) {
     const long long eighthsPerNight = std::llround(rate * 8.0) * 100 * persons; // 1/8 cent
-    long long grossEighths = 0;
+    long long brutoEighths = 0;
     for (std::int32_t i = 0; i < nights; ++i) {
         const unsigned month = static_cast<unsigned>(AddDays(arrival, i).month());
         long long night = eighthsPerNight;
@@ -103,9 +103,9 @@ HandQuote QuoteNightByNight(CalendarDate arrival, std::int32_t nights, float rat
         if (i >= 8) {
             night /= 2;
         }
-        grossEighths += night;
+        brutoEighths += night;
     }
-    const long long brutoCents = (grossEighths + 4) / 8; // halves upward
+    const long long brutoCents = (brutoEighths + 4) / 8; // halves upward
     const long long ivaCents = (brutoCents + 5) / 10;
     return {static_cast<double>(brutoCents) / 100.0, static_cast<double>(ivaCents) / 100.0};
 }

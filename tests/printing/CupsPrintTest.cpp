@@ -1,6 +1,6 @@
 #include "printing/StayReceipt.h"
 
-#include "settings/SettingsStore.h"
+#include "settings/SettingsReaders.h"
 #include "tests/printing/PdfText.h"
 #include "tests/support/TempDir.h"
 
@@ -113,7 +113,8 @@ TEST(CupsPrint, ReceiptComesOutOfTheDefaultPrinter) {
     const std::optional<SpoolerJob> jobBefore = NewestJob(printer.printerName(), dir.path());
     QFile::remove(*output);
     PrintStayReceipt(
-        {reference, "Zid Vedo", "01/07/2016", "08/07/2016", "7", "2", "28,00", "2,80", "30,80"});
+        {reference, "Zid Vedo", "01/07/2016", "08/07/2016", "7", "2", "28,00", "2,80", "30,80"},
+        EstablishmentForPrinting(SettingsStore()));
     // Asked at once: once the job is done the spooler may drop its name.
     const std::optional<SpoolerJob> job = NewestJob(printer.printerName(), dir.path());
 

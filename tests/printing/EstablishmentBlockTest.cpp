@@ -1,6 +1,6 @@
 #include "printing/EstablishmentBlock.h"
 
-#include "settings/SettingsStore.h"
+#include "settings/SettingsReaders.h"
 #include "tests/printing/StoredEstablishment.h"
 #include "tests/support/TempDir.h"
 
@@ -14,14 +14,14 @@ TEST(EstablishmentBlock, FiveLinesFromTheSettings) {
     ScopedTestDirectory dir;
     StoredEstablishment{16, "Hostal Ca'n Peña", "C/ Sant Miquel, 3", "07002 Palma", "B07123456"}
         .Store();
-    EXPECT_EQ(EstablishmentBlock(SettingsStore()),
+    EXPECT_EQ(EstablishmentBlock(EstablishmentForPrinting(SettingsStore())),
               QStringLiteral("Hostal, pensión, posada, campamento, camping.\rHostal Ca'n Peña\r"
                              "C/ Sant Miquel, 3\r07002 Palma\rNIF: B07123456"));
 }
 
 TEST(EstablishmentBlock, UnsetSettingsPrintTheFirstCategoryAndEmptyLines) {
     ScopedTestDirectory dir;
-    EXPECT_EQ(EstablishmentBlock(SettingsStore()),
+    EXPECT_EQ(EstablishmentBlock(EstablishmentForPrinting(SettingsStore())),
               QStringLiteral("Hotel 5* Gran Lujo\r\r\r\rNIF: "));
 }
 
@@ -31,7 +31,7 @@ TEST(EstablishmentBlock, ACategoryOutsideTheTableLeavesTheFirstLineEmpty) {
         SettingsStore settings;
         settings.WriteProfileInt(SettingsKey::TipoHotel, category);
         settings.WriteProfileString(SettingsKey::NombreHotel, "Hotel Sol");
-        const QString block = EstablishmentBlock(settings);
+        const QString block = EstablishmentBlock(EstablishmentForPrinting(settings));
         EXPECT_EQ(block, QStringLiteral("\rHotel Sol\r\r\rNIF: ")) << category;
         EXPECT_EQ(block.split(u'\r').size(), 5) << category;
     }

@@ -1,7 +1,7 @@
 #include "printing/RegisterListing.h"
 
 #include "core/Clock.h"
-#include "settings/SettingsStore.h"
+#include "settings/SettingsReaders.h"
 #include "tests/printing/ListingTable.h"
 #include "tests/printing/StoredEstablishment.h"
 #include "tests/support/FakePrintPage.h"
@@ -49,7 +49,7 @@ class ListingLayout : public ::testing::Test {
     const FakePrintout& Print() {
         const size_t before = printer.Printouts().size();
         printer.SetPage(page);
-        PrintRegisterListing(table);
+        PrintRegisterListing(table, EstablishmentForPrinting(SettingsStore()));
         EXPECT_EQ(printer.Printouts().size(), before + 1);
         return *printer.Printouts().back();
     }
@@ -238,7 +238,7 @@ TEST(ListingEstablishment, CategoryAndNameFromTheSettings) {
             settings.WriteProfileString(SettingsKey::NombreHotel, c.name);
         }
         FakePrinter printer;
-        PrintRegisterListing(ListingTable());
+        PrintRegisterListing(ListingTable(), EstablishmentForPrinting(SettingsStore()));
         ASSERT_EQ(printer.Printouts().size(), 1u);
         EXPECT_EQ(printer.Printouts()[0]->draws.at(0).text, c.block) << c.name.toStdString();
     }
@@ -247,7 +247,7 @@ TEST(ListingEstablishment, CategoryAndNameFromTheSettings) {
 TEST_F(ListingLayout, NothingHappensWithoutADefaultPrinter) {
     printer.SetNoDefaultPrinter();
     table.AddStays(3);
-    PrintRegisterListing(table);
+    PrintRegisterListing(table, EstablishmentForPrinting(SettingsStore()));
     EXPECT_EQ(printer.OpenRequests(), 1);
     EXPECT_TRUE(printer.Printouts().empty());
 }

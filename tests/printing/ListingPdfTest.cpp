@@ -2,7 +2,7 @@
 #include "printing/RegisterListing.h"
 
 #include "core/Clock.h"
-#include "settings/SettingsStore.h"
+#include "settings/SettingsReaders.h"
 #include "tests/printing/ListingTable.h"
 #include "tests/printing/PdfPrintTest.h"
 #include "tests/printing/PdfText.h"
@@ -35,7 +35,7 @@ class PdfListing : public PdfPrintTest {
         const QString path = dir.filePath("listado.pdf");
         PrintJob job;
         EXPECT_TRUE(job.OpenPdf("Listado", path));
-        PrintRegisterListingOn(job, table, SettingsStore());
+        PrintRegisterListingOn(job, table, EstablishmentForPrinting(SettingsStore()));
         const std::optional<QString> text = PdfToText(path);
         EXPECT_TRUE(text);
         QStringList pages = text.value_or(QString()).split(u'\f');

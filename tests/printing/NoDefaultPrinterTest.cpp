@@ -2,7 +2,7 @@
 #include "printing/PrintJobFactory.h"
 #include "printing/StayReceipt.h"
 
-#include "settings/SettingsStore.h"
+#include "settings/SettingsReaders.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +55,8 @@ TEST_F(NoDefaultPrinter, PrintingAReceiptChangesNothingAndShowsNothing) {
     const auto before = Snapshot(dir.path());
 
     PrintStayReceipt(
-        {"A-17", "Zid Vedo", "01/07/2016", "08/07/2016", "7", "2", "28,00", "2,80", "30,80"});
+        {"A-17", "Zid Vedo", "01/07/2016", "08/07/2016", "7", "2", "28,00", "2,80", "30,80"},
+        EstablishmentForPrinting(SettingsStore()));
 
     EXPECT_EQ(Snapshot(dir.path()), before);
     EXPECT_TRUE(QGuiApplication::topLevelWindows().isEmpty());

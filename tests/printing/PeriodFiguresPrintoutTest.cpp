@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "printing/RegisterListing.h"
+#include "settings/SettingsReaders.h"
 #include "tests/printing/ListingTable.h"
 #include "tests/printing/StoredEstablishment.h"
 #include "tests/support/FakePrintPage.h"
@@ -33,7 +34,7 @@ class PeriodFiguresPrintoutTest : public ::testing::Test {
     void TearDown() override { SetClockForTesting({}); }
 
     const FakePrintout& Print() {
-        EXPECT_TRUE(PrintPeriodFigures(figures));
+        EXPECT_TRUE(PrintPeriodFigures(figures, EstablishmentForPrinting(SettingsStore())));
         return *printer.Printouts().back();
     }
 
@@ -49,7 +50,7 @@ TEST_F(PeriodFiguresPrintoutTest, TheListingsHeadingThenTheTableInColumns) {
 
     // The establishment, the moment and the range exactly as the listing draws them.
     ListingTable listing;
-    PrintRegisterListing(listing);
+    PrintRegisterListing(listing, EstablishmentForPrinting(SettingsStore()));
     const FakePrintout& listed = *printer.Printouts().back();
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(out.draws[i].text, listed.draws[i].text) << i;

@@ -2,7 +2,7 @@
 #include "printing/StayReceipt.h"
 
 #include "core/Clock.h"
-#include "settings/SettingsStore.h"
+#include "settings/SettingsReaders.h"
 #include "tests/printing/PdfPrintTest.h"
 #include "tests/printing/PdfText.h"
 #include "tests/printing/StoredEstablishment.h"
@@ -27,7 +27,7 @@ class PdfPrintJob : public PdfPrintTest {
         const QString path = dir.filePath(name);
         PrintJob job;
         EXPECT_TRUE(job.OpenPdf("Factura", path, dotsPerInch));
-        PrintStayReceiptOn(job, GuestFields(), SettingsStore());
+        PrintStayReceiptOn(job, GuestFields(), EstablishmentForPrinting(SettingsStore()));
         return path;
     }
 };
@@ -159,7 +159,7 @@ TEST_F(PdfPrintJob, AFileThatCannotBeWrittenPrintsNothingAndHarmsNothing) {
     const QString path = dir.filePath("no/such/folder/factura.pdf");
     PrintJob job;
     EXPECT_FALSE(job.OpenPdf("Factura", path));
-    PrintStayReceiptOn(job, GuestFields(), SettingsStore());
+    PrintStayReceiptOn(job, GuestFields(), EstablishmentForPrinting(SettingsStore()));
     EXPECT_FALSE(QFile::exists(path));
 }
 

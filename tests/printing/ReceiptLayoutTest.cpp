@@ -1,7 +1,7 @@
 #include "printing/StayReceipt.h"
 
 #include "core/Clock.h"
-#include "settings/SettingsStore.h"
+#include "settings/SettingsReaders.h"
 #include "tests/printing/StoredEstablishment.h"
 #include "tests/support/FakePrintPage.h"
 #include "tests/support/TempDir.h"
@@ -34,7 +34,7 @@ class ReceiptLayout : public ::testing::Test {
     void TearDown() override { SetClockForTesting({}); }
 
     const FakePrintout& PrintOne(const ReceiptFields& fields) {
-        PrintStayReceipt(fields);
+        PrintStayReceipt(fields, EstablishmentForPrinting(SettingsStore()));
         EXPECT_EQ(printer.Printouts().size(), 1u);
         return *printer.Printouts().front();
     }
@@ -90,10 +90,10 @@ TEST_F(ReceiptLayout, EndsItsOnePageClosesAndFreesItsFonts) {
 }
 
 TEST_F(ReceiptLayout, SettingsAndTheMomentAreReadWhenPrinting) {
-    PrintStayReceipt(ZidVedo());
+    PrintStayReceipt(ZidVedo(), EstablishmentForPrinting(SettingsStore()));
     SettingsStore().WriteProfileString(SettingsKey::NombreHotel, "Hotel Luna");
     SetClockForTesting([] { return LocalDateTime{MakeDate(2017, 1, 2), 9, 5, 0}; });
-    PrintStayReceipt(ZidVedo());
+    PrintStayReceipt(ZidVedo(), EstablishmentForPrinting(SettingsStore()));
 
     ASSERT_EQ(printer.Printouts().size(), 2u);
     const FakePrintout& later = *printer.Printouts()[1];
@@ -121,7 +121,7 @@ TEST_F(ReceiptLayout, ALongGuestNameWrapsInsideTheMargins) {
 
 TEST_F(ReceiptLayout, NothingHappensWithoutADefaultPrinter) {
     printer.SetNoDefaultPrinter();
-    PrintStayReceipt(ZidVedo());
+    PrintStayReceipt(ZidVedo(), EstablishmentForPrinting(SettingsStore()));
     EXPECT_EQ(printer.OpenRequests(), 1);
     EXPECT_TRUE(printer.Printouts().empty());
 }

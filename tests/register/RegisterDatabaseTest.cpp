@@ -132,14 +132,14 @@ TEST_F(RegisterFileTest, UpdateStayNamesChangesOnlyThatStaysNames) {
 
 TEST_F(RegisterFileTest, SingleValueReaderKeepsTheLastValueOfColumnZero) {
     Insert(u"A-1"_s, u"Ana"_s, kJuly1, 2, 28.0);
-    QString gross, vat;
-    EXPECT_TRUE(db_.Execute(SelectGross(1), SingleValueReader(gross)));
-    EXPECT_TRUE(db_.Execute(SelectVat(1), SingleValueReader(vat)));
-    EXPECT_EQ(gross, u"28.0"_s);
-    EXPECT_EQ(vat, u"2.8"_s);
+    QString bruto, iva;
+    EXPECT_TRUE(db_.Execute(SelectBruto(1), SingleValueReader(bruto)));
+    EXPECT_TRUE(db_.Execute(SelectIva(1), SingleValueReader(iva)));
+    EXPECT_EQ(bruto, u"28.0"_s);
+    EXPECT_EQ(iva, u"2.8"_s);
 
     QString untouched = u"before"_s;
-    EXPECT_TRUE(db_.Execute(SelectGross(2), SingleValueReader(untouched)));
+    EXPECT_TRUE(db_.Execute(SelectBruto(2), SingleValueReader(untouched)));
     EXPECT_EQ(untouched, u"before"_s);
 
     QString last = u"before"_s;

@@ -1,21 +1,25 @@
 #include "tests/register/RegisterTestSupport.h"
 
+#include <QFile>
+
 #include <sqlite3.h>
 
-void RegisterFileTest::SetUp() {
-    ASSERT_TRUE(db_.Open("datos.nxd")) << db_.LastOpenError().toStdString();
-    Run(CreateBaseTable());
+namespace {
+
+// Opens "datos.nxd" in the working directory, creating its table when the file is new.
+void OpenRegister(RegisterDatabase& db) {
+    const bool created = !QFile::exists("datos.nxd");
+    ASSERT_TRUE(db.Open("datos.nxd")) << db.LastOpenError().toStdString();
+    if (created) {
+        ASSERT_TRUE(db.Execute(CreateBaseTable()));
+    }
 }
 
-void RegisterFileTest::Run(const Statement& statement) {
-    EXPECT_TRUE(db_.Execute(statement, {}, [&](const QString& message) {
-        ADD_FAILURE() << statement.sql << ": " << message.toStdString();
-    }));
-}
+} // namespace
 
-std::vector<QStringList> RegisterFileTest::Rows(const Statement& statement) {
+std::vector<QStringList> RowsAsText(RegisterDatabase& db, const Statement& statement) {
     std::vector<QStringList> rows;
-    const bool done = db_.Execute(
+    const bool done = db.Execute(
         statement,
         [&](const RegisterRow& row) {
             QStringList texts;
@@ -29,6 +33,42 @@ std::vector<QStringList> RegisterFileTest::Rows(const Statement& statement) {
         });
     EXPECT_TRUE(done);
     return rows;
+}
+
+void RegisterSqlTest::Sql(const std::string& sql) {
+    Rows(sql);
+}
+
+std::vector<QStringList> RegisterSqlTest::Rows(const std::string& sql) {
+    RegisterDatabase db;
+    OpenRegister(db);
+    return RowsAsText(db, {sql, {}});
+}
+
+void RegisterSqlTest::StoreStay(const StayRecord& stay) {
+    RegisterDatabase db;
+    OpenRegister(db);
+    RowsAsText(db, InsertStay(stay));
+}
+
+void RegisterSqlTest::InsertRow(const std::string& values) {
+    Sql("INSERT INTO base (ref,nombre,llegada,salida,pax,precio,bruto,iva,total) VALUES (" +
+        values + ")");
+}
+
+void RegisterFileTest::SetUp() {
+    ASSERT_TRUE(db_.Open("datos.nxd")) << db_.LastOpenError().toStdString();
+    Run(CreateBaseTable());
+}
+
+void RegisterFileTest::Run(const Statement& statement) {
+    EXPECT_TRUE(db_.Execute(statement, {}, [&](const QString& message) {
+        ADD_FAILURE() << statement.sql << ": " << message.toStdString();
+    }));
+}
+
+std::vector<QStringList> RegisterFileTest::Rows(const Statement& statement) {
+    return RowsAsText(db_, statement);
 }
 
 StayRecord WorkedExample() {

@@ -86,7 +86,7 @@ TEST_F(BadInputTest, PersonsTypedOrPastedGiveTheFieldsDigitsAndCalcularsAnswer) 
         Entry entry;
         QString input;
         QString field;     // what the field holds afterwards
-        const char* error; // the refusal; none: the quote's gross tax
+        const char* error; // the refusal; none: the quote's bruto
         const char* bruto;
     };
     const QString tenThousandNines(10000, u'9');

@@ -65,8 +65,8 @@ QStringList StaysWindowTest::SummaryRefs(QDialog& summary) {
 
 QStringList StaysWindowTest::SummaryTotals(QDialog& summary) {
     QStringList totals;
-    for (const int id : {CReportDlg::kRecordsEdit, CReportDlg::kPersonsEdit, CReportDlg::kGrossEdit,
-                         CReportDlg::kVatEdit, CReportDlg::kTotalEdit}) {
+    for (const int id : {CReportDlg::kRecordsEdit, CReportDlg::kPersonsEdit, CReportDlg::kBrutoEdit,
+                         CReportDlg::kIvaEdit, CReportDlg::kTotalEdit}) {
         totals << ControlById<QLineEdit>(&summary, id)->text();
     }
     return totals;

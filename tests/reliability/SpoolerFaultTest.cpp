@@ -1,7 +1,7 @@
 // The default printer disappearing between two receipts, through a real CUPS scheduler: the
 // first receipt comes out, the second prints nothing, shows nothing and returns.
 #include "printing/StayReceipt.h"
-#include "settings/SettingsStore.h"
+#include "settings/SettingsReaders.h"
 #include "tests/printing/PdfText.h"
 #include "tests/reliability/PrivateSpooler.h"
 #include "tests/support/TempDir.h"
@@ -72,7 +72,7 @@ TEST(SpoolerFault, TheDefaultPrinterVanishingBetweenTwoReceiptsStopsOnlyThePrint
         }
         const QString first = QStringLiteral("V-%1").arg(++number);
         QFile::remove(pdf);
-        PrintStayReceipt(Receipt(first));
+        PrintStayReceipt(Receipt(first), EstablishmentForPrinting(SettingsStore()));
         ASSERT_TRUE(CameOut(pdf, first, 60000))
             << way.name << ", default printer "
             << QPrinterInfo::defaultPrinter().printerName().toStdString() << "\n"
@@ -82,7 +82,7 @@ TEST(SpoolerFault, TheDefaultPrinterVanishingBetweenTwoReceiptsStopsOnlyThePrint
         EXPECT_TRUE(QPrinterInfo::defaultPrinter().isNull()) << way.name;
         const QString second = QStringLiteral("V-%1").arg(++number);
         QFile::remove(pdf);
-        PrintStayReceipt(Receipt(second));
+        PrintStayReceipt(Receipt(second), EstablishmentForPrinting(SettingsStore()));
         EXPECT_TRUE(QGuiApplication::topLevelWindows().isEmpty()) << way.name;
         EXPECT_FALSE(CameOut(pdf, second, 2000)) << way.name;
     }

@@ -35,6 +35,9 @@ const auto kName = [](const SettingsStore& s) { return QVariant(EstablishmentNam
 const auto kReference = [](const SettingsStore& s) { return QVariant(ReferenceRequired(s)); };
 const auto kNameRequired = [](const SettingsStore& s) { return QVariant(NameRequired(s)); };
 const auto kPrint = [](const SettingsStore& s) { return QVariant(PrintReceiptOnSave(s)); };
+const auto kPrinted = [](QString Establishment::*field) {
+    return [field](const SettingsStore& s) { return QVariant(EstablishmentForPrinting(s).*field); };
+};
 const auto kLaw = [](const SettingsStore& s) {
     return QVariant(RatesRule(s) == RateRule::InForceEachNight);
 };
@@ -58,6 +61,22 @@ TEST(SettingsReadersTest, EachReaderHasItsOwnDefaultAndInterpretation) {
         {"name, missing", kName, SettingsKey::NombreHotel, std::nullopt, ""},
         {"name, spaces kept", kName, SettingsKey::NombreHotel, "  Sol  ", "  Sol  "},
         {"name, empty", kName, SettingsKey::NombreHotel, "", ""},
+        // The establishment to print: the category's text, empty outside the table.
+        {"printed category, missing", kPrinted(&Establishment::category), kTipo, std::nullopt,
+         "Hotel 5* Gran Lujo"},
+        {"printed category, stored", kPrinted(&Establishment::category), kTipo, 16,
+         "Hostal, pensión, posada, campamento, camping."},
+        {"printed category, outside the table", kPrinted(&Establishment::category), kTipo, 19, ""},
+        {"printed name", kPrinted(&Establishment::name), SettingsKey::NombreHotel, "Son Ñeco",
+         "Son Ñeco"},
+        {"printed address, missing", kPrinted(&Establishment::address), SettingsKey::Direccion,
+         std::nullopt, ""},
+        {"printed address", kPrinted(&Establishment::address), SettingsKey::Direccion,
+         "C/ Sant Miquel, 3", "C/ Sant Miquel, 3"},
+        {"printed city", kPrinted(&Establishment::city), SettingsKey::Ciudad, "07002 Palma",
+         "07002 Palma"},
+        {"printed NIF", kPrinted(&Establishment::nif), SettingsKey::Nif, "B07123456",
+         "B07123456"},
         // The requirements: on unless exactly 0.
         {"reference, missing", kReference, SettingsKey::ReqReferencia, std::nullopt, true},
         {"reference, off", kReference, SettingsKey::ReqReferencia, 0, false},

@@ -15,7 +15,7 @@ HandQuote LawNightByNight(EstablishmentCategory category, std::int32_t persons,
                           CalendarDate arrival, std::int32_t nights) {
     // In eighths of a cent every night and the sum are whole numbers.
     const long long base = kRate2016Cents[category] * 8;
-    long long grossEighths = 0;
+    long long brutoEighths = 0;
     for (std::int32_t i = 0; i < nights; ++i) {
         const CalendarDate night = AddDays(arrival, i);
         const unsigned month = static_cast<unsigned>(night.month());
@@ -26,9 +26,9 @@ HandQuote LawNightByNight(EstablishmentCategory category, std::int32_t persons,
         if (i >= 8) {
             amount /= 2;
         }
-        grossEighths += amount * persons;
+        brutoEighths += amount * persons;
     }
-    const long long brutoCents = (grossEighths + 4) / 8; // halves upward
+    const long long brutoCents = (brutoEighths + 4) / 8; // halves upward
     const long long ivaCents = (brutoCents + 5) / 10;    // a tenth, halves upward
     const float rate =
         static_cast<float>(kRate2016Cents[category]) / 100.0f * (From2018(arrival) ? 2.0f : 1.0f);

@@ -357,7 +357,7 @@ TEST_F(CReportDlgTest, TheTotalsFieldsFitSevenDigitCountsAndTheirAmounts) {
         const char* widest;
     } fields[]{
         {CReportDlg::kRecordsEdit, "9999999"},       {CReportDlg::kPersonsEdit, "9999999"},
-        {CReportDlg::kGrossEdit, "99.999.999,99 €"}, {CReportDlg::kVatEdit, "9.999.999,99 €"},
+        {CReportDlg::kBrutoEdit, "99.999.999,99 €"}, {CReportDlg::kIvaEdit, "9.999.999,99 €"},
         {CReportDlg::kTotalEdit, "99.999.999,99 €"},
     };
     for (const auto& field : fields) {

@@ -344,7 +344,7 @@ class RecordListPrintTest : public RecordListActionsTest {
     QString id_;
 };
 
-TEST_F(RecordListPrintTest, GrossAndIvaComeFromTheRegisterEverythingElseFromTheRow) {
+TEST_F(RecordListPrintTest, BrutoAndIvaComeFromTheRegisterEverythingElseFromTheRow) {
     Imprimir();
     EXPECT_TRUE(ops_.Boxes().empty());
     EXPECT_EQ(PrintedReceipt(printer_),
@@ -353,7 +353,7 @@ TEST_F(RecordListPrintTest, GrossAndIvaComeFromTheRegisterEverythingElseFromTheR
     EXPECT_EQ(list_.model.Rows().size(), 6u);
 }
 
-TEST_F(RecordListPrintTest, AStayNoLongerStoredPrintsWithoutGrossAndIva) {
+TEST_F(RecordListPrintTest, AStayNoLongerStoredPrintsWithoutBrutoAndIva) {
     Sql("DELETE FROM base WHERE id=" + id_.toStdString());
     Imprimir();
     EXPECT_TRUE(ops_.Boxes().empty());

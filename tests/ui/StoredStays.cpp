@@ -1,6 +1,7 @@
 #include "tests/ui/StoredStays.h"
 
 #include "register/RegisterStatements.h"
+#include "tests/register/RegisterTestSupport.h"
 
 StayRecord Stay(const QString& ref, const QString& nombre, CalendarDate llegada,
                 CalendarDate salida, std::int32_t pax, double bruto, double iva, double total) {
@@ -36,14 +37,9 @@ RecordId StoredStaysTest::Store(const StayRecord& stay) {
 }
 
 QStringList StoredStaysTest::Stored(RecordId id, const std::string& columns) {
-    QStringList values;
-    db_.Execute({"SELECT " + columns + " FROM base WHERE id=" + std::to_string(id), {}},
-                [&](const RegisterRow& row) {
-                    for (int i = 0; i < row.columnCount(); ++i) {
-                        values << (row.isNull(i) ? QStringLiteral("<NULL>") : row.text(i));
-                    }
-                });
-    return values;
+    const std::vector<QStringList> rows =
+        RowsAsText(db_, {"SELECT " + columns + " FROM base WHERE id=" + std::to_string(id), {}});
+    return rows.empty() ? QStringList() : rows.front();
 }
 
 int StoredStaysTest::StoredCount() {

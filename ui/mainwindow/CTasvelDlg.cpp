@@ -64,7 +64,7 @@ void CTasvelDlg::SetUpColours() {
     background.setColor(QPalette::Window, kBackgroundColour);
     setPalette(background);
     // Fields the clerk cannot type into show the window's background.
-    for (QLineEdit* shown : {ui_->edit1029, ui_->edit1007, ui_->edit1008, ui_->edit1009}) {
+    for (QLineEdit* shown : {establishment(), bruto(), iva(), total()}) {
         QPalette readOnly = shown->palette();
         readOnly.setColor(QPalette::Base, kBackgroundColour);
         shown->setPalette(readOnly);
@@ -94,7 +94,7 @@ void CTasvelDlg::SetUpBars() {
 
 void CTasvelDlg::SetUpArrivalsList() {
     arrivals_ = new ArrivalsModel(this);
-    QTableView* list = ui_->list1023;
+    QTableView* list = arrivalsList();
     list->setModel(arrivals_);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -112,19 +112,19 @@ void CTasvelDlg::SetUpArrivalsList() {
 
 void CTasvelDlg::SetUpForm() {
     // Digits only, as typed or pasted.
-    ui_->edit1006->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]*")), ui_->edit1006));
+    persons()->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), persons()));
 
     // Enter presses the default button only: a button that has the focus (after a click on
     // "calcular") must not take Enter from "guardar".
-    for (QPushButton* button : {ui_->button1010, ui_->button1024}) {
+    for (QPushButton* button : {calcular(), guardar()}) {
         button->setAutoDefault(false);
     }
-    connect(ui_->button1010, &QPushButton::clicked, this, &CTasvelDlg::OnCalcular);
-    connect(ui_->button1024, &QPushButton::clicked, this, &CTasvelDlg::OnGuardar);
-    connect(ui_->edit1006, &QLineEdit::textChanged, this, &CTasvelDlg::ResetQuoteDisplay);
-    connect(ui_->date1004, &DatePicker::userDateChanged, this, &CTasvelDlg::ResetQuoteDisplay);
-    connect(ui_->date1005, &DatePicker::userDateChanged, this, &CTasvelDlg::ResetQuoteDisplay);
+    connect(calcular(), &QPushButton::clicked, this, &CTasvelDlg::OnCalcular);
+    connect(guardar(), &QPushButton::clicked, this, &CTasvelDlg::OnGuardar);
+    connect(persons(), &QLineEdit::textChanged, this, &CTasvelDlg::ResetQuoteDisplay);
+    connect(arrival(), &DatePicker::userDateChanged, this, &CTasvelDlg::ResetQuoteDisplay);
+    connect(departure(), &DatePicker::userDateChanged, this, &CTasvelDlg::ResetQuoteDisplay);
 }
 
 CTasvelDlg::~CTasvelDlg() = default;
@@ -133,12 +133,12 @@ bool CTasvelDlg::OnInitDialog() {
     ShowAboutBox();
     showMaximized();
 
-    for (QLineEdit* figure : {ui_->edit1007, ui_->edit1008, ui_->edit1009}) {
+    for (QLineEdit* figure : {bruto(), iva(), total()}) {
         figure->setText(QStringLiteral("-"));
     }
-    SetDefaultButton(this, ui_->button1010);
-    ui_->button1024->setEnabled(false);
-    ui_->date1005->SetDate(AddDays(Today(), 7));
+    SetDefaultButton(this, calcular());
+    guardar()->setEnabled(false);
+    departure()->SetDate(AddDays(Today(), 7));
 
     // Without a register the window still serves, with no category applied.
     if (OpenRegister()) {
@@ -155,7 +155,7 @@ bool CTasvelDlg::OnInitDialog() {
         const EstablishmentCategory category = CategoryAtStartUp(SettingsStore());
         ApplyCategory(category);
         ShowEstablishment(category);
-        ui_->button1024->setEnabled(false);
+        guardar()->setEnabled(false);
         // A register on a server is copied by the server's own means.
         if (auto* file = dynamic_cast<FileStayRegister*>(db_.get())) {
             copies_ = new AutomaticCopies(*file, registerLocation_, this);
@@ -238,7 +238,7 @@ bool CTasvelDlg::OpenRegister() {
 }
 
 void CTasvelDlg::InsertArrivalsColumns() {
-    QTableView* list = ui_->list1023;
+    QTableView* list = arrivalsList();
     arrivals_->InsertColumns();
     list->ensurePolished();
     const auto widths = ArrivalsColumnWidths(list->maximumViewportSize().width());
@@ -283,7 +283,7 @@ void CTasvelDlg::ApplyCategory(EstablishmentCategory category) {
     // Under the law the label shows today's rate; a stay is charged night by night.
     if (const auto rate = RateOn(rateRule_, category_, Today())) {
         rate_ = rate->rate;
-        ui_->label1003->setText(
+        rateLabel()->setText(
             QString::fromUtf8(rate->label.data(), static_cast<qsizetype>(rate->label.size())));
     }
 }
@@ -291,10 +291,67 @@ void CTasvelDlg::ApplyCategory(EstablishmentCategory category) {
 void CTasvelDlg::ShowEstablishment(EstablishmentCategory category) {
     const QString name = EstablishmentName(SettingsStore());
     if (!name.isEmpty()) {
-        ui_->edit1029->setText(name);
+        establishment()->setText(name);
     } else if (IsValidCategory(category)) {
         const std::string_view text = CategoryText(category);
-        ui_->edit1029->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        establishment()->setText(
+            QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     }
     // Neither name nor category: the field keeps naming the establishment whose rate is in force.
+}
+
+QLineEdit* CTasvelDlg::establishment() const {
+    return ui_->edit1029;
+}
+
+QLabel* CTasvelDlg::rateLabel() const {
+    return ui_->label1003;
+}
+
+QLineEdit* CTasvelDlg::reference() const {
+    return ui_->edit1025;
+}
+
+QLineEdit* CTasvelDlg::name() const {
+    return ui_->edit1026;
+}
+
+QLineEdit* CTasvelDlg::persons() const {
+    return ui_->edit1006;
+}
+
+DatePicker* CTasvelDlg::arrival() const {
+    return ui_->date1004;
+}
+
+DatePicker* CTasvelDlg::departure() const {
+    return ui_->date1005;
+}
+
+QPushButton* CTasvelDlg::calcular() const {
+    return ui_->button1010;
+}
+
+QPushButton* CTasvelDlg::guardar() const {
+    return ui_->button1024;
+}
+
+QLabel* CTasvelDlg::nights() const {
+    return ui_->label1011;
+}
+
+QLineEdit* CTasvelDlg::bruto() const {
+    return ui_->edit1007;
+}
+
+QLineEdit* CTasvelDlg::iva() const {
+    return ui_->edit1008;
+}
+
+QLineEdit* CTasvelDlg::total() const {
+    return ui_->edit1009;
+}
+
+QTableView* CTasvelDlg::arrivalsList() const {
+    return ui_->list1023;
 }

@@ -17,6 +17,11 @@ class ArrivalsModel;
 class AutomaticCopies;
 class QMenuBar;
 class QToolBar;
+class DatePicker;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
 
 namespace Ui {
 class CTasvelDlg;
@@ -68,6 +73,22 @@ class CTasvelDlg : public PlatformDialog {
     virtual void OnResumen();
 
   private:
+    // The controls, named by what they hold; their ids are in the dialog's .ui file.
+    QLineEdit* establishment() const; // the category's text or the establishment's name
+    QLabel* rateLabel() const;
+    QLineEdit* reference() const;
+    QLineEdit* name() const;
+    QLineEdit* persons() const;
+    DatePicker* arrival() const;
+    DatePicker* departure() const;
+    QPushButton* calcular() const;
+    QPushButton* guardar() const;
+    QLabel* nights() const;
+    QLineEdit* bruto() const;
+    QLineEdit* iva() const;
+    QLineEdit* total() const;
+    QTableView* arrivalsList() const; // today's arrivals
+
     void SetUpColours();
     void SetUpBars();
     void SetUpArrivalsList();

@@ -28,15 +28,15 @@ QString ResourceText(int id) {
 } // namespace
 
 void CTasvelDlg::OnCalcular() {
-    persons_ = ReadPersons(ui_->edit1006->text().toStdString());
-    arrival_ = ui_->date1004->Date();
-    departure_ = ui_->date1005->Date();
+    persons_ = ReadPersons(persons()->text().toStdString());
+    arrival_ = arrival()->Date();
+    departure_ = departure()->Date();
     if (const auto error = ValidateStayInput(rate_, persons_, arrival_, departure_)) {
         const StayInputRefusal refusal = RefusalFor(*error);
         Dialogs().ShowMessageBox(this, ResourceText(refusal.textId),
                                  ResourceText(refusal.captionId), BoxStyle::Plain);
         if (refusal.focusPersons) {
-            MoveFocusTo(ui_->edit1006);
+            MoveFocusTo(persons());
         }
         return;
     }
@@ -51,29 +51,29 @@ void CTasvelDlg::OnCalcular() {
 }
 
 void CTasvelDlg::ShowQuote() {
-    ui_->label1011->setText(QStringLiteral("%1 dias").arg(nights_));
-    ui_->edit1007->setText(LocaleAmount(bruto_));
-    ui_->edit1008->setText(LocaleAmount(iva_));
-    ui_->edit1009->setText(LocaleAmount(total_));
+    nights()->setText(QStringLiteral("%1 dias").arg(nights_));
+    bruto()->setText(LocaleAmount(bruto_));
+    iva()->setText(LocaleAmount(iva_));
+    total()->setText(LocaleAmount(total_));
     // From now on Enter saves.
-    ui_->button1024->setEnabled(true);
-    SetDefaultButton(this, ui_->button1024);
+    guardar()->setEnabled(true);
+    SetDefaultButton(this, guardar());
 }
 
 void CTasvelDlg::ResetQuoteDisplay() {
-    for (QLineEdit* figure : {ui_->edit1007, ui_->edit1008, ui_->edit1009}) {
+    for (QLineEdit* figure : {bruto(), iva(), total()}) {
         figure->setText(QStringLiteral("-"));
     }
-    SetDefaultButton(this, ui_->button1010);
-    ui_->button1024->setEnabled(false);
+    SetDefaultButton(this, calcular());
+    guardar()->setEnabled(false);
 }
 
 void CTasvelDlg::OnGuardar() {
     if (!RequiredFieldsPresent()) {
         return;
     }
-    refText_ = ui_->edit1025->text();
-    nameText_ = ui_->edit1026->text();
+    refText_ = reference()->text();
+    nameText_ = name()->text();
 
     // The rate of the figures (a new category in Ajustes withdraws them); under the law, the
     // rate of the arrival night's period.
@@ -97,12 +97,12 @@ void CTasvelDlg::OnGuardar() {
 
 bool CTasvelDlg::RequiredFieldsPresent() {
     const auto missing =
-        CheckSaveRequirements(SettingsStore(), ui_->edit1025->text(), ui_->edit1026->text());
+        CheckSaveRequirements(SettingsStore(), reference()->text(), name()->text());
     if (!missing) {
         return true;
     }
     // The focus goes to the empty field before the box, so it is there when the box closes.
-    MoveFocusTo(missing->field == RequiredField::Reference ? ui_->edit1025 : ui_->edit1026);
+    MoveFocusTo(missing->field == RequiredField::Reference ? reference() : name());
     Dialogs().ShowMessageBox(this, ResourceText(missing->textId), ResourceText(missing->captionId),
                              BoxStyle::Plain);
     return false;
@@ -110,13 +110,14 @@ bool CTasvelDlg::RequiredFieldsPresent() {
 
 void CTasvelDlg::PrintSavedStayReceipt() {
     const TaxQuote quote{.nights = nights_, .bruto = bruto_, .iva = iva_, .total = total_};
-    PrintStayReceipt(SavedStayFields(refText_, nameText_, arrival_, departure_, persons_, quote));
+    PrintStayReceipt(SavedStayFields(refText_, nameText_, arrival_, departure_, persons_, quote),
+                     EstablishmentForPrinting(SettingsStore()));
 }
 
 void CTasvelDlg::ClearFormForNextGuest() {
     // Persons, dates and the nights label stay for the next guest of the same group.
     ResetQuoteDisplay();
-    ui_->edit1026->clear();
-    ui_->edit1025->clear();
-    MoveFocusTo(ui_->edit1025);
+    name()->clear();
+    reference()->clear();
+    MoveFocusTo(reference());
 }

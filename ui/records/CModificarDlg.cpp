@@ -33,18 +33,18 @@ void ShowStoredDate(DatePicker* picker, QStringView text) {
 CModificarDlg::CModificarDlg() : ui_(std::make_unique<Ui::CModificarDlg>()) {
     ApplyDialogTemplateFont(this);
     ui_->setupUi(this);
-    ui_->edit1006->setValidator(
+    persons()->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
-    PrepareBlankDate(ui_->date1004);
-    PrepareBlankDate(ui_->date1005);
-    for (QLineEdit* shown : {ui_->edit1007, ui_->edit1008, ui_->edit1009}) {
+    PrepareBlankDate(arrival());
+    PrepareBlankDate(departure());
+    for (QLineEdit* shown : {bruto(), iva(), total()}) {
         ShowStartOfText(shown);
     }
     SwallowEscapeKey();
-    connect(ui_->button1024, &QPushButton::clicked, this, &CModificarDlg::OnSave);
+    connect(guardar(), &QPushButton::clicked, this, &CModificarDlg::OnSave);
     connect(ui_->button2, &QPushButton::clicked, this, &CModificarDlg::reject);
-    connect(ui_->edit1025, &QLineEdit::textChanged, this, &CModificarDlg::OnTextChanged);
-    connect(ui_->edit1026, &QLineEdit::textChanged, this, &CModificarDlg::OnTextChanged);
+    connect(reference(), &QLineEdit::textChanged, this, &CModificarDlg::OnTextChanged);
+    connect(name(), &QLineEdit::textChanged, this, &CModificarDlg::OnTextChanged);
 }
 
 CModificarDlg::~CModificarDlg() = default;
@@ -58,47 +58,87 @@ bool CModificarDlg::OnInitDialog() {
         if (!read.read) {
             // The stay could not be read, so its fields are empty: a save from here would blank
             // the stored reference and name. The clerk closes the editor and opens it again.
-            ui_->edit1025->setReadOnly(true);
-            ui_->edit1026->setReadOnly(true);
+            reference()->setReadOnly(true);
+            name()->setReadOnly(true);
         }
     }
     // After the fill, whose texts count as changes.
-    ui_->button1024->setEnabled(false);
+    guardar()->setEnabled(false);
     return true;
 }
 
 void CModificarDlg::ShowStay(const StoredStay& stay) {
-    ui_->edit1027->setText(stay.Text(StayColumns::Id));
-    ui_->edit1025->setText(stay.Text(StayColumns::Ref));
-    ui_->edit1026->setText(stay.Text(StayColumns::Nombre));
-    ShowStoredDate(ui_->date1004, stay.Text(StayColumns::Llegada));
-    ShowStoredDate(ui_->date1005, stay.Text(StayColumns::Salida));
-    ui_->edit1006->setText(stay.Text(StayColumns::Pax));
-    ui_->edit1007->setText(DisplayGroupedAmount(stay.Text(StayColumns::Bruto)));
-    ui_->edit1008->setText(DisplayGroupedAmount(stay.Text(StayColumns::Iva)));
-    ui_->edit1009->setText(DisplayGroupedAmount(stay.Text(StayColumns::Total)));
+    id()->setText(stay.Text(StayColumns::Id));
+    reference()->setText(stay.Text(StayColumns::Ref));
+    name()->setText(stay.Text(StayColumns::Nombre));
+    ShowStoredDate(arrival(), stay.Text(StayColumns::Llegada));
+    ShowStoredDate(departure(), stay.Text(StayColumns::Salida));
+    persons()->setText(stay.Text(StayColumns::Pax));
+    bruto()->setText(DisplayGroupedAmount(stay.Text(StayColumns::Bruto)));
+    iva()->setText(DisplayGroupedAmount(stay.Text(StayColumns::Iva)));
+    total()->setText(DisplayGroupedAmount(stay.Text(StayColumns::Total)));
 }
 
 void CModificarDlg::OnTextChanged() {
-    ui_->button1024->setEnabled(true);
+    guardar()->setEnabled(true);
 }
 
 void CModificarDlg::OnSave() {
     if (recordId_ && register_ != nullptr &&
-        !register_->UpdateNames(*recordId_, ui_->edit1025->text(), ui_->edit1026->text(),
+        !register_->UpdateNames(*recordId_, reference()->text(), name()->text(),
                                 StatementFailureBox(this))) {
         return;
     }
-    ui_->button1024->setEnabled(false);
+    guardar()->setEnabled(false);
     MoveFocusTo(ui_->button2);
 }
 
 void CModificarDlg::reject() {
-    if (ui_->button1024->isEnabled() &&
+    if (guardar()->isEnabled() &&
         Dialogs().ShowMessageBox(
             this, QStringLiteral("No se han guardado los cambios. ¿Salir sin guardar cambios?"),
             QStringLiteral("¿Guardar cambios?"), BoxStyle::YesNo) != BoxAnswer::Yes) {
         return;
     }
     PlatformDialog::reject();
+}
+
+QLineEdit* CModificarDlg::id() const {
+    return ui_->edit1027;
+}
+
+QLineEdit* CModificarDlg::reference() const {
+    return ui_->edit1025;
+}
+
+QLineEdit* CModificarDlg::name() const {
+    return ui_->edit1026;
+}
+
+QLineEdit* CModificarDlg::persons() const {
+    return ui_->edit1006;
+}
+
+DatePicker* CModificarDlg::arrival() const {
+    return ui_->date1004;
+}
+
+DatePicker* CModificarDlg::departure() const {
+    return ui_->date1005;
+}
+
+QLineEdit* CModificarDlg::bruto() const {
+    return ui_->edit1007;
+}
+
+QLineEdit* CModificarDlg::iva() const {
+    return ui_->edit1008;
+}
+
+QLineEdit* CModificarDlg::total() const {
+    return ui_->edit1009;
+}
+
+QPushButton* CModificarDlg::guardar() const {
+    return ui_->button1024;
 }

@@ -11,6 +11,10 @@
 class StayRegister;
 struct StoredStay;
 
+class DatePicker;
+class QLineEdit;
+class QPushButton;
+
 namespace Ui {
 class CModificarDlg;
 }
@@ -32,8 +36,8 @@ class CModificarDlg : public PlatformDialog {
     static constexpr int kPersonsEdit = 1006;
     static constexpr int kArrivalPicker = 1004;
     static constexpr int kDeparturePicker = 1005;
-    static constexpr int kGrossEdit = 1007;
-    static constexpr int kVatEdit = 1008;
+    static constexpr int kBrutoEdit = 1007;
+    static constexpr int kIvaEdit = 1008;
     static constexpr int kTotalEdit = 1009;
     static constexpr int kIdEdit = 1027;
 
@@ -56,6 +60,18 @@ class CModificarDlg : public PlatformDialog {
     bool OnInitDialog() override;
 
   private:
+    // The controls, named by what they hold; their ids are in the dialog's .ui file.
+    QLineEdit* id() const;
+    QLineEdit* reference() const;
+    QLineEdit* name() const;
+    QLineEdit* persons() const;
+    DatePicker* arrival() const;
+    DatePicker* departure() const;
+    QLineEdit* bruto() const;
+    QLineEdit* iva() const;
+    QLineEdit* total() const;
+    QPushButton* guardar() const;
+
     void ShowStay(const StoredStay& stay);
     void OnSave();
     void OnTextChanged();

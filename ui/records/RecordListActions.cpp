@@ -2,6 +2,7 @@
 
 #include "printing/StayReceipt.h"
 #include "register/StayRegister.h"
+#include "settings/SettingsReaders.h"
 #include "ui/records/CModificarDlg.h"
 #include "ui/records/RecordIdRole.h"
 #include "ui/records/RecordListReceipt.h"
@@ -165,7 +166,8 @@ void PrintSelectedRow(const QAbstractItemView& view, QWidget* owner, StayRegiste
     const QAbstractItemModel& model = *view.model();
     PrintStayReceipt(layout == RecordListLayout::TodaysArrivals
                          ? TodaysArrivalsReceipt(model, row, owner, stays)
-                         : SummaryReceipt(model, row));
+                         : SummaryReceipt(model, row),
+                     EstablishmentForPrinting(SettingsStore()));
 }
 
 void EditSelectedRow(const QAbstractItemView& view, StayRegister& stays) {

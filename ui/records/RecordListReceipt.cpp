@@ -22,8 +22,8 @@ ReceiptFields TodaysArrivalsReceipt(const QAbstractItemModel& model, int row, QW
     fields.total = CellText(model, row, ArrivalColumns::Total);
     if (const std::optional<RecordId> id = RowRecordId(model, row)) {
         const StoredBrutoIva stored = stays.BrutoIva(*id, StatementFailureBox(owner));
-        fields.gross = DisplayAmount(stored.bruto);
-        fields.vat = DisplayAmount(stored.iva);
+        fields.bruto = DisplayAmount(stored.bruto);
+        fields.iva = DisplayAmount(stored.iva);
     }
     return fields;
 }

@@ -10,7 +10,7 @@ class StayRegister;
 // Receipts of stays listed in the main window's arrivals and in the summary, taken from a row's
 // cells as the list shows them.
 
-// A row of today's arrivals (id, ref, nombre, llegada, salida, p., total). Gross tax and IVA
+// A row of today's arrivals (id, ref, nombre, llegada, salida, p., total). Bruto and IVA
 // are read from the register, their failures shown in boxes owned by owner; a stay no longer
 // in the register leaves both empty, and so does a row without a record id.
 ReceiptFields TodaysArrivalsReceipt(const QAbstractItemModel& model, int row, QWidget* owner,

@@ -35,7 +35,7 @@ CAjustesDlg::CAjustesDlg(QWidget* parent)
     ApplyDialogTemplateFont(this);
     ui_->setupUi(this);
     // A plain drop-down: no completion of typed text, as the entries are the only choices.
-    ui_->combo1028->setCompleter(nullptr);
+    categoryList()->setCompleter(nullptr);
     connect(ui_->button1, &QPushButton::clicked, this, &CAjustesDlg::OnOK);
     connect(ui_->button2, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui_->button1045, &QPushButton::clicked, this, &CAjustesDlg::OnProbar);
@@ -49,37 +49,37 @@ bool CAjustesDlg::OnInitDialog() {
     SettingsStore store;
 
     for (EstablishmentCategory category = kFirstCategory; category <= kLastCategory; ++category) {
-        ui_->combo1028->addItem(QString::fromUtf8(CategoryText(category)));
+        categoryList()->addItem(QString::fromUtf8(CategoryText(category)));
     }
 
     // Nothing configured yet: the first opening proposes "Hotel 5*" and stores it at once.
     const int category = store.GetProfileInt(SettingsKey::TipoHotel, -1);
     if (category == -1) {
-        SetComboSelection(ui_->combo1028, 1);
+        SetComboSelection(categoryList(), 1);
         store.WriteProfileInt(SettingsKey::TipoHotel, 1);
     } else {
-        SetComboSelection(ui_->combo1028, category);
+        SetComboSelection(categoryList(), category);
     }
 
-    ui_->edit1027->setText(store.GetProfileString(SettingsKey::NombreHotel, {}));
-    ui_->edit1039->setText(store.GetProfileString(SettingsKey::Direccion, {}));
-    ui_->edit1041->setText(store.GetProfileString(SettingsKey::Ciudad, {}));
-    ui_->edit1040->setText(store.GetProfileString(SettingsKey::Nif, {}));
+    name()->setText(store.GetProfileString(SettingsKey::NombreHotel, {}));
+    address()->setText(store.GetProfileString(SettingsKey::Direccion, {}));
+    city()->setText(store.GetProfileString(SettingsKey::Ciudad, {}));
+    taxNumber()->setText(store.GetProfileString(SettingsKey::Nif, {}));
 
-    ShowSwitch(store, SettingsKey::ReqReferencia, -1, ui_->check1025);
-    ShowSwitch(store, SettingsKey::ReqNombre, 1, ui_->check1026);
-    ShowSwitch(store, SettingsKey::Imprimir, 1, ui_->check1042);
+    ShowSwitch(store, SettingsKey::ReqReferencia, -1, referenceRequired());
+    ShowSwitch(store, SettingsKey::ReqNombre, 1, nameRequired());
+    ShowSwitch(store, SettingsKey::Imprimir, 1, printOnSave());
     // Ticked only for the rule the readers apply; a missing value is the original table and
     // is not written until "Aceptar".
-    ui_->check1043->setChecked(RatesRule(store) == RateRule::InForceEachNight);
-    ui_->edit1044->setText(store.GetProfileString(SettingsKey::Registro));
+    ratesInForce()->setChecked(RatesRule(store) == RateRule::InForceEachNight);
+    registerLocation()->setText(store.GetProfileString(SettingsKey::Registro));
 
-    MoveFocusTo(ui_->combo1028);
+    MoveFocusTo(categoryList());
     return false;
 }
 
 void CAjustesDlg::OnOK() {
-    const QString location = ui_->edit1044->text().trimmed();
+    const QString location = registerLocation()->text().trimmed();
     if (HoldsPassword(location)) {
         // The settings are a plain file (or the registry): a password never goes there.
         Dialogs().ShowMessageBox(
@@ -88,21 +88,21 @@ void CAjustesDlg::OnOK() {
                            "póngala en el archivo de contraseñas de PostgreSQL (.pgpass) o en su "
                            "archivo de servicios."),
             QStringLiteral("Registro en servidor"), BoxStyle::Warning);
-        MoveFocusTo(ui_->edit1044);
+        MoveFocusTo(registerLocation());
         return;
     }
     SettingsStore store;
     const bool registerMoved = location != store.GetProfileString(SettingsKey::Registro).trimmed();
     // No validation: every combination is stored, no category as -1.
-    store.WriteProfileInt(SettingsKey::TipoHotel, ComboSelection(ui_->combo1028));
-    store.WriteProfileString(SettingsKey::NombreHotel, ui_->edit1027->text());
-    store.WriteProfileString(SettingsKey::Direccion, ui_->edit1039->text());
-    store.WriteProfileString(SettingsKey::Ciudad, ui_->edit1041->text());
-    store.WriteProfileString(SettingsKey::Nif, ui_->edit1040->text());
-    store.WriteProfileInt(SettingsKey::ReqReferencia, GetCheck(ui_->check1025));
-    store.WriteProfileInt(SettingsKey::ReqNombre, GetCheck(ui_->check1026));
-    store.WriteProfileInt(SettingsKey::Imprimir, GetCheck(ui_->check1042));
-    store.WriteProfileInt(SettingsKey::Tarifas, GetCheck(ui_->check1043));
+    store.WriteProfileInt(SettingsKey::TipoHotel, ComboSelection(categoryList()));
+    store.WriteProfileString(SettingsKey::NombreHotel, name()->text());
+    store.WriteProfileString(SettingsKey::Direccion, address()->text());
+    store.WriteProfileString(SettingsKey::Ciudad, city()->text());
+    store.WriteProfileString(SettingsKey::Nif, taxNumber()->text());
+    store.WriteProfileInt(SettingsKey::ReqReferencia, GetCheck(referenceRequired()));
+    store.WriteProfileInt(SettingsKey::ReqNombre, GetCheck(nameRequired()));
+    store.WriteProfileInt(SettingsKey::Imprimir, GetCheck(printOnSave()));
+    store.WriteProfileInt(SettingsKey::Tarifas, GetCheck(ratesInForce()));
     if (registerMoved) {
         store.WriteProfileString(SettingsKey::Registro, location);
         Dialogs().ShowMessageBox(
@@ -113,7 +113,7 @@ void CAjustesDlg::OnOK() {
 }
 
 void CAjustesDlg::OnProbar() {
-    const QString location = ui_->edit1044->text().trimmed();
+    const QString location = registerLocation()->text().trimmed();
     const QString caption = QStringLiteral("Registro en servidor");
     if (!IsServerLocation(location)) {
         Dialogs().ShowMessageBox(
@@ -145,4 +145,44 @@ void CAjustesDlg::OnProbar() {
             this, QStringLiteral("No se puede conectar:\n%1").arg(server.LastOpenError()), caption,
             BoxStyle::Warning);
     }
+}
+
+QComboBox* CAjustesDlg::categoryList() const {
+    return ui_->combo1028;
+}
+
+QLineEdit* CAjustesDlg::name() const {
+    return ui_->edit1027;
+}
+
+QLineEdit* CAjustesDlg::address() const {
+    return ui_->edit1039;
+}
+
+QLineEdit* CAjustesDlg::city() const {
+    return ui_->edit1041;
+}
+
+QLineEdit* CAjustesDlg::taxNumber() const {
+    return ui_->edit1040;
+}
+
+QCheckBox* CAjustesDlg::referenceRequired() const {
+    return ui_->check1025;
+}
+
+QCheckBox* CAjustesDlg::nameRequired() const {
+    return ui_->check1026;
+}
+
+QCheckBox* CAjustesDlg::printOnSave() const {
+    return ui_->check1042;
+}
+
+QCheckBox* CAjustesDlg::ratesInForce() const {
+    return ui_->check1043;
+}
+
+QLineEdit* CAjustesDlg::registerLocation() const {
+    return ui_->edit1044;
 }

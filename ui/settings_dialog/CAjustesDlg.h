@@ -4,6 +4,10 @@
 
 #include <memory>
 
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+
 namespace Ui {
 class CAjustesDlg;
 }
@@ -38,6 +42,18 @@ class CAjustesDlg : public PlatformDialog {
     bool OnInitDialog() override;
 
   private:
+    // The controls, named by what they hold; their ids are in the dialog's .ui file.
+    QComboBox* categoryList() const;
+    QLineEdit* name() const;
+    QLineEdit* address() const;
+    QLineEdit* city() const;      // postcode and city
+    QLineEdit* taxNumber() const; // NIF
+    QCheckBox* referenceRequired() const;
+    QCheckBox* nameRequired() const;
+    QCheckBox* printOnSave() const;
+    QCheckBox* ratesInForce() const;
+    QLineEdit* registerLocation() const; // empty, or a server's connection string
+
     void OnOK();
     void OnProbar();
 

@@ -2,7 +2,7 @@
 
 #include "printing/PeriodFiguresPrintout.h"
 #include "register/PeriodFiguresText.h"
-#include "settings/SettingsStore.h"
+#include "settings/SettingsReaders.h"
 #include "ui/platform/DialogOps.h"
 #include "ui/platform/DialogUnits.h"
 #include "ui/summary/FileSaving.h"
@@ -122,7 +122,7 @@ void CPeriodosDlg::ShowTable() {
 }
 
 void CPeriodosDlg::OnImprimir() {
-    if (!PrintPeriodFigures(PrintedFigures(*table_, shownRange_))) {
+    if (!PrintPeriodFigures(PrintedFigures(*table_, shownRange_), EstablishmentForPrinting(SettingsStore()))) {
         Dialogs().ShowMessageBox(this,
                                  QStringLiteral("No hay impresora predeterminada. Con "
                                                 "\u00ABGuardar PDF\u2026\u00BB las cifras "
@@ -141,8 +141,9 @@ void CPeriodosDlg::OnGuardarPdf() {
         return;
     }
     const PeriodFiguresPrint figures = PrintedFigures(*table_, shownRange_);
-    SavePdfToFile(this, path, QStringLiteral("Periodos"), [&figures](PrintPage& page) {
-        PrintPeriodFiguresOn(page, figures, SettingsStore());
+    const Establishment establishment = EstablishmentForPrinting(SettingsStore());
+    SavePdfToFile(this, path, QStringLiteral("Periodos"), [&](PrintPage& page) {
+        PrintPeriodFiguresOn(page, figures, establishment);
     });
 }
 

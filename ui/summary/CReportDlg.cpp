@@ -1,6 +1,7 @@
 #include "ui/summary/CReportDlg.h"
 
 #include "printing/RegisterListing.h"
+#include "settings/SettingsReaders.h"
 #include "ui/platform/DialogControls.h"
 #include "ui/platform/DialogUnits.h"
 #include "ui/records/RecordListActions.h"
@@ -47,63 +48,61 @@ CReportDlg::CReportDlg(RegisterAccess registerAccess, QWidget* parent)
       register_(std::move(registerAccess)), stays_(new StayListModel(this)) {
     ApplyDialogTemplateFont(this);
     ui_->setupUi(this);
-    for (QLineEdit* field :
-         {ui_->edit1027, ui_->edit1006, ui_->edit1035, ui_->edit1008, ui_->edit1009}) {
+    for (QLineEdit* field : {records(), persons(), bruto(), iva(), total()}) {
         ShowAsReadOnly(field);
     }
     SwallowEscapeKey();
     connect(ui_->button2, &QPushButton::clicked, this, &CReportDlg::reject);
-    connect(ui_->button1010, &QPushButton::clicked, this, &CReportDlg::OnFiltrar);
-    connect(ui_->button1042, &QPushButton::clicked, this, &CReportDlg::OnImprimirListado);
-    connect(ui_->date1004, &DatePicker::userDateChanged, this, &CReportDlg::OnFilterChanged);
-    connect(ui_->date1005, &DatePicker::userDateChanged, this, &CReportDlg::OnFilterChanged);
-    connect(ui_->edit1026, &QLineEdit::textChanged, this, &CReportDlg::OnFilterChanged);
-    files_ = new SummaryFileActions(*this, *stays_, *ui_->button1042,
-                                    {ui_->button1043, ui_->button1044, ui_->button1045});
-    connect(ui_->button1043, &QPushButton::clicked, files_, &SummaryFileActions::ExportCsv);
-    connect(ui_->button1044, &QPushButton::clicked, files_, &SummaryFileActions::SavePdf);
-    connect(ui_->button1045, &QPushButton::clicked, files_, &SummaryFileActions::ShowPeriods);
+    connect(filtrar(), &QPushButton::clicked, this, &CReportDlg::OnFiltrar);
+    connect(listado(), &QPushButton::clicked, this, &CReportDlg::OnImprimirListado);
+    connect(from(), &DatePicker::userDateChanged, this, &CReportDlg::OnFilterChanged);
+    connect(to(), &DatePicker::userDateChanged, this, &CReportDlg::OnFilterChanged);
+    connect(name(), &QLineEdit::textChanged, this, &CReportDlg::OnFilterChanged);
+    files_ = new SummaryFileActions(*this, *stays_, *listado(), {csv(), pdf(), periods()});
+    connect(csv(), &QPushButton::clicked, files_, &SummaryFileActions::ExportCsv);
+    connect(pdf(), &QPushButton::clicked, files_, &SummaryFileActions::SavePdf);
+    connect(periods(), &QPushButton::clicked, files_, &SummaryFileActions::ShowPeriods);
 }
 
 CReportDlg::~CReportDlg() = default;
 
 bool CReportDlg::OnInitDialog() {
     SetUpList();
-    ConnectRecordListActions(*ui_->list1031, this, register_(), RecordListLayout::Summary,
+    ConnectRecordListActions(*list(), this, register_(), RecordListLayout::Summary,
                              {[this] { FillEveryStay(); }, [this] { AfterConfirmedDelete(); }});
     ShowSummary(StayFilter::Every());
-    OpenPickerOn(ui_->date1004, RangeEnd::FirstArrival);
-    OpenPickerOn(ui_->date1005, RangeEnd::LastDeparture);
+    OpenPickerOn(from(), RangeEnd::FirstArrival);
+    OpenPickerOn(to(), RangeEnd::LastDeparture);
     return true;
 }
 
 void CReportDlg::SetUpList() {
-    QTableView* list = ui_->list1031;
-    list->setModel(stays_);
-    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setShowGrid(true);
-    list->setSortingEnabled(false);
-    list->setWordWrap(false);
-    list->setCornerButtonEnabled(false);
-    HideSelectionWithoutFocus(list);
+    QTableView* view = list();
+    view->setModel(stays_);
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setShowGrid(true);
+    view->setSortingEnabled(false);
+    view->setWordWrap(false);
+    view->setCornerButtonEnabled(false);
+    HideSelectionWithoutFocus(view);
 
     // Rows of one fixed height: the view then places a million of them without measuring any.
-    QHeaderView* rows = list->verticalHeader();
+    QHeaderView* rows = view->verticalHeader();
     rows->hide();
     rows->setSectionResizeMode(QHeaderView::Fixed);
-    const int rowHeight = list->fontMetrics().height() + 4;
+    const int rowHeight = view->fontMetrics().height() + 4;
     rows->setMinimumSectionSize(rowHeight);
     rows->setDefaultSectionSize(rowHeight);
 
-    QHeaderView* columns = list->horizontalHeader();
+    QHeaderView* columns = view->horizontalHeader();
     columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     columns->setHighlightSections(false);
     columns->setStretchLastSection(false);
     // The width inside the frame, the list still being empty and so without scroll bars.
-    list->ensurePolished();
-    const int unit = static_cast<int>(list->maximumViewportSize().width() / kUnitsAcross);
+    view->ensurePolished();
+    const int unit = static_cast<int>(view->maximumViewportSize().width() / kUnitsAcross);
     for (int column = 0; column < static_cast<int>(kColumnUnits.size()); ++column) {
         columns->resizeSection(column, kColumnUnits[static_cast<std::size_t>(column)] * unit);
     }
@@ -125,11 +124,11 @@ void CReportDlg::ShowTotals(const std::optional<SummaryTotals>& totals) {
     if (!totals) {
         return;
     }
-    ui_->edit1027->setText(totals->registros);
-    ui_->edit1006->setText(totals->personas);
-    ui_->edit1035->setText(totals->bruto);
-    ui_->edit1008->setText(totals->iva);
-    ui_->edit1009->setText(totals->total);
+    records()->setText(totals->registros);
+    persons()->setText(totals->personas);
+    bruto()->setText(totals->bruto);
+    iva()->setText(totals->iva);
+    total()->setText(totals->total);
 }
 
 // A range end the picker cannot show, or none at all, leaves it on the date it has.
@@ -142,22 +141,22 @@ void CReportDlg::OpenPickerOn(DatePicker* picker, RangeEnd end) {
 }
 
 void CReportDlg::OnFilterChanged() {
-    ui_->button1010->setEnabled(true);
-    ui_->button1042->setEnabled(false);
+    filtrar()->setEnabled(true);
+    listado()->setEnabled(false);
 }
 
 void CReportDlg::OnFiltrar() {
     const CalendarDate from = FromDate();
     const CalendarDate to = ToDate();
     files_->SetListedRange(ArrivalRange{from, to});
-    ShowSummary(StayFilter::Arrivals(from, to, ui_->edit1026->text()));
+    ShowSummary(StayFilter::Arrivals(from, to, name()->text()));
     // Disabled first, so that a focused "Filtrar" hands the focus on to the list.
-    ui_->button1010->setEnabled(false);
-    ui_->button1042->setEnabled(true);
+    filtrar()->setEnabled(false);
+    listado()->setEnabled(true);
 }
 
 void CReportDlg::OnImprimirListado() {
-    PrintRegisterListing(ReportListingSource(*this));
+    PrintRegisterListing(ReportListingSource(*this), EstablishmentForPrinting(SettingsStore()));
 }
 
 void CReportDlg::AfterConfirmedDelete() {
@@ -167,9 +166,65 @@ void CReportDlg::AfterConfirmedDelete() {
 }
 
 CalendarDate CReportDlg::FromDate() const {
-    return ui_->date1004->Date();
+    return from()->Date();
 }
 
 CalendarDate CReportDlg::ToDate() const {
-    return ui_->date1005->Date();
+    return to()->Date();
+}
+
+DatePicker* CReportDlg::from() const {
+    return ui_->date1004;
+}
+
+DatePicker* CReportDlg::to() const {
+    return ui_->date1005;
+}
+
+QLineEdit* CReportDlg::name() const {
+    return ui_->edit1026;
+}
+
+QPushButton* CReportDlg::filtrar() const {
+    return ui_->button1010;
+}
+
+QPushButton* CReportDlg::listado() const {
+    return ui_->button1042;
+}
+
+QLineEdit* CReportDlg::records() const {
+    return ui_->edit1027;
+}
+
+QLineEdit* CReportDlg::persons() const {
+    return ui_->edit1006;
+}
+
+QLineEdit* CReportDlg::bruto() const {
+    return ui_->edit1035;
+}
+
+QLineEdit* CReportDlg::iva() const {
+    return ui_->edit1008;
+}
+
+QLineEdit* CReportDlg::total() const {
+    return ui_->edit1009;
+}
+
+QTableView* CReportDlg::list() const {
+    return ui_->list1031;
+}
+
+QPushButton* CReportDlg::csv() const {
+    return ui_->button1043;
+}
+
+QPushButton* CReportDlg::pdf() const {
+    return ui_->button1044;
+}
+
+QPushButton* CReportDlg::periods() const {
+    return ui_->button1045;
 }

@@ -11,6 +11,9 @@
 class DatePicker;
 class StayListModel;
 class SummaryFileActions;
+class QLineEdit;
+class QPushButton;
+class QTableView;
 
 namespace Ui {
 class CReportDlg;
@@ -33,8 +36,8 @@ class CReportDlg : public PlatformDialog {
     static constexpr int kListadoButton = 1042;
     static constexpr int kRecordsEdit = 1027;
     static constexpr int kPersonsEdit = 1006;
-    static constexpr int kGrossEdit = 1035;
-    static constexpr int kVatEdit = 1008;
+    static constexpr int kBrutoEdit = 1035;
+    static constexpr int kIvaEdit = 1008;
     static constexpr int kTotalEdit = 1009;
     static constexpr int kList = 1031;
     static constexpr int kCsvButton = 1043;     // "Exportar CSV…"
@@ -46,6 +49,22 @@ class CReportDlg : public PlatformDialog {
 
     explicit CReportDlg(RegisterAccess registerAccess, QWidget* parent = nullptr);
     ~CReportDlg() override;
+
+    // The controls, named by what they hold; their ids are in the dialog's .ui file.
+    DatePicker* from() const; // first arrival of the range
+    DatePicker* to() const;   // last arrival of the range
+    QLineEdit* name() const;  // the name filter
+    QPushButton* filtrar() const;
+    QPushButton* listado() const; // "Imprimir Listado"
+    QLineEdit* records() const;
+    QLineEdit* persons() const;
+    QLineEdit* bruto() const;
+    QLineEdit* iva() const;
+    QLineEdit* total() const;
+    QTableView* list() const;
+    QPushButton* csv() const;     // "Exportar CSV…"
+    QPushButton* pdf() const;     // "Guardar PDF…"
+    QPushButton* periods() const; // "Por periodos…"
 
   protected:
     bool OnInitDialog() override;

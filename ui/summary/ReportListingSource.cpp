@@ -1,51 +1,26 @@
 #include "ui/summary/ReportListingSource.h"
 
-#include "ui/platform/ControlById.h"
 #include "ui/platform/DatePicker.h"
 #include "ui/records/RecordListActions.h"
 #include "ui/summary/CReportDlg.h"
 
-#include <QAbstractItemView>
 #include <QLineEdit>
+#include <QTableView>
 
-namespace {
-
-const QAbstractItemModel* ListModel(const QWidget& dialog) {
-    const auto* list = ControlById<QAbstractItemView>(&dialog, CReportDlg::kList);
-    return list != nullptr ? list->model() : nullptr;
-}
-
-QString TextOf(const QLineEdit* field) {
-    return field != nullptr ? field->text() : QString();
-}
-
-CalendarDate DateOf(const DatePicker* picker) {
-    return picker != nullptr ? picker->Date() : CalendarDate{};
-}
-
-} // namespace
-
-ReportListingSource::ReportListingSource(const QWidget& dialog)
-    : from_(ControlById<DatePicker>(&dialog, CReportDlg::kFromPicker)),
-      to_(ControlById<DatePicker>(&dialog, CReportDlg::kToPicker)),
-      totals_{ControlById<QLineEdit>(&dialog, CReportDlg::kRecordsEdit),
-              ControlById<QLineEdit>(&dialog, CReportDlg::kPersonsEdit),
-              ControlById<QLineEdit>(&dialog, CReportDlg::kGrossEdit),
-              ControlById<QLineEdit>(&dialog, CReportDlg::kVatEdit),
-              ControlById<QLineEdit>(&dialog, CReportDlg::kTotalEdit)},
-      rows_(ListModel(dialog)) {}
+ReportListingSource::ReportListingSource(const CReportDlg& dialog)
+    : dialog_(dialog), rows_(dialog.list()->model()) {}
 
 CalendarDate ReportListingSource::FromDate() const {
-    return DateOf(from_);
+    return dialog_.from()->Date();
 }
 
 CalendarDate ReportListingSource::ToDate() const {
-    return DateOf(to_);
+    return dialog_.to()->Date();
 }
 
 RegisterListingSummary ReportListingSource::Summary() const {
-    return {TextOf(totals_[0]), TextOf(totals_[1]), TextOf(totals_[2]), TextOf(totals_[3]),
-            TextOf(totals_[4])};
+    return {dialog_.records()->text(), dialog_.persons()->text(), dialog_.bruto()->text(),
+            dialog_.iva()->text(), dialog_.total()->text()};
 }
 
 QString ReportListingSource::ColumnHeading(int column) const {

@@ -2,20 +2,16 @@
 
 #include "printing/RegisterListingSource.h"
 
-#include <array>
-
-class DatePicker;
+class CReportDlg;
 class QAbstractItemModel;
-class QLineEdit;
-class QWidget;
 
-// The summary dialog as the register listing reads it while printing: the dates of pickers
-// 1004 and 1005, the texts of the totals fields 1027, 1006, 1035, 1008 and 1009, and the
-// headings and cell texts of list 1031 through its model, so the listing prints exactly what
-// the dialog shows. The dialog must outlive it.
+// The summary dialog as the register listing reads it while printing: the dates of its range
+// pickers, the texts of its totals fields, and the headings and cell texts of its list through
+// the list's model, so the listing prints exactly what the dialog shows. The dialog must outlive
+// it.
 class ReportListingSource : public RegisterListingSource {
   public:
-    explicit ReportListingSource(const QWidget& dialog);
+    explicit ReportListingSource(const CReportDlg& dialog);
 
     CalendarDate FromDate() const override;
     CalendarDate ToDate() const override;
@@ -25,8 +21,6 @@ class ReportListingSource : public RegisterListingSource {
     QString CellText(int row, int column) const override;
 
   private:
-    const DatePicker* from_;
-    const DatePicker* to_;
-    std::array<const QLineEdit*, 5> totals_; // registros, personas, bruto, iva, total
+    const CReportDlg& dialog_;
     const QAbstractItemModel* rows_;
 };

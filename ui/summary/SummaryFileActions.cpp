@@ -2,10 +2,9 @@
 
 #include "printing/RegisterListing.h"
 #include "register/StayListText.h"
-#include "settings/SettingsStore.h"
+#include "settings/SettingsReaders.h"
 #include "ui/summary/CPeriodosDlg.h"
 #include "ui/summary/CReportDlg.h"
-#include "ui/platform/ControlById.h"
 #include "ui/platform/DatePicker.h"
 #include "ui/platform/DialogOps.h"
 #include "ui/summary/FileSaving.h"
@@ -16,7 +15,7 @@
 #include <QDir>
 #include <QEvent>
 
-SummaryFileActions::SummaryFileActions(QWidget& dialog, const StayListModel& stays,
+SummaryFileActions::SummaryFileActions(CReportDlg& dialog, const StayListModel& stays,
                                        QAbstractButton& listado,
                                        std::vector<QAbstractButton*> buttons)
     : QObject(&dialog), dialog_(dialog), stays_(stays), listado_(listado),
@@ -55,8 +54,9 @@ void SummaryFileActions::SavePdf() {
         return;
     }
     const ReportListingSource source(dialog_);
-    SavePdfToFile(&dialog_, path, QStringLiteral("Listado"), [&source](PrintPage& page) {
-        PrintRegisterListingOn(page, source, SettingsStore());
+    const Establishment establishment = EstablishmentForPrinting(SettingsStore());
+    SavePdfToFile(&dialog_, path, QStringLiteral("Listado"), [&](PrintPage& page) {
+        PrintRegisterListingOn(page, source, establishment);
     });
 }
 
@@ -66,10 +66,7 @@ void SummaryFileActions::ShowPeriods() {
 }
 
 ArrivalRange SummaryFileActions::PickerRange() const {
-    const auto* from = ControlById<DatePicker>(&dialog_, CReportDlg::kFromPicker);
-    const auto* to = ControlById<DatePicker>(&dialog_, CReportDlg::kToPicker);
-    return {from != nullptr ? from->Date() : CalendarDate{},
-            to != nullptr ? to->Date() : CalendarDate{}};
+    return {dialog_.from()->Date(), dialog_.to()->Date()};
 }
 
 QString SummaryFileActions::SuggestedPath(const QString& prefix, const QString& suffix) const {

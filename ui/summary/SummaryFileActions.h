@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
+class CReportDlg;
 class QAbstractButton;
-class QWidget;
 class StayListModel;
 
 // Arrival dates from the first to the last, both included.
@@ -24,7 +24,7 @@ class SummaryFileActions : public QObject {
     Q_OBJECT
   public:
     // `dialog` is the summary, owner of every box and dialog; `stays` its list's model.
-    SummaryFileActions(QWidget& dialog, const StayListModel& stays, QAbstractButton& listado,
+    SummaryFileActions(CReportDlg& dialog, const StayListModel& stays, QAbstractButton& listado,
                        std::vector<QAbstractButton*> buttons);
 
     // The range of arrivals the list was last filled with; none when it holds every stay.
@@ -41,7 +41,7 @@ class SummaryFileActions : public QObject {
     ArrivalRange PickerRange() const;
     QString SuggestedPath(const QString& prefix, const QString& suffix) const;
 
-    QWidget& dialog_;
+    CReportDlg& dialog_;
     const StayListModel& stays_;
     QAbstractButton& listado_;
     std::vector<QAbstractButton*> buttons_;

@@ -1,12 +1,12 @@
 #include "register/PeriodFigures.h"
 #include "register/PeriodFiguresText.h"
 #include "register/RegisterStatements.h"
-#include "tests/cli/CliTestSupport.h"
+#include "tests/register/RegisterTestSupport.h"
 
 namespace {
 
 // Stays chosen for the edges of the figures; person-nights as high/low and 1-8/9+.
-class PeriodFiguresTest : public CliTest {
+class PeriodFiguresTest : public RegisterSqlTest {
   protected:
     void SetUp() override {
         // 4 nights across 31 October / 1 November, 2 persons: 4 high, 4 low.

@@ -1,10 +1,10 @@
 #include "register/SummaryTotals.h"
 #include "register/RegisterStatements.h"
-#include "tests/cli/CliTestSupport.h"
+#include "tests/register/RegisterTestSupport.h"
 
 namespace {
 
-class SummaryTotalsTest : public CliTest {
+class SummaryTotalsTest : public RegisterSqlTest {
   protected:
     QStringList Totals(const Statement& statement) {
         RegisterDatabase db;

@@ -1,7 +1,7 @@
 #include "register/StayList.h"
 #include "register/DisplayConversions.h"
 #include "register/RegisterStatements.h"
-#include "tests/cli/CliTestSupport.h"
+#include "tests/register/RegisterTestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -31,7 +31,7 @@ QStringList SummaryCells(const RegisterRow& row) {
     return cells;
 }
 
-class StayListTest : public CliTest {
+class StayListTest : public RegisterSqlTest {
   protected:
     void Fill(StayList& stays, std::vector<QStringList>& expected,
               const Statement& statement = SelectAllStays()) {
@@ -60,10 +60,10 @@ class StayListTest : public CliTest {
 };
 
 TEST_F(StayListTest, EveryStoredValueShowsAsTheSummaryShowsIt) {
-    Run({"save", "--ref", "A-12", "--name", "Peña", "--persons", "2", "--category", "1",
-         "2016-07-01", "2016-07-05"});
-    Run({"save", "--ref", "€ Œ", "--name", "Łukasz 王芳 👍🏽", "--persons", "999",
-         "--category", "16", "2016-07-01", "2016-12-28"});
+    StoreStay(WorkedExample());
+    StoreStay({.ref = u"€ Œ"_s, .nombre = u"Łukasz 王芳 👍🏽"_s, .llegada = MakeDate(2016, 7, 1),
+               .salida = MakeDate(2016, 12, 28), .pax = 999, .precio = 0.5f, .bruto = 39835.13,
+               .iva = 3983.51, .total = 43818.64});
     InsertRow("'O''Brien','','2016-02-30','9999-99-99',0,0.125,1e15,-0.5,28.0");
     InsertRow("NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL");
     InsertRow("'a\nb',X'5065F161','2016-7-1',20160705,'dos','12.5x',0.1,1234567.891,3e-7");
