@@ -1,4 +1,4 @@
-// Opens the summary "Resumen" on a register file as the main window would, under the offscreen
+// Opens the summary "Resumen" on a register as the main window would, under the offscreen
 // platform, and reports in milliseconds:
 //   open      from creating the dialog to a list ready to show: every row read, the first
 //             screen of cells drawn, the pickers and the totals filled;
@@ -6,11 +6,12 @@
 //   filter    "Filtrar" on one month of arrivals, without and with a name, each to the first
 //             screen of the new list drawn (median of the runs; every run filters months of
 //             its own, from --month on), and the same statements run alone.
-// Usage: summary_open REGISTER.nxd [--runs N] [--month YYYY-MM] [--name TEXT] [--png FILE]
+// Usage: summary_open REGISTER [--runs N] [--month YYYY-MM] [--name TEXT] [--png FILE]
+// REGISTER is a file's path or a database server's connection string ("host=... dbname=...").
 // The register gets table base and the arrival index first, as the main window's start does
-// (on a register without the index that takes once about half a second per million stays).
+// (on a file without the index that takes once about half a second per million stays).
 #include "register/ArrivalIndex.h"
-#include "register/FileStayRegister.h"
+#include "register/StayRegister.h"
 #include "register/StayList.h"
 #include "register/SummaryTotals.h"
 #include "ui/platform/ControlById.h"
@@ -29,6 +30,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -133,7 +135,8 @@ Elapsed TimedFilter(QWidget& dialog, QDate from, QDate to, const QString& name) 
     return stopwatch.Read();
 }
 
-// The register's reading of that "Filtrar" alone, on the same register: what SQLite takes of it.
+// The register's reading of that "Filtrar" alone, on the same register: what the database
+// takes of it.
 Elapsed TimedStatements(StayRegister& stays, QDate from, QDate to, const QString& name) {
     const Stopwatch stopwatch;
     const StaySummary summary =
@@ -150,17 +153,18 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     Options options;
     if (!ReadOptions(argc, argv, options)) {
-        std::fprintf(stderr, "Uso: summary_open REGISTRO.nxd [--runs N] [--month AAAA-MM] "
+        std::fprintf(stderr, "Uso: summary_open REGISTRO [--runs N] [--month AAAA-MM] "
                              "[--name TEXTO] [--png FICHERO]\n");
         return 2;
     }
-    FileStayRegister db;
+    const std::unique_ptr<StayRegister> stays = MakeStayRegister(options.path);
+    StayRegister& db = *stays;
     if (!db.Open(options.path)) {
         std::fprintf(stderr, "summary_open: %s\n", qPrintable(db.LastOpenError()));
         return 1;
     }
     const Stopwatch indexing;
-    db.PrepareStays(FileStayRegister::TableCreation::CreateMissing, {});
+    db.PrepareStays(true, {});
     const Elapsed index = indexing.Read();
 
     const Stopwatch opening;
