@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -67,6 +68,57 @@ void HandRows(const PGresult* result, const ServerColumnTypes& types,
     }
 }
 
+// Undoes COPY's text escapes of one field in place (the result is never longer): "\\N" alone is
+// NULL, a backslash before b, f, n, r, t or v that control character, before anything else that
+// character itself.
+std::optional<std::string_view> UnescapeCopyField(char* begin, char* end) {
+    if (end - begin == 2 && begin[0] == '\\' && begin[1] == 'N') {
+        return std::nullopt;
+    }
+    char* out = std::find(begin, end, '\\');
+    for (const char* in = out; in != end; ++in) {
+        char byte = *in;
+        if (byte == '\\' && in + 1 != end) {
+            switch (*++in) {
+            case 'b': byte = '\b'; break;
+            case 'f': byte = '\f'; break;
+            case 'n': byte = '\n'; break;
+            case 'r': byte = '\r'; break;
+            case 't': byte = '\t'; break;
+            case 'v': byte = '\v'; break;
+            default: byte = *in;
+            }
+        }
+        *out++ = byte;
+    }
+    return std::string_view(begin, static_cast<std::size_t>(out - begin));
+}
+
+// Splits one line of COPY's text format (its newline included) into `values`, typed by `types`.
+void ReadCopyLine(char* line, int size, const ServerColumnTypes& types,
+                  std::vector<ServerValue>& values) {
+    values.clear();
+    char* const end = line + size - (size > 0 && line[size - 1] == '\n' ? 1 : 0);
+    for (char* field = line;;) {
+        char* const fieldEnd = std::find(field, end, '\t');
+        const std::size_t column = values.size();
+        const std::optional<std::string_view> text = UnescapeCopyField(field, fieldEnd);
+        if (!text) {
+            values.push_back({RegisterValueType::Null, {}});
+        } else {
+            values.push_back({column < types.size() ? types[column] : RegisterValueType::Text, *text});
+        }
+        if (fieldEnd == end) {
+            return;
+        }
+        field = fieldEnd + 1;
+    }
+}
+
+struct CopyBufferDeleter {
+    void operator()(char* buffer) const { PQfreemem(buffer); }
+};
+
 long long RowCountOf(const PGresult* result) {
     if (PQresultStatus(result) == PGRES_TUPLES_OK) {
         return PQntuples(result);
@@ -120,8 +172,11 @@ void ServerConnection::Close() {
 }
 
 bool ServerConnection::PrepareSession(const FailureReporter& report) {
-    // Dates come back as YYYY-MM-DD whatever the server's default style.
-    Result result(PQexec(connection_, "SET datestyle TO ISO, DMY"));
+    // Dates come back as YYYY-MM-DD whatever the server's default style. Every cursor is read
+    // to its end: planned for its first rows, a month's stays in id order would walk the whole
+    // primary key instead of the arrival index.
+    Result result(
+        PQexec(connection_, "SET datestyle TO ISO, DMY; SET cursor_tuple_fraction TO 1"));
     if (PQresultStatus(result.get()) != PGRES_COMMAND_OK) {
         if (report) {
             report(TrimmedMessage(PQresultErrorMessage(result.get())));
@@ -206,6 +261,9 @@ bool ServerConnection::ExecuteInParts(const ServerStatement& statement,
                                       const std::function<void(const RegisterRow&)>& row,
                                       const std::function<void()>& partDone,
                                       const FailureReporter& report) {
+    if (statement.values.empty()) {
+        return CopyOutInParts(statement.sql, types, partRows, row, partDone, report);
+    }
     ServerStatement declare{"DECLARE tasvel_rows NO SCROLL CURSOR FOR " + statement.sql,
                             statement.values};
     if (!Execute(declare, report)) {
@@ -226,6 +284,69 @@ bool ServerConnection::ExecuteInParts(const ServerStatement& statement,
         }
     }
     return Execute({"CLOSE tasvel_rows", {}}, report);
+}
+
+// A query without values streams through COPY ... TO STDOUT: the server sends rows while the
+// earlier ones are being read here, where a cursor's FETCH would leave one side idle while the
+// other works. (COPY takes no values, so a query with any goes through the cursor.)
+bool ServerConnection::CopyOutInParts(const std::string& query, const ServerColumnTypes& types,
+                                      std::size_t partRows,
+                                      const std::function<void(const RegisterRow&)>& row,
+                                      const std::function<void()>& partDone,
+                                      const FailureReporter& report) {
+    lastRowCount_ = 0;
+    if (!EnsureConnected(report)) {
+        return false;
+    }
+    Result started(PQexec(connection_, ("COPY (" + query + ") TO STDOUT").c_str()));
+    if (PQresultStatus(started.get()) != PGRES_COPY_OUT) {
+        if (report) {
+            report(TrimmedMessage(started != nullptr ? PQresultErrorMessage(started.get())
+                                                     : PQerrorMessage(connection_)));
+        }
+        return false;
+    }
+    std::vector<ServerValue> values;
+    std::size_t inPart = 0;
+    for (;;) {
+        char* raw = nullptr;
+        const int size = PQgetCopyData(connection_, &raw, 0);
+        if (size < 0) {
+            break; // -1: every row came; -2: a failure, told by the result below
+        }
+        const std::unique_ptr<char, CopyBufferDeleter> line(raw);
+        ReadCopyLine(line.get(), size, types, values);
+        if (row) {
+            row(RegisterRow(values));
+        }
+        ++lastRowCount_;
+        if (++inPart == partRows) {
+            inPart = 0;
+            if (partDone) {
+                partDone();
+            }
+        }
+    }
+    bool copied = true;
+    QString failure;
+    while (PGresult* raw = PQgetResult(connection_)) {
+        Result result(raw);
+        if (PQresultStatus(raw) != PGRES_COMMAND_OK) {
+            copied = false;
+            failure = TrimmedMessage(PQresultErrorMessage(raw));
+        }
+    }
+    if (!copied || PQstatus(connection_) != CONNECTION_OK) {
+        if (report) {
+            report(failure.isEmpty() ? TrimmedMessage(PQerrorMessage(connection_)) : failure);
+        }
+        return false;
+    }
+    // The last part, short or empty, as the cursor's last FETCH gives it.
+    if (partDone) {
+        partDone();
+    }
+    return true;
 }
 
 bool ServerConnection::CopyIn(const ServerStatement& copyStatement, const QByteArray& lines,

@@ -57,8 +57,9 @@ class ServerConnection {
     // How many rows the last statement that ran changed or returned.
     long long LastRowCount() const { return lastRowCount_; }
 
-    // Runs a query through a cursor inside the transaction the caller began, handing its rows
-    // in parts of at most `partRows` rows: each row to `row`, then `partDone` after each part.
+    // Runs a query inside the transaction the caller began (through a cursor, or streamed by
+    // COPY when it has no values), handing its rows in parts of at most `partRows` rows: each
+    // row to `row`, then `partDone` after each part, the last one short or empty.
     bool ExecuteInParts(const ServerStatement& statement, const ServerColumnTypes& types,
                         std::size_t partRows,
                         const std::function<void(const RegisterRow&)>& row,
@@ -82,6 +83,9 @@ class ServerConnection {
     QString Describe() const;
 
   private:
+    bool CopyOutInParts(const std::string& query, const ServerColumnTypes& types,
+                        std::size_t partRows, const std::function<void(const RegisterRow&)>& row,
+                        const std::function<void()>& partDone, const FailureReporter& report);
     bool EnsureConnected(const FailureReporter& report);
     bool PrepareSession(const FailureReporter& report);
     void ReportConnectionError(const FailureReporter& report) const;

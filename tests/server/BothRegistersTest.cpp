@@ -193,6 +193,29 @@ TEST_P(BothRegistersTest, SummaryShowsTheSameTextsAndTotals) {
     EXPECT_EQ(stays_->ReadRangeEnd(RangeEnd::LastDeparture, Keep()).date, QDate(2020, 2, 4));
 }
 
+// The whole register is read another way than a selection of it: texts with the characters
+// that way escapes, and a text that looks like its NULL, still come back as stored.
+TEST_P(BothRegistersTest, TheWholeRegisterReadsBackEveryTextAsStored) {
+    const QStringList names{u"back\\slash"_s, u"tab\there\nline"_s, u"cr\rend"_s,
+                            u"\\N"_s,         u"\\t"_s,              u"\b\f\v"_s,
+                            u""_s,              u"李小龙"_s,             u"trailing\\"_s};
+    for (const QString& name : names) {
+        Store(Stay(name, MakeDate(2020, 3, 10)));
+    }
+    StayRecord noRef = Stay(u"sin referencia"_s, MakeDate(2020, 3, 11));
+    noRef.ref = QString();
+    Store(noRef);
+
+    const StaySummary summary = stays_->Summary(StayFilter::Every(), Keep());
+    EXPECT_EQ(Names(summary.stays), names + QStringList{u"sin referencia"_s});
+    EXPECT_EQ(summary.stays.CellText(3, StayColumns::Ref), u"R-\\N"_s);
+    EXPECT_EQ(summary.stays.CellText(names.size(), StayColumns::Ref), u""_s);
+    EXPECT_EQ(Shown(summary.stays).first(),
+              u"1|R-back\\slash|back\\slash|10/03/2020|13/03/2020|2|2,00|12,00|1,20|13,20"_s);
+    ASSERT_TRUE(summary.totals);
+    EXPECT_EQ(summary.totals->registros, u"10"_s);
+}
+
 TEST_P(BothRegistersTest, AnEmptyRegisterHasNoRangeAndNoStays) {
     const StoredRangeEnd first = stays_->ReadRangeEnd(RangeEnd::FirstArrival, Keep());
     EXPECT_TRUE(first.read);
