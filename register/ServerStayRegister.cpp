@@ -2,6 +2,7 @@
 
 #include "register/RegisterStatements.h"
 #include "register/StoredDate.h"
+#include "register/StreamedTotals.h"
 
 #include <QSocketNotifier>
 #include <QTimer>
@@ -253,11 +254,18 @@ std::optional<SummaryTotals> ServerStayRegister::Totals(const StayFilter& filter
 
 bool ServerStayRegister::ReadStays(const StayFilter& filter, std::size_t partRows,
                                    const std::function<void(const StayList&)>& take,
-                                   StayList& stays, const FailureReporter& report) {
+                                   StayList& stays, const FailureReporter& report,
+                                   StreamedTotals* totals) {
     ServerStatement select = Selection(kStayColumns, filter);
     select.sql += " ORDER BY id";
     return connection_.ExecuteInParts(
-        select, kStayTypes, partRows, [&stays](const RegisterRow& row) { stays.Append(row); },
+        select, kStayTypes, partRows,
+        [&stays, totals](const RegisterRow& row) {
+            stays.Append(row);
+            if (totals != nullptr) {
+                totals->Add(row);
+            }
+        },
         [&] {
             if (take) {
                 take(stays);
@@ -271,13 +279,28 @@ StaySummary ServerStayRegister::Summary(const StayFilter& filter, const FailureR
     StaySummary summary;
     // The totals and the rows come from one picture of the register, whatever other desks
     // store meanwhile.
-    bool ran = connection_.Execute({"BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", {}}, report);
-    if (ran) {
-        ran = connection_.Execute(
+    const bool began =
+        connection_.Execute({"BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", {}}, report);
+    bool ran = began;
+    const auto readTotals = [&] {
+        return connection_.Execute(
             Selection(kTotalsColumns, filter), kTotalsTypes,
             [&summary](const RegisterRow& row) { summary.totals = SummaryTotals::FromRow(row); },
             report);
-        ran = ran && ReadStays(filter, kSummaryPartRows, {}, summary.stays, report);
+    };
+    if (ran && filter.everyStay) {
+        // Every stay is read anyway: their totals are added up on the way, and the server
+        // sums them only when a value is of no usual form.
+        StreamedTotals streamed;
+        ran = ReadStays(filter, kSummaryPartRows, {}, summary.stays, report, &streamed);
+        if (ran) {
+            summary.totals = streamed.Totals();
+            ran = summary.totals || readTotals();
+        }
+    } else if (ran) {
+        ran = readTotals() && ReadStays(filter, kSummaryPartRows, {}, summary.stays, report);
+    }
+    if (began) {
         connection_.Execute({ran ? "COMMIT" : "ROLLBACK", {}}, ran ? report : FailureReporter{});
     }
     summary.complete = ran;

@@ -6,6 +6,7 @@
 #include <memory>
 
 class QSocketNotifier;
+class StreamedTotals;
 
 // The register on a PostgreSQL server, shared by several desks: table base with the types a
 // database administrator would choose (an identity key, dates as dates, amounts as numeric)
@@ -57,7 +58,7 @@ class ServerStayRegister : public StayRegister {
              const FailureReporter& report);
     bool ReadStays(const StayFilter& filter, std::size_t partRows,
                    const std::function<void(const StayList&)>& take, StayList& stays,
-                   const FailureReporter& report);
+                   const FailureReporter& report, StreamedTotals* totals = nullptr);
     void WatchSocket();
     void DeliverChanges();
     void DeliverChangesSoon();

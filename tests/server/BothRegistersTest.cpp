@@ -189,6 +189,11 @@ TEST_P(BothRegistersTest, SummaryShowsTheSameTextsAndTotals) {
     EXPECT_EQ(none->bruto, u"0,00 €"_s);
 
     EXPECT_EQ(stays_->Summary(StayFilter::Every(), Keep()).stays.RowCount(), 4u);
+    const std::optional<SummaryTotals> every = stays_->Summary(StayFilter::Every(), Keep()).totals;
+    ASSERT_TRUE(every);
+    EXPECT_EQ((QStringList{every->registros, every->personas, every->bruto, every->iva, every->total}),
+              (QStringList{u"4"_s, u"10"_s, u"1.234.579,75 €"_s, u"123.457,98 €"_s,
+                           u"1.358.037,73 €"_s}));
     EXPECT_EQ(stays_->ReadRangeEnd(RangeEnd::FirstArrival, Keep()).date, QDate(2019, 12, 31));
     EXPECT_EQ(stays_->ReadRangeEnd(RangeEnd::LastDeparture, Keep()).date, QDate(2020, 2, 4));
 }
