@@ -137,6 +137,9 @@ bool ServerStayRegister::PrepareStays(bool createMissing, const FailureReporter&
                 {}},
                report) &&
            connection_.Execute({"CREATE INDEX IF NOT EXISTS base_llegada ON base (llegada)", {}},
+                               report) &&
+           // The summary opens on the last departure: without it, a pass over the whole table.
+           connection_.Execute({"CREATE INDEX IF NOT EXISTS base_salida ON base (salida)", {}},
                                report);
 }
 
