@@ -7,6 +7,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -278,6 +279,27 @@ bool ServerStayRegister::ReadStays(const StayFilter& filter, std::size_t partRow
         report);
 }
 
+void ServerStayRegister::ReserveForEveryStay(StayList& stays) {
+    // The server's estimate from its last statistics: none (-1) before the first.
+    connection_.Execute(
+        {"SELECT c.reltuples, (SELECT sum(s.avg_width) FROM pg_stats s"
+         " WHERE s.schemaname = n.nspname AND s.tablename = c.relname"
+         " AND s.attname IN ('ref', 'nombre'))"
+         " FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace"
+         " WHERE c.oid = 'base'::regclass",
+         {}},
+        {Type::Real, Type::Integer},
+        [&stays](const RegisterRow& row) {
+            const double rows = row.real(0);
+            if (rows > 0 && rows < 1e9) {
+                const auto count = static_cast<std::size_t>(rows * 1.05);
+                stays.Reserve(count, row.isNull(1) ? 0 : count * static_cast<std::size_t>(
+                                                                  std::max<std::int64_t>(row.integer(1), 0)));
+            }
+        },
+        {});
+}
+
 StaySummary ServerStayRegister::Summary(const StayFilter& filter, const FailureReporter& report) {
     StaySummary summary;
     // The totals and the rows come from one picture of the register, whatever other desks
@@ -294,6 +316,7 @@ StaySummary ServerStayRegister::Summary(const StayFilter& filter, const FailureR
     if (ran && filter.everyStay) {
         // Every stay is read anyway: their totals are added up on the way, and the server
         // sums them only when a value is of no usual form.
+        ReserveForEveryStay(summary.stays);
         StreamedTotals streamed;
         ran = ReadStays(filter, kSummaryPartRows, {}, summary.stays, report, &streamed);
         if (ran) {

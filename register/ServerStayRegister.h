@@ -59,6 +59,8 @@ class ServerStayRegister : public StayRegister {
     bool ReadStays(const StayFilter& filter, std::size_t partRows,
                    const std::function<void(const StayList&)>& take, StayList& stays,
                    const FailureReporter& report, StreamedTotals* totals = nullptr);
+    // Room in `stays` for every stay, as far as the server can tell without counting them.
+    void ReserveForEveryStay(StayList& stays);
     void WatchSocket();
     void DeliverChanges();
     void DeliverChangesSoon();

@@ -139,6 +139,11 @@ RowHandler StayList::Filler() {
     return [this](const RegisterRow& row) { Append(row); };
 }
 
+void StayList::Reserve(std::size_t rows, std::size_t textBytes) {
+    rows_.reserve(rows_.size() + rows);
+    bytes_.reserve(bytes_.size() + textBytes);
+}
+
 void StayList::Clear() {
     rows_.clear();
     bytes_.clear();

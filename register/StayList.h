@@ -40,6 +40,9 @@ class StayList {
 
     std::size_t RowCount() const { return rows_.size(); }
     void Clear();
+    // Room for about that many more rows and bytes of their texts, so a long read does not
+    // copy the list again and again as it grows.
+    void Reserve(std::size_t rows, std::size_t textBytes);
 
     // True while every row's id is a number larger than the one before, as a read of the whole
     // table yields them.
