@@ -258,18 +258,11 @@ std::optional<SummaryTotals> ServerStayRegister::Totals(const StayFilter& filter
 
 bool ServerStayRegister::ReadStays(const StayFilter& filter, std::size_t partRows,
                                    const std::function<void(const StayList&)>& take,
-                                   StayList& stays, const FailureReporter& report,
-                                   StreamedTotals* totals) {
+                                   StayList& stays, const FailureReporter& report) {
     ServerStatement select = Selection(kStayColumns, filter);
     select.sql += " ORDER BY id";
     return connection_.ExecuteInParts(
-        select, kStayTypes, partRows,
-        [&stays, totals](const RegisterRow& row) {
-            stays.Append(row);
-            if (totals != nullptr) {
-                totals->Add(row);
-            }
-        },
+        select, kStayTypes, partRows, [&stays](const RegisterRow& row) { stays.Append(row); },
         [&] {
             if (take) {
                 take(stays);
@@ -277,6 +270,33 @@ bool ServerStayRegister::ReadStays(const StayFilter& filter, std::size_t partRow
             }
         },
         report);
+}
+
+bool ServerStayRegister::ReadTotals(const StayFilter& filter, StaySummary& summary,
+                                    const FailureReporter& report) {
+    return connection_.Execute(
+        Selection(kTotalsColumns, filter), kTotalsTypes,
+        [&summary](const RegisterRow& row) { summary.totals = SummaryTotals::FromRow(row); },
+        report);
+}
+
+bool ServerStayRegister::ReadEveryStay(StaySummary& summary, const FailureReporter& report) {
+    ReserveForEveryStay(summary.stays);
+    // In the table's own order, one plain pass for the server instead of a walk along the
+    // primary key, then put in id order here: mostly the table's order already. Their totals
+    // are added up on the way; the server sums them only when a value is of no usual form.
+    StreamedTotals streamed;
+    if (!connection_.ExecuteInParts({kStayColumns, {}}, kStayTypes, kSummaryPartRows,
+                                    [&](const RegisterRow& row) {
+                                        summary.stays.Append(row);
+                                        streamed.Add(row);
+                                    },
+                                    {}, report)) {
+        return false;
+    }
+    summary.stays.SortById();
+    summary.totals = streamed.Totals();
+    return summary.totals || ReadTotals(StayFilter::Every(), summary, report);
 }
 
 void ServerStayRegister::ReserveForEveryStay(StayList& stays) {
@@ -307,24 +327,11 @@ StaySummary ServerStayRegister::Summary(const StayFilter& filter, const FailureR
     const bool began =
         connection_.Execute({"BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", {}}, report);
     bool ran = began;
-    const auto readTotals = [&] {
-        return connection_.Execute(
-            Selection(kTotalsColumns, filter), kTotalsTypes,
-            [&summary](const RegisterRow& row) { summary.totals = SummaryTotals::FromRow(row); },
-            report);
-    };
     if (ran && filter.everyStay) {
-        // Every stay is read anyway: their totals are added up on the way, and the server
-        // sums them only when a value is of no usual form.
-        ReserveForEveryStay(summary.stays);
-        StreamedTotals streamed;
-        ran = ReadStays(filter, kSummaryPartRows, {}, summary.stays, report, &streamed);
-        if (ran) {
-            summary.totals = streamed.Totals();
-            ran = summary.totals || readTotals();
-        }
+        ran = ReadEveryStay(summary, report);
     } else if (ran) {
-        ran = readTotals() && ReadStays(filter, kSummaryPartRows, {}, summary.stays, report);
+        ran = ReadTotals(filter, summary, report) &&
+              ReadStays(filter, kSummaryPartRows, {}, summary.stays, report);
     }
     if (began) {
         connection_.Execute({ran ? "COMMIT" : "ROLLBACK", {}}, ran ? report : FailureReporter{});

@@ -6,7 +6,6 @@
 #include <memory>
 
 class QSocketNotifier;
-class StreamedTotals;
 
 // The register on a PostgreSQL server, shared by several desks: table base with the types a
 // database administrator would choose (an identity key, dates as dates, amounts as numeric)
@@ -58,7 +57,10 @@ class ServerStayRegister : public StayRegister {
              const FailureReporter& report);
     bool ReadStays(const StayFilter& filter, std::size_t partRows,
                    const std::function<void(const StayList&)>& take, StayList& stays,
-                   const FailureReporter& report, StreamedTotals* totals = nullptr);
+                   const FailureReporter& report);
+    bool ReadTotals(const StayFilter& filter, StaySummary& summary, const FailureReporter& report);
+    // The summary of every stay, in id order, with its totals.
+    bool ReadEveryStay(StaySummary& summary, const FailureReporter& report);
     // Room in `stays` for every stay, as far as the server can tell without counting them.
     void ReserveForEveryStay(StayList& stays);
     void WatchSocket();

@@ -210,6 +210,9 @@ TEST_P(BothRegistersTest, TheWholeRegisterReadsBackEveryTextAsStored) {
     StayRecord noRef = Stay(u"sin referencia"_s, MakeDate(2020, 3, 11));
     noRef.ref = QString();
     Store(noRef);
+    // A changed stay is written anew at the end of the server's table: the list still comes in
+    // id order.
+    ASSERT_TRUE(stays_->UpdateNames(1, u"R-back\\slash"_s, u"back\\slash"_s, Keep()));
 
     const StaySummary summary = stays_->Summary(StayFilter::Every(), Keep());
     EXPECT_EQ(Names(summary.stays), names + QStringList{u"sin referencia"_s});
