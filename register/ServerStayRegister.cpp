@@ -282,11 +282,13 @@ bool ServerStayRegister::ReadTotals(const StayFilter& filter, StaySummary& summa
 
 bool ServerStayRegister::ReadEveryStay(StaySummary& summary, const FailureReporter& report) {
     ReserveForEveryStay(summary.stays);
-    // In the table's own order, one plain pass for the server instead of a walk along the
-    // primary key, then put in id order here: mostly the table's order already. Their totals
-    // are added up on the way; the server sums them only when a value is of no usual form.
+    // Their totals are added up on the way; the server sums them only when a value is of no
+    // usual form. (Read in the table's own order and sorted here instead, the rows would spare
+    // the server its walk along the primary key but cost this side as much in sorting and
+    // memory: a table filled by COPY is not quite in id order.)
     StreamedTotals streamed;
-    if (!connection_.ExecuteInParts({kStayColumns, {}}, kStayTypes, kSummaryPartRows,
+    if (!connection_.ExecuteInParts({std::string(kStayColumns) + " ORDER BY id", {}}, kStayTypes,
+                                    kSummaryPartRows,
                                     [&](const RegisterRow& row) {
                                         summary.stays.Append(row);
                                         streamed.Add(row);
@@ -294,7 +296,6 @@ bool ServerStayRegister::ReadEveryStay(StaySummary& summary, const FailureReport
                                     {}, report)) {
         return false;
     }
-    summary.stays.SortById();
     summary.totals = streamed.Totals();
     return summary.totals || ReadTotals(StayFilter::Every(), summary, report);
 }
