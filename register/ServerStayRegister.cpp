@@ -280,15 +280,17 @@ bool ServerStayRegister::ReadTotals(const StayFilter& filter, StaySummary& summa
         report);
 }
 
-bool ServerStayRegister::ReadEveryStay(StaySummary& summary, const FailureReporter& report) {
-    ReserveForEveryStay(summary.stays);
-    // Their totals are added up on the way; the server sums them only when a value is of no
-    // usual form. (Read in the table's own order and sorted here instead, the rows would spare
-    // the server its walk along the primary key but cost this side as much in sorting and
-    // memory: a table filled by COPY is not quite in id order.)
+bool ServerStayRegister::ReadSummary(const StayFilter& filter, StaySummary& summary,
+                                     const FailureReporter& report) {
+    if (filter.everyStay) {
+        ReserveForEveryStay(summary.stays);
+    }
+    // The totals are added up from the rows on the way, sparing the server a second pass over
+    // them; it sums them itself only when a value is of no usual form.
+    ServerStatement select = Selection(kStayColumns, filter);
+    select.sql += " ORDER BY id";
     StreamedTotals streamed;
-    if (!connection_.ExecuteInParts({std::string(kStayColumns) + " ORDER BY id", {}}, kStayTypes,
-                                    kSummaryPartRows,
+    if (!connection_.ExecuteInParts(select, kStayTypes, kSummaryPartRows,
                                     [&](const RegisterRow& row) {
                                         summary.stays.Append(row);
                                         streamed.Add(row);
@@ -297,7 +299,7 @@ bool ServerStayRegister::ReadEveryStay(StaySummary& summary, const FailureReport
         return false;
     }
     summary.totals = streamed.Totals();
-    return summary.totals || ReadTotals(StayFilter::Every(), summary, report);
+    return summary.totals || ReadTotals(filter, summary, report);
 }
 
 void ServerStayRegister::ReserveForEveryStay(StayList& stays) {
@@ -327,13 +329,7 @@ StaySummary ServerStayRegister::Summary(const StayFilter& filter, const FailureR
     // store meanwhile.
     const bool began =
         connection_.Execute({"BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", {}}, report);
-    bool ran = began;
-    if (ran && filter.everyStay) {
-        ran = ReadEveryStay(summary, report);
-    } else if (ran) {
-        ran = ReadTotals(filter, summary, report) &&
-              ReadStays(filter, kSummaryPartRows, {}, summary.stays, report);
-    }
+    const bool ran = began && ReadSummary(filter, summary, report);
     if (began) {
         connection_.Execute({ran ? "COMMIT" : "ROLLBACK", {}}, ran ? report : FailureReporter{});
     }

@@ -59,8 +59,8 @@ class ServerStayRegister : public StayRegister {
                    const std::function<void(const StayList&)>& take, StayList& stays,
                    const FailureReporter& report);
     bool ReadTotals(const StayFilter& filter, StaySummary& summary, const FailureReporter& report);
-    // The summary of every stay, in id order, with its totals.
-    bool ReadEveryStay(StaySummary& summary, const FailureReporter& report);
+    // The summary's stays, in id order, and their totals.
+    bool ReadSummary(const StayFilter& filter, StaySummary& summary, const FailureReporter& report);
     // Room in `stays` for every stay, as far as the server can tell without counting them.
     void ReserveForEveryStay(StayList& stays);
     void WatchSocket();
