@@ -20,10 +20,15 @@ constexpr std::string_view kCopyUsage =
     "\n"
     "  --append   añade las estancias a las que ya tiene el destino, con números nuevos\n";
 
-// A summary's total ("1.234,50 €", "7") as a whole number of cents or units.
-long long WholeOf(QString text) {
+// A summary's amount ("1.234,50 €") in cents.
+long long CentsOf(QString text) {
     text.remove(QStringLiteral(" €")).remove(u'.').replace(u',', u'.');
-    return text.isEmpty() ? 0 : qRound64(text.toDouble() * 100);
+    return qRound64(text.toDouble() * 100);
+}
+
+// A summary's count ("7"; empty for none).
+long long CountOf(const QString& text) {
+    return text.toLongLong();
 }
 
 struct Counted {
@@ -34,8 +39,8 @@ struct Counted {
     long long total = 0;
 
     static Counted Of(const SummaryTotals& totals) {
-        return {WholeOf(totals.registros), WholeOf(totals.personas), WholeOf(totals.bruto),
-                WholeOf(totals.iva), WholeOf(totals.total)};
+        return {CountOf(totals.registros), CountOf(totals.personas), CentsOf(totals.bruto),
+                CentsOf(totals.iva), CentsOf(totals.total)};
     }
     bool operator==(const Counted&) const = default;
     Counted operator+(const Counted& other) const {
