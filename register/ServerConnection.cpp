@@ -156,11 +156,20 @@ bool ServerConnection::EnsureConnected(const FailureReporter& report) {
     if (PQstatus(connection_) == CONNECTION_OK) {
         return true;
     }
+    if (inTransaction_) {
+        inTransaction_ = false;
+        if (report) {
+            report(QStringLiteral("se perdió la conexión con el servidor en mitad de una "
+                                  "operación; no se ha guardado nada de ella"));
+        }
+        return false;
+    }
     PQreset(connection_);
     if (PQstatus(connection_) != CONNECTION_OK) {
         ReportConnectionError(report);
         return false;
     }
+    inTransaction_ = false;
     if (!PrepareSession(report)) {
         return false;
     }
@@ -187,6 +196,9 @@ bool ServerConnection::Execute(const ServerStatement& statement, const ServerCol
     Result result(PQexecParams(connection_, statement.sql.c_str(), values.count(), nullptr,
                                values.data(), nullptr, nullptr, 0));
     const ExecStatusType status = PQresultStatus(result.get());
+    if (PQstatus(connection_) == CONNECTION_OK) {
+        NoteTransactionState();
+    }
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
         if (report) {
             const QString message = TrimmedMessage(result != nullptr
@@ -199,6 +211,11 @@ bool ServerConnection::Execute(const ServerStatement& statement, const ServerCol
     lastRowCount_ = RowCountOf(result.get());
     HandRows(result.get(), types, handler);
     return true;
+}
+
+void ServerConnection::NoteTransactionState() {
+    const PGTransactionStatusType state = PQtransactionStatus(connection_);
+    inTransaction_ = state == PQTRANS_INTRANS || state == PQTRANS_INERROR;
 }
 
 bool ServerConnection::ExecuteInParts(const ServerStatement& statement,
@@ -253,6 +270,9 @@ bool ServerConnection::CopyIn(const ServerStatement& copyStatement, const QByteA
         } else {
             lastRowCount_ = RowCountOf(raw);
         }
+    }
+    if (PQstatus(connection_) == CONNECTION_OK) {
+        NoteTransactionState();
     }
     if (!copied && report) {
         report(failure);

@@ -319,6 +319,13 @@ bool ServerStayRegister::StoreCopies(std::span<const StayRecord> stays, CopiedId
 }
 
 bool ServerStayRegister::EndCopy(bool commit, const FailureReporter& report) {
+    if (!connection_.InTransaction()) {
+        // The connection was lost on the way and the server threw the copy away.
+        if (commit && report) {
+            report(QStringLiteral("la copia se interrumpió; no se ha guardado nada de ella"));
+        }
+        return !commit;
+    }
     bool sequenceMoved = true;
     if (commit && copyKeptIds_) {
         // Ids given by hand leave the key's sequence behind: the next stay saved would take an
