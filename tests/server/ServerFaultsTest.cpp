@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -168,6 +171,34 @@ TEST(ServerFaultsTest, AConnectionCutBetweenStatementsFailsTheNextOneOnly) {
     EXPECT_EQ(failures.messages.size(), 1);
     EXPECT_TRUE(stays.Insert(AStay(), failures.Keep()));
     EXPECT_EQ(stays.Totals(StayFilter::Every(), failures.Keep())->registros, u"1"_s);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ServerFaultsTest, DesksStartingTogetherOnAnEmptyDatabaseAllFindTheTable) {
+    REQUIRE_TEST_SERVER(server);
+    ScratchDatabase database(*server);
+    constexpr int kDesks = 8;
+    std::vector<QStringList> failures(kDesks);
+    std::vector<std::thread> desks;
+    for (int desk = 0; desk < kDesks; ++desk) {
+        desks.emplace_back([&, desk] {
+            ServerStayRegister stays;
+            if (!stays.Open(database.Connection())) {
+                failures[desk] << stays.LastOpenError();
+                return;
+            }
+            stays.PrepareStays(true, [&](const QString& m) { failures[desk] << m; });
+        });
+    }
+    for (std::thread& desk : desks) {
+        desk.join();
+    }
+    for (const QStringList& failure : failures) {
+        EXPECT_TRUE(failure.isEmpty()) << failure.join(u'\n').toStdString();
+    }
 }
 
 } // namespace
