@@ -93,6 +93,11 @@ bool ServerConnection::Open(const QString& connectionString) {
     const std::array<const char*, 5> values{"10", "tasvel", location.constData(), "UTF8",
                                             nullptr};
     connection_ = PQconnectdbParams(keywords.data(), values.data(), 1);
+    // libpq prints the server's notices ("relation already exists, skipping") on standard
+    // error; they are not for the clerk or a script's output.
+    if (connection_ != nullptr) {
+        PQsetNoticeProcessor(connection_, [](void*, const char*) {}, nullptr);
+    }
     if (connection_ == nullptr || PQstatus(connection_) != CONNECTION_OK) {
         openError_ = connection_ != nullptr ? TrimmedMessage(PQerrorMessage(connection_))
                                             : QStringLiteral("out of memory");
