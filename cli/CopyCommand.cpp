@@ -20,15 +20,15 @@ constexpr std::string_view kCopyUsage =
     "\n"
     "  --append   añade las estancias a las que ya tiene el destino, con números nuevos\n";
 
-// A summary's amount ("1.234,50 €") as a whole number of cents.
+// A summary's amount ("1.234,50 €") in cents.
 long long CentsOf(QString text) {
     text.remove(QStringLiteral(" €")).remove(u'.').replace(u',', u'.');
-    return text.isEmpty() ? 0 : qRound64(text.toDouble() * 100);
+    return qRound64(text.toDouble() * 100);
 }
 
-// A summary's count ("7", or empty for a sum over no stay) as a number.
+// A summary's count ("7"; empty for none).
 long long CountOf(const QString& text) {
-    return text.isEmpty() ? 0 : text.toLongLong();
+    return text.toLongLong();
 }
 
 struct Counted {

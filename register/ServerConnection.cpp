@@ -145,6 +145,11 @@ bool ServerConnection::Open(const QString& connectionString) {
     const std::array<const char*, 5> values{"10", "tasvel", location.constData(), "UTF8",
                                             nullptr};
     connection_ = PQconnectdbParams(keywords.data(), values.data(), 1);
+    // libpq prints the server's notices ("relation already exists, skipping") on standard
+    // error; they are not for the clerk or a script's output.
+    if (connection_ != nullptr) {
+        PQsetNoticeProcessor(connection_, [](void*, const char*) {}, nullptr);
+    }
     if (connection_ == nullptr || PQstatus(connection_) != CONNECTION_OK) {
         openError_ = connection_ != nullptr ? TrimmedMessage(PQerrorMessage(connection_))
                                             : QStringLiteral("out of memory");
@@ -211,11 +216,20 @@ bool ServerConnection::EnsureConnected(const FailureReporter& report) {
     if (PQstatus(connection_) == CONNECTION_OK) {
         return true;
     }
+    if (inTransaction_) {
+        inTransaction_ = false;
+        if (report) {
+            report(QStringLiteral("se perdió la conexión con el servidor en mitad de una "
+                                  "operación; no se ha guardado nada de ella"));
+        }
+        return false;
+    }
     PQreset(connection_);
     if (PQstatus(connection_) != CONNECTION_OK) {
         ReportConnectionError(report);
         return false;
     }
+    inTransaction_ = false;
     if (!PrepareSession(report)) {
         return false;
     }
@@ -242,6 +256,9 @@ bool ServerConnection::Execute(const ServerStatement& statement, const ServerCol
     Result result(PQexecParams(connection_, statement.sql.c_str(), values.count(), nullptr,
                                values.data(), nullptr, nullptr, 0));
     const ExecStatusType status = PQresultStatus(result.get());
+    if (PQstatus(connection_) == CONNECTION_OK) {
+        NoteTransactionState();
+    }
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
         if (report) {
             const QString message = TrimmedMessage(result != nullptr
@@ -254,6 +271,11 @@ bool ServerConnection::Execute(const ServerStatement& statement, const ServerCol
     lastRowCount_ = RowCountOf(result.get());
     HandRows(result.get(), types, handler);
     return true;
+}
+
+void ServerConnection::NoteTransactionState() {
+    const PGTransactionStatusType state = PQtransactionStatus(connection_);
+    inTransaction_ = state == PQTRANS_INTRANS || state == PQTRANS_INERROR;
 }
 
 bool ServerConnection::ExecuteInParts(const ServerStatement& statement,
@@ -336,6 +358,9 @@ bool ServerConnection::CopyOutInParts(const std::string& query, const ServerColu
             failure = TrimmedMessage(PQresultErrorMessage(raw));
         }
     }
+    if (PQstatus(connection_) == CONNECTION_OK) {
+        NoteTransactionState();
+    }
     if (!copied || PQstatus(connection_) != CONNECTION_OK) {
         if (report) {
             report(failure.isEmpty() ? TrimmedMessage(PQerrorMessage(connection_)) : failure);
@@ -374,6 +399,9 @@ bool ServerConnection::CopyIn(const ServerStatement& copyStatement, const QByteA
         } else {
             lastRowCount_ = RowCountOf(raw);
         }
+    }
+    if (PQstatus(connection_) == CONNECTION_OK) {
+        NoteTransactionState();
     }
     if (!copied && report) {
         report(failure);

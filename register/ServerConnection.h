@@ -26,7 +26,8 @@ using ServerColumnTypes = std::vector<RegisterValueType>;
 
 // A connection to the register's database server through libpq. Every statement commits at
 // once unless a transaction was begun. When the connection is lost, the statement running
-// fails with libpq's text and the next one connects again first. A password never passes
+// fails with libpq's text and the next one connects again first; inside a transaction the
+// next one fails too (the transaction is gone) and the one after connects again. A password never passes
 // through here: libpq reads it from the user's password or service file. One thread at a
 // time may use it.
 class ServerConnection {
@@ -54,6 +55,8 @@ class ServerConnection {
     bool Execute(const ServerStatement& statement, const FailureReporter& report) {
         return Execute(statement, {}, {}, report);
     }
+    // Whether a transaction begun is still open (as far as the last statement knew).
+    bool InTransaction() const { return inTransaction_; }
     // How many rows the last statement that ran changed or returned.
     long long LastRowCount() const { return lastRowCount_; }
 
@@ -90,8 +93,13 @@ class ServerConnection {
     bool PrepareSession(const FailureReporter& report);
     void ReportConnectionError(const FailureReporter& report) const;
 
+    void NoteTransactionState();
+
     pg_conn* connection_ = nullptr;
     QString openError_;
+    // Whether a transaction was open when the last statement ended: a connection lost inside
+    // one is not made again silently, or the statements after it would run outside it.
+    bool inTransaction_ = false;
     long long lastRowCount_ = 0;
     std::vector<std::string> listening_;
     std::vector<QString> pendingNotifications_;

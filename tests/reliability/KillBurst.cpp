@@ -55,7 +55,9 @@ class SaveProcess {
         for (const int fd : {out[0], out[1], err[0], err[1]}) {
             posix_spawn_file_actions_addclose(&actions, fd);
         }
-        const std::string db = options.directory + "/datos.nxd";
+        const std::string db = options.registerLocation.empty()
+                                   ? options.directory + "/datos.nxd"
+                                   : options.registerLocation;
         const std::string name = "Huésped " + std::to_string(number);
         std::vector<std::string> arguments{
             options.cliPath, "save", "--db",       db,  "--ref",      ref,         "--name", name,

@@ -12,6 +12,9 @@
 struct KillBurstOptions {
     std::string cliPath;
     std::string directory; // holds datos.nxd and the settings the processes read
+    // The register the saves go to when not datos.nxd in `directory`: a server's connection
+    // string.
+    std::string registerLocation;
     int saves = 200;
     // The share of the saves that get a SIGKILL, at a moment drawn uniformly from the start of
     // the process to a little past the time an undisturbed save takes.

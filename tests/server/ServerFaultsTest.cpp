@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -116,6 +119,86 @@ TEST(ServerFaultsTest, ANameWithANulCharacterIsRefusedNotCut) {
     EXPECT_FALSE(stays.Insert(stay, failures.Keep()));
     EXPECT_EQ(failures.messages.size(), 1);
     EXPECT_EQ(stays.Totals(StayFilter::Every(), failures.Keep())->registros, u"0"_s);
+}
+
+} // namespace
+
+namespace {
+
+// Ends every other connection to the scratch database, as a server restart or a network cut
+// would.
+void CutConnections(const ScratchDatabase& database) {
+    const QString failure = database.Admin(
+        QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                       "WHERE datname = current_database() AND pid <> pg_backend_pid()"));
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+}
+
+TEST(ServerFaultsTest, AConnectionCutInsideACopyKeepsNothingOfItThenConnectsAgain) {
+    REQUIRE_TEST_SERVER(server);
+    ScratchDatabase database(*server);
+    ServerStayRegister stays;
+    ASSERT_TRUE(stays.Open(database.Connection()));
+    Failures failures;
+    ASSERT_TRUE(stays.PrepareStays(true, failures.Keep()));
+    const std::vector<StayRecord> part{AStay(), AStay()};
+
+    ASSERT_TRUE(stays.BeginCopy(failures.Keep()));
+    ASSERT_TRUE(stays.StoreCopies(part, StayRegister::CopiedIds::New, failures.Keep()));
+    CutConnections(database);
+    EXPECT_FALSE(stays.StoreCopies(part, StayRegister::CopiedIds::New, failures.Keep()));
+    EXPECT_FALSE(stays.StoreCopies(part, StayRegister::CopiedIds::New, failures.Keep()))
+        << "the transaction is gone: nothing may be stored outside it";
+    EXPECT_FALSE(stays.EndCopy(true, failures.Keep()));
+    EXPECT_GE(failures.messages.size(), 2);
+
+    failures.messages.clear();
+    const std::optional<SummaryTotals> totals = stays.Totals(StayFilter::Every(), failures.Keep());
+    ASSERT_TRUE(totals) << failures.messages.join(u'\n').toStdString();
+    EXPECT_EQ(totals->registros, u"0"_s);
+    EXPECT_TRUE(stays.Insert(AStay(), failures.Keep()));
+}
+
+TEST(ServerFaultsTest, AConnectionCutBetweenStatementsFailsTheNextOneOnly) {
+    REQUIRE_TEST_SERVER(server);
+    ScratchDatabase database(*server);
+    ServerStayRegister stays;
+    ASSERT_TRUE(stays.Open(database.Connection()));
+    Failures failures;
+    ASSERT_TRUE(stays.PrepareStays(true, failures.Keep()));
+    CutConnections(database);
+    EXPECT_FALSE(stays.Insert(AStay(), failures.Keep()));
+    EXPECT_EQ(failures.messages.size(), 1);
+    EXPECT_TRUE(stays.Insert(AStay(), failures.Keep()));
+    EXPECT_EQ(stays.Totals(StayFilter::Every(), failures.Keep())->registros, u"1"_s);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ServerFaultsTest, DesksStartingTogetherOnAnEmptyDatabaseAllFindTheTable) {
+    REQUIRE_TEST_SERVER(server);
+    ScratchDatabase database(*server);
+    constexpr int kDesks = 8;
+    std::vector<QStringList> failures(kDesks);
+    std::vector<std::thread> desks;
+    for (int desk = 0; desk < kDesks; ++desk) {
+        desks.emplace_back([&, desk] {
+            ServerStayRegister stays;
+            if (!stays.Open(database.Connection())) {
+                failures[desk] << stays.LastOpenError();
+                return;
+            }
+            stays.PrepareStays(true, [&](const QString& m) { failures[desk] << m; });
+        });
+    }
+    for (std::thread& desk : desks) {
+        desk.join();
+    }
+    for (const QStringList& failure : failures) {
+        EXPECT_TRUE(failure.isEmpty()) << failure.join(u'\n').toStdString();
+    }
 }
 
 } // namespace

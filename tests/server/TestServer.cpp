@@ -57,6 +57,28 @@ QString TestServer::Admin(const QString& database, const QString& sql) const {
     return failure;
 }
 
+std::vector<std::vector<std::string>> TestServer::Rows(const QString& database,
+                                                       const QString& sql) const {
+    std::vector<std::vector<std::string>> rows;
+    PGconn* connection = PQconnectdb(Connection(database).toUtf8().constData());
+    PGresult* result = PQexec(connection, sql.toUtf8().constData());
+    if (PQresultStatus(result) != PGRES_TUPLES_OK) {
+        ADD_FAILURE() << PQerrorMessage(connection);
+    } else {
+        for (int row = 0; row < PQntuples(result); ++row) {
+            std::vector<std::string>& values = rows.emplace_back();
+            for (int column = 0; column < PQnfields(result); ++column) {
+                values.emplace_back(PQgetisnull(result, row, column)
+                                        ? "<NULL>"
+                                        : PQgetvalue(result, row, column));
+            }
+        }
+    }
+    PQclear(result);
+    PQfinish(connection);
+    return rows;
+}
+
 void TestServer::Pause() const {
     RunScript(QStringLiteral("pause"), folder_);
 }

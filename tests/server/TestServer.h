@@ -5,6 +5,8 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 // The throwaway PostgreSQL cluster test.sh starts (scripts/test-postgres.sh): its folder comes in
 // TASVEL_TEST_SERVER_DIR. Tests that need it are skipped, never passed, without it.
@@ -16,6 +18,9 @@ class TestServer {
     QString Connection(const QString& database, const QString& user = QStringLiteral("postgres")) const;
     // Runs `sql` as the superuser in `database`; the server's error text, empty on success.
     QString Admin(const QString& database, const QString& sql) const;
+    // The rows of `sql` run as the superuser, each value as the server's text ("<NULL>" for
+    // NULL); a failure fails the test.
+    std::vector<std::vector<std::string>> Rows(const QString& database, const QString& sql) const;
 
     // Stops the server (the cluster stays) and starts it again. Only on a cluster of the
     // test's own (OwnTestServer): other tests share the common one.
@@ -60,6 +65,9 @@ class ScratchDatabase {
     // As the superuser, or as a role made by AddDesk.
     QString Connection(const QString& role = QStringLiteral("postgres")) const;
     QString Admin(const QString& sql) const { return server_.Admin(name_, sql); }
+    std::vector<std::vector<std::string>> Rows(const QString& sql) const {
+        return server_.Rows(name_, sql);
+    }
 
     // A login role with the rights a desk needs on table base (which must exist), or only
     // `rights` when given. Its password is written to the password file as `filedPassword`
