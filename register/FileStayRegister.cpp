@@ -8,12 +8,6 @@
 
 namespace {
 
-// The value of a column as the register delivers it; empty for NULL and for a column the row
-// lacks.
-QString ValueText(const RegisterRow& row, int column) {
-    return column < row.columnCount() ? row.text(column) : QString();
-}
-
 // How a selection reaches its rows: a read of the whole table for every stay, else the quicker
 // way to the range of arrivals.
 RangeAccess AccessFor(RegisterDatabase& database, const StayFilter& filter) {
@@ -55,15 +49,7 @@ ArrivalList FileStayRegister::ArrivalsOn(CalendarDate day, const FailureReporter
     ArrivalList arrivals;
     database_.Execute(
         SelectArrivalsOn(day),
-        [&arrivals](const RegisterRow& row) {
-            ArrivalRow arrival;
-            const int columns = std::min(row.columnCount(), int{ArrivalColumns::kCount});
-            for (int column = 0; column < columns; ++column) {
-                arrival.texts[static_cast<std::size_t>(column)] = row.text(column);
-            }
-            arrival.id = ParseRecordId(arrival.texts[ArrivalColumns::Id]);
-            arrivals.push_back(std::move(arrival));
-        },
+        [&arrivals](const RegisterRow& row) { arrivals.push_back(ArrivalRow::FromRow(row)); },
         report);
     return arrivals;
 }
@@ -80,12 +66,7 @@ StayRead FileStayRegister::Read(RecordId id, const FailureReporter& report) {
     StayRead read;
     read.read = database_.Execute(
         SelectStay(id),
-        [&read](const RegisterRow& row) {
-            StoredStay& stay = read.stay.emplace();
-            for (int column = 0; column < StayColumns::kCount; ++column) {
-                stay.texts[static_cast<std::size_t>(column)] = ValueText(row, column);
-            }
-        },
+        [&read](const RegisterRow& row) { read.stay = StoredStay::FromRow(row); },
         report);
     return read;
 }

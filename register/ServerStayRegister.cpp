@@ -32,6 +32,20 @@ const ServerColumnTypes kTotalsTypes{Type::Integer, Type::Integer, Type::Real, T
 // A read of a whole million-stay register fetches this many rows per round trip.
 constexpr std::size_t kSummaryPartRows = 20000;
 
+// A change of stays that also tells the other desks the arrival date of each stay it touched:
+// `change` ends in RETURNING llegada (and what else `returned` selects from it).
+std::string AnnouncedChange(std::string_view change, std::string_view returned = {}) {
+    std::string sql = "WITH changed AS (";
+    sql += change;
+    sql += ") SELECT ";
+    sql += returned;
+    sql += returned.empty() ? "" : ", ";
+    sql += "pg_notify('";
+    sql += kChangesChannel;
+    sql += "', llegada::text) FROM changed";
+    return sql;
+}
+
 QByteArray IdValue(RecordId id) {
     return QByteArray::number(static_cast<qlonglong>(id));
 }
@@ -58,6 +72,13 @@ ServerStatement Selection(std::string head, const StayFilter& filter) {
         statement.values.push_back((u'%' + filter.name + u'%').toUtf8());
     }
     return statement;
+}
+
+// The selected stays, in ascending id.
+ServerStatement StaysSelection(const StayFilter& filter) {
+    ServerStatement select = Selection(kStayColumns, filter);
+    select.sql += " ORDER BY id";
+    return select;
 }
 
 // One line of COPY's text format: values separated by tabs, a backslash, tab, newline or
@@ -170,14 +191,7 @@ ArrivalList ServerStayRegister::ArrivalsOn(CalendarDate day, const FailureReport
          {DateValue(day)}},
         {Type::Integer, Type::Text, Type::Text, Type::Text, Type::Text, Type::Integer,
          Type::Real},
-        [&arrivals](const RegisterRow& row) {
-            ArrivalRow arrival;
-            for (int column = 0; column < ArrivalColumns::kCount; ++column) {
-                arrival.texts[static_cast<std::size_t>(column)] = row.text(column);
-            }
-            arrival.id = ParseRecordId(arrival.texts[ArrivalColumns::Id]);
-            arrivals.push_back(std::move(arrival));
-        },
+        [&arrivals](const RegisterRow& row) { arrivals.push_back(ArrivalRow::FromRow(row)); },
         report);
     return arrivals;
 }
@@ -186,9 +200,9 @@ bool ServerStayRegister::Insert(const StayRecord& stay, const FailureReporter& r
     lastInserted_.reset();
     std::optional<RecordId> id;
     const bool stored = Run(
-        {"WITH stored AS (INSERT INTO base (ref,nombre,llegada,salida,pax,precio,bruto,iva,total)"
-         " VALUES ($1,$2,$3,$4,$5,$6,$7,$8,$9) RETURNING id,llegada)"
-         " SELECT id, pg_notify('tasvel_base', llegada::text) FROM stored",
+        {AnnouncedChange("INSERT INTO base (ref,nombre,llegada,salida,pax,precio,bruto,iva,total)"
+                         " VALUES ($1,$2,$3,$4,$5,$6,$7,$8,$9) RETURNING id,llegada",
+                         "id"),
          {stay.ref.toUtf8(), stay.nombre.toUtf8(), DateValue(stay.llegada),
           DateValue(stay.salida), QByteArray::number(stay.pax),
           AmountValue(static_cast<double>(stay.precio)), AmountValue(stay.bruto),
@@ -205,12 +219,7 @@ std::optional<RecordId> ServerStayRegister::LastInsertedId(const FailureReporter
 StayRead ServerStayRegister::Read(RecordId id, const FailureReporter& report) {
     StayRead read;
     read.read = Run({std::string(kStayColumns) + " WHERE id = $1", {IdValue(id)}}, kStayTypes,
-                    [&read](const RegisterRow& row) {
-                        StoredStay& stay = read.stay.emplace();
-                        for (int column = 0; column < StayColumns::kCount; ++column) {
-                            stay.texts[static_cast<std::size_t>(column)] = row.text(column);
-                        }
-                    },
+                    [&read](const RegisterRow& row) { read.stay = StoredStay::FromRow(row); },
                     report);
     return read;
 }
@@ -228,15 +237,14 @@ StoredBrutoIva ServerStayRegister::BrutoIva(RecordId id, const FailureReporter& 
 
 bool ServerStayRegister::UpdateNames(RecordId id, const QString& ref, const QString& nombre,
                                      const FailureReporter& report) {
-    return Run({"WITH changed AS (UPDATE base SET ref = $1, nombre = $2 WHERE id = $3"
-                " RETURNING llegada) SELECT pg_notify('tasvel_base', llegada::text) FROM changed",
+    return Run({AnnouncedChange("UPDATE base SET ref = $1, nombre = $2 WHERE id = $3"
+                                " RETURNING llegada"),
                 {ref.toUtf8(), nombre.toUtf8(), IdValue(id)}},
                {}, {}, report);
 }
 
 std::optional<std::int64_t> ServerStayRegister::Delete(RecordId id, const FailureReporter& report) {
-    if (!Run({"WITH gone AS (DELETE FROM base WHERE id = $1 RETURNING llegada)"
-              " SELECT pg_notify('tasvel_base', llegada::text) FROM gone",
+    if (!Run({AnnouncedChange("DELETE FROM base WHERE id = $1 RETURNING llegada"),
               {IdValue(id)}},
              {}, {}, report)) {
         return std::nullopt;
@@ -270,24 +278,14 @@ std::optional<SummaryTotals> ServerStayRegister::Totals(const StayFilter& filter
 bool ServerStayRegister::ReadStays(const StayFilter& filter, std::size_t partRows,
                                    const std::function<void(const StayList&)>& take,
                                    StayList& stays, const FailureReporter& report) {
-    ServerStatement select = Selection(kStayColumns, filter);
-    select.sql += " ORDER BY id";
     return connection_.ExecuteInParts(
-        select, kStayTypes, partRows, [&stays](const RegisterRow& row) { stays.Append(row); },
+        StaysSelection(filter), kStayTypes, partRows, [&stays](const RegisterRow& row) { stays.Append(row); },
         [&] {
             if (take) {
                 take(stays);
                 stays.Clear();
             }
         },
-        report);
-}
-
-bool ServerStayRegister::ReadTotals(const StayFilter& filter, StaySummary& summary,
-                                    const FailureReporter& report) {
-    return connection_.Execute(
-        Selection(kTotalsColumns, filter), kTotalsTypes,
-        [&summary](const RegisterRow& row) { summary.totals = SummaryTotals::FromRow(row); },
         report);
 }
 
@@ -298,10 +296,8 @@ bool ServerStayRegister::ReadSummary(const StayFilter& filter, StaySummary& summ
     }
     // The totals are added up from the rows on the way, sparing the server a second pass over
     // them; it sums them itself only when a value is of no usual form.
-    ServerStatement select = Selection(kStayColumns, filter);
-    select.sql += " ORDER BY id";
     StreamedTotals streamed;
-    if (!connection_.ExecuteInParts(select, kStayTypes, kSummaryPartRows,
+    if (!connection_.ExecuteInParts(StaysSelection(filter), kStayTypes, kSummaryPartRows,
                                     [&](const RegisterRow& row) {
                                         summary.stays.Append(row);
                                         streamed.Add(row);
@@ -310,7 +306,10 @@ bool ServerStayRegister::ReadSummary(const StayFilter& filter, StaySummary& summ
         return false;
     }
     summary.totals = streamed.Totals();
-    return summary.totals || ReadTotals(filter, summary, report);
+    if (!summary.totals) {
+        summary.totals = Totals(filter, report);
+    }
+    return summary.totals.has_value();
 }
 
 void ServerStayRegister::ReserveForEveryStay(StayList& stays) {
@@ -334,18 +333,23 @@ void ServerStayRegister::ReserveForEveryStay(StayList& stays) {
         {});
 }
 
+bool ServerStayRegister::InOnePicture(const std::function<bool()>& read,
+                                      const FailureReporter& report) {
+    // Everything `read` reads comes from one picture of the register, whatever other desks
+    // store meanwhile.
+    if (!connection_.Execute({"BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", {}}, report)) {
+        return false;
+    }
+    const bool ran = read();
+    const bool ended =
+        connection_.Execute({ran ? "COMMIT" : "ROLLBACK", {}}, ran ? report : FailureReporter{});
+    DeliverChangesSoon();
+    return ran && ended;
+}
+
 StaySummary ServerStayRegister::Summary(const StayFilter& filter, const FailureReporter& report) {
     StaySummary summary;
-    // The totals and the rows come from one picture of the register, whatever other desks
-    // store meanwhile.
-    const bool began =
-        connection_.Execute({"BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", {}}, report);
-    const bool ran = began && ReadSummary(filter, summary, report);
-    if (began) {
-        connection_.Execute({ran ? "COMMIT" : "ROLLBACK", {}}, ran ? report : FailureReporter{});
-    }
-    summary.complete = ran;
-    DeliverChangesSoon();
+    summary.complete = InOnePicture([&] { return ReadSummary(filter, summary, report); }, report);
     return summary;
 }
 
@@ -353,15 +357,13 @@ bool ServerStayRegister::StreamStays(const StayFilter& filter,
                                      const std::function<void(const StayList&)>& take,
                                      const FailureReporter& report) {
     StayList stays;
-    bool ran = connection_.Execute({"BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", {}}, report);
-    ran = ran && ReadStays(filter, kStreamedRows, take, stays, report);
-    if (ran) {
-        ran = connection_.Execute({"COMMIT", {}}, report);
-    } else {
-        connection_.Execute({"ROLLBACK", {}}, {});
+    bool readToTheEnd = false;
+    const bool ran = InOnePicture(
+        [&] { return readToTheEnd = ReadStays(filter, kStreamedRows, take, stays, report); },
+        report);
+    if (!readToTheEnd) {
         take(stays); // the last part always comes
     }
-    DeliverChangesSoon();
     return ran;
 }
 

@@ -58,11 +58,11 @@ class ServerStayRegister : public StayRegister {
     bool ReadStays(const StayFilter& filter, std::size_t partRows,
                    const std::function<void(const StayList&)>& take, StayList& stays,
                    const FailureReporter& report);
-    bool ReadTotals(const StayFilter& filter, StaySummary& summary, const FailureReporter& report);
     // The summary's stays, in id order, and their totals.
     bool ReadSummary(const StayFilter& filter, StaySummary& summary, const FailureReporter& report);
     // Room in `stays` for every stay, as far as the server can tell without counting them.
     void ReserveForEveryStay(StayList& stays);
+    bool InOnePicture(const std::function<bool()>& read, const FailureReporter& report);
     void WatchSocket();
     void DeliverChanges();
     void DeliverChangesSoon();

@@ -4,6 +4,34 @@
 #include "register/FileStayRegister.h"
 #include "register/ServerStayRegister.h"
 
+#include <algorithm>
+
+namespace {
+
+// The texts of a row's first columns, by position; columns the row lacks stay empty.
+template <std::size_t Count>
+void FillTexts(const RegisterRow& row, std::array<QString, Count>& texts) {
+    const int columns = std::min(row.columnCount(), static_cast<int>(Count));
+    for (int column = 0; column < columns; ++column) {
+        texts[static_cast<std::size_t>(column)] = row.text(column);
+    }
+}
+
+} // namespace
+
+ArrivalRow ArrivalRow::FromRow(const RegisterRow& row) {
+    ArrivalRow arrival;
+    FillTexts(row, arrival.texts);
+    arrival.id = ParseRecordId(arrival.texts[ArrivalColumns::Id]);
+    return arrival;
+}
+
+StoredStay StoredStay::FromRow(const RegisterRow& row) {
+    StoredStay stay;
+    FillTexts(row, stay.texts);
+    return stay;
+}
+
 QString StoredStay::CellText(StayColumns::Column column) const {
     if (column < 0 || column >= StayColumns::kCount) {
         return {};

@@ -40,6 +40,9 @@ struct StayFilter {
 struct ArrivalRow {
     std::optional<RecordId> id;
     std::array<QString, ArrivalColumns::kCount> texts;
+
+    // From a row of the register's arrivals statement; a column the row lacks is empty.
+    static ArrivalRow FromRow(const RegisterRow& row);
 };
 using ArrivalList = std::vector<ArrivalRow>;
 
@@ -55,6 +58,9 @@ struct StoredStay {
     // nombre and pax as stored, the dates through DisplayDate, the amounts through
     // DisplayAmount.
     QString CellText(StayColumns::Column column) const;
+
+    // From a row of the register's stay statement; a column the row lacks is empty.
+    static StoredStay FromRow(const RegisterRow& row);
 };
 
 // The read of one stored stay: whether it ran, and the stay when the register holds it.

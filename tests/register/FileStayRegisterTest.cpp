@@ -9,7 +9,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// The register as the dialogs and commands see it, over a file of the test's own.
+// What only the file register does (its arrival index, SQLite's own failures); what both
+// registers do alike is tested on both in tests/server/BothRegistersTest.cpp.
 class FileStayRegisterTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -19,14 +20,6 @@ class FileStayRegisterTest : public ::testing::Test {
 
     FailureReporter Keep() {
         return [this](const QString& message) { failures_ << message; };
-    }
-
-    RecordId Store(const QString& nombre, CalendarDate llegada, std::int32_t pax = 2) {
-        EXPECT_TRUE(stays_.Insert(
-            NewStayRecord(u"R-"_s + nombre, nombre, llegada, AddDays(llegada, 3), pax, 2.0f,
-                          {.nights = 3, .bruto = 12.0, .iva = 1.2, .total = 13.2}),
-            Keep()));
-        return stays_.LastInsertedId(Keep()).value_or(-1);
     }
 
     static QStringList Ids(const StayList& stays) {
@@ -41,42 +34,6 @@ class FileStayRegisterTest : public ::testing::Test {
     FileStayRegister stays_;
     QStringList failures_;
 };
-
-TEST_F(FileStayRegisterTest, StoresReadsRenamesAndDeletesAStay) {
-    const RecordId id = Store(u"Peña"_s, MakeDate(2016, 7, 1));
-    ASSERT_EQ(id, 1);
-    ASSERT_TRUE(stays_.UpdateNames(id, u"B-2"_s, u"O'Brien"_s, Keep()));
-    const StayRead read = stays_.Read(id, Keep());
-    ASSERT_TRUE(read.read);
-    ASSERT_TRUE(read.stay);
-    EXPECT_EQ(read.stay->texts,
-              (std::array<QString, StayColumns::kCount>{u"1"_s, u"B-2"_s, u"O'Brien"_s,
-                                                        u"2016-07-01"_s, u"2016-07-04"_s, u"2"_s,
-                                                        u"2.0"_s, u"12.0"_s, u"1.2"_s, u"13.2"_s}));
-    EXPECT_EQ(read.stay->CellText(StayColumns::Llegada), u"01/07/2016"_s);
-    EXPECT_EQ(read.stay->CellText(StayColumns::Iva), u"1,20"_s);
-    const StoredBrutoIva amounts = stays_.BrutoIva(id, Keep());
-    EXPECT_EQ(amounts.bruto, u"12.0"_s);
-    EXPECT_EQ(amounts.iva, u"1.2"_s);
-
-    EXPECT_EQ(stays_.Delete(id, Keep()), 1);
-    EXPECT_EQ(stays_.Delete(id, Keep()), 0);
-    const StayRead gone = stays_.Read(id, Keep());
-    EXPECT_TRUE(gone.read);
-    EXPECT_FALSE(gone.stay);
-    EXPECT_EQ(stays_.BrutoIva(id, Keep()).bruto, u""_s);
-    EXPECT_TRUE(failures_.isEmpty()) << failures_.join(u'\n').toStdString();
-}
-
-TEST_F(FileStayRegisterTest, TodaysArrivalsCarryTheirIds) {
-    Store(u"Ana"_s, MakeDate(2016, 7, 2));
-    const RecordId today = Store(u"Bea"_s, MakeDate(2016, 7, 1));
-    const ArrivalList arrivals = stays_.ArrivalsOn(MakeDate(2016, 7, 1), Keep());
-    ASSERT_EQ(arrivals.size(), 1u);
-    EXPECT_EQ(arrivals[0].id, today);
-    EXPECT_EQ(arrivals[0].texts[ArrivalColumns::Nombre], u"Bea"_s);
-    EXPECT_EQ(arrivals[0].texts[ArrivalColumns::Total], u"13.2"_s);
-}
 
 // Enough stays for the arrival index to serve a short range, whose rows it yields in arrival
 // order: every way to the rows gives them in id order.

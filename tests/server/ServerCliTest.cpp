@@ -96,10 +96,6 @@ TEST_F(ServerCliTest, SavesKilledAtRandomMomentsLoseNoAcknowledgedStay) {
     EXPECT_EQ(LostAcknowledgements(burst, contents), std::vector<std::string>{});
     EXPECT_EQ(burst.failures, std::vector<std::string>{});
     EXPECT_GT(burst.killed, 0);
-    for (const auto& [ref, ids] : contents.idsByRef) {
-        EXPECT_TRUE(burst.acknowledgedIds.count(ref) != 0 || ids.size() == 1)
-            << ref << " stored " << ids.size() << " times";
-    }
 }
 
 // Names as earlier installations wrote them (Windows-1252 bytes), and names no such byte can

@@ -23,6 +23,14 @@ struct Failures {
     }
 };
 
+// Connects to `connection` and makes the table; a failure fails the test.
+void OpenWithTable(ServerStayRegister& stays, const QString& connection) {
+    ASSERT_TRUE(stays.Open(connection)) << stays.LastOpenError().toStdString();
+    Failures failures;
+    ASSERT_TRUE(stays.PrepareStays(true, failures.Keep()))
+        << failures.messages.join(u'\n').toStdString();
+}
+
 TEST(ServerFaultsTest, AServerThatIsNotThereGivesLibpqsMessage) {
     ServerStayRegister stays;
     EXPECT_FALSE(stays.Open(u"host=/nonexistent/socket port=54329 dbname=x user=y"_s));
@@ -39,9 +47,8 @@ TEST(ServerFaultsTest, AServerStoppedMidSessionFailsOnceThenTheRetrySaves) {
     ASSERT_TRUE(server);
     ScratchDatabase database(*server);
     ServerStayRegister stays;
-    ASSERT_TRUE(stays.Open(database.Connection()));
+    ASSERT_NO_FATAL_FAILURE(OpenWithTable(stays, database.Connection()));
     Failures failures;
-    ASSERT_TRUE(stays.PrepareStays(true, failures.Keep()));
     ASSERT_TRUE(stays.Insert(AStay(), failures.Keep()));
 
     server->Pause();
@@ -60,8 +67,7 @@ TEST(ServerFaultsTest, AWrongPasswordIsRefusedWithTheServersMessage) {
     REQUIRE_TEST_SERVER(server);
     ScratchDatabase database(*server);
     ServerStayRegister owner;
-    ASSERT_TRUE(owner.Open(database.Connection()));
-    ASSERT_TRUE(owner.PrepareStays(true, {}));
+    ASSERT_NO_FATAL_FAILURE(OpenWithTable(owner, database.Connection()));
     const QString desk = database.AddDesk(u"mala"_s, {}, u"buena"_s, u"otra"_s);
 
     ServerStayRegister stays;
@@ -75,8 +81,7 @@ TEST(ServerFaultsTest, ADeskWithTheRightsItNeedsWorksAndOneWithoutInsertIsToldSo
     REQUIRE_TEST_SERVER(server);
     ScratchDatabase database(*server);
     ServerStayRegister owner;
-    ASSERT_TRUE(owner.Open(database.Connection()));
-    ASSERT_TRUE(owner.PrepareStays(true, {}));
+    ASSERT_NO_FATAL_FAILURE(OpenWithTable(owner, database.Connection()));
     const QString desk = database.AddDesk(u"recepcion"_s);
     const QString reader = database.AddDesk(u"lectura"_s, u"SELECT"_s);
 
@@ -111,9 +116,8 @@ TEST(ServerFaultsTest, ANameWithANulCharacterIsRefusedNotCut) {
     REQUIRE_TEST_SERVER(server);
     ScratchDatabase database(*server);
     ServerStayRegister stays;
-    ASSERT_TRUE(stays.Open(database.Connection()));
+    ASSERT_NO_FATAL_FAILURE(OpenWithTable(stays, database.Connection()));
     Failures failures;
-    ASSERT_TRUE(stays.PrepareStays(true, failures.Keep()));
     StayRecord stay = AStay();
     stay.nombre = u"Ana"_s + QChar(0) + u"Bea"_s;
     EXPECT_FALSE(stays.Insert(stay, failures.Keep()));
@@ -138,9 +142,8 @@ TEST(ServerFaultsTest, AConnectionCutInsideACopyKeepsNothingOfItThenConnectsAgai
     REQUIRE_TEST_SERVER(server);
     ScratchDatabase database(*server);
     ServerStayRegister stays;
-    ASSERT_TRUE(stays.Open(database.Connection()));
+    ASSERT_NO_FATAL_FAILURE(OpenWithTable(stays, database.Connection()));
     Failures failures;
-    ASSERT_TRUE(stays.PrepareStays(true, failures.Keep()));
     const std::vector<StayRecord> part{AStay(), AStay()};
 
     ASSERT_TRUE(stays.BeginCopy(failures.Keep()));
@@ -163,9 +166,8 @@ TEST(ServerFaultsTest, AConnectionCutBetweenStatementsFailsTheNextOneOnly) {
     REQUIRE_TEST_SERVER(server);
     ScratchDatabase database(*server);
     ServerStayRegister stays;
-    ASSERT_TRUE(stays.Open(database.Connection()));
+    ASSERT_NO_FATAL_FAILURE(OpenWithTable(stays, database.Connection()));
     Failures failures;
-    ASSERT_TRUE(stays.PrepareStays(true, failures.Keep()));
     CutConnections(database);
     EXPECT_FALSE(stays.Insert(AStay(), failures.Keep()));
     EXPECT_EQ(failures.messages.size(), 1);

@@ -356,3 +356,34 @@ TEST_F(CAjustesDlgRegisterTest, AceptarStoresTheConnectionButNeverAPassword) {
 }
 
 } // namespace
+
+namespace {
+
+// The clerk's road without the mouse: Tab to the field, type, Tab to "Probar", Space, then Enter
+// stores the register as "Aceptar".
+TEST_F(CAjustesDlgRegisterTest, TheRegisterIsTypedTriedAndStoredFromTheKeyboard) {
+    StoreSettings({{"Tipo Hotel", 1}});
+    ops_.AnswerUnexpectedBoxesWith(BoxAnswer::Ok);
+    const QString typed = QStringLiteral("host=/nonexistent/socket dbname=registro");
+    const DialogResult result = Run([&](QDialog& d) {
+        for (int step = 0; step < 11; ++step) {
+            PressKey(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        ASSERT_EQ(QApplication::focusWidget(), Edit(d, CAjustesDlg::kRegisterEdit));
+        TypeText(QApplication::focusWidget(), typed);
+        PressKey(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), Probar(d));
+        PressKey(Probar(d), Qt::Key_Space);
+        ASSERT_EQ(ops_.Boxes().size(), 1u);
+        PressKey(Probar(d), Qt::Key_Backtab);
+        PressKey(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    EXPECT_EQ(result, DialogResult::Ok);
+    ASSERT_EQ(ops_.Boxes().size(), 2u);
+    EXPECT_TRUE(ops_.Boxes()[0].text.startsWith(QStringLiteral("No se puede conectar:")));
+    EXPECT_EQ(ops_.Boxes()[1].text,
+              QStringLiteral("El programa usará el registro nuevo cuando vuelva a abrirlo."));
+    EXPECT_EQ(Text(StoredSettings().at("Registro")), typed);
+}
+
+} // namespace
