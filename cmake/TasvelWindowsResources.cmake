@@ -1,0 +1,18 @@
+# tasvel_windows_resources(target DESCRIPTION): on Windows, the program's icon and its version
+# information as a resource compiled into the executable. Elsewhere nothing.
+function(tasvel_windows_resources target description)
+    if(NOT WIN32)
+        return()
+    endif()
+    get_target_property(name ${target} OUTPUT_NAME)
+    if(NOT name)
+        set(name ${target})
+    endif()
+    set(TASVEL_RC_NAME ${name})
+    set(TASVEL_RC_FILE_NAME ${name}.exe)
+    set(TASVEL_RC_DESCRIPTION "${description}")
+    set(TASVEL_RC_ICON ${PROJECT_SOURCE_DIR}/dist/windows/tasvel.ico)
+    set(rc ${CMAKE_CURRENT_BINARY_DIR}/${name}.rc)
+    configure_file(${PROJECT_SOURCE_DIR}/dist/windows/version.rc.in ${rc} @ONLY)
+    target_sources(${target} PRIVATE ${rc})
+endfunction()
