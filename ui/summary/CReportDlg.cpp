@@ -87,6 +87,8 @@ void CReportDlg::SetUpList() {
     view->setSortingEnabled(false);
     view->setWordWrap(false);
     view->setCornerButtonEnabled(false);
+    // Tab leaves the list for the next control instead of walking its cells.
+    view->setTabKeyNavigation(false);
     HideSelectionWithoutFocus(view);
 
     // Rows of one fixed height: the view then places a million of them without measuring any.
