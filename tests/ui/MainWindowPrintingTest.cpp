@@ -48,8 +48,8 @@ TEST_F(MainWindowPrintingTest, AFirstDayFromTheKeyboardWithoutAPrinter) {
         EXPECT_EQ(box.text, kNoPrinter +
                                 "no se imprimió el recibo de la estancia A-17 (Zid Vedo). La "
                                 "estancia está guardada; para imprimir el recibo después, elija "
-                                "«Imprimir» en el menú de la estancia en «Llegadas de hoy» o en "
-                                "Resumen.");
+                                "«Imprimir» con el botón derecho sobre la estancia en «Llegadas "
+                                "de hoy» o en Resumen.");
         return BoxAnswer::Ok;
     });
     Keys("A-17");
@@ -78,8 +78,8 @@ TEST_F(MainWindowPrintingTest, AFirstDayFromTheKeyboardWithoutAPrinter) {
     EXPECT_EQ(FileRows().size(), 2u);
     EXPECT_EQ(StatusBar()->currentMessage(),
               kNoPrinter + "no se imprimió el recibo de la estancia B-2 (Ana). La estancia está "
-                           "guardada; para imprimir el recibo después, elija «Imprimir» en el "
-                           "menú de la estancia en Resumen.");
+                           "guardada; para imprimir el recibo después, elija «Imprimir» con el "
+                           "botón derecho sobre la estancia en Resumen.");
     EXPECT_TRUE(printer_.Printouts().empty());
 }
 
