@@ -1,4 +1,5 @@
 #include "app/InstallCheck.h"
+#include "app/NoDisplay.h"
 #include "res/ProgramVersion.h"
 #include "ui/mainwindow/CTasvelApp.h"
 #include "ui/platform/SpanishTranslations.h"
@@ -28,7 +29,10 @@ int main(int argc, char** argv) {
         std::printf("tasvel %s\n", kProgramVersion);
         return 0;
     }
+    // Without a graphical session the program says so in Spanish and ends with status 1.
+    HoldQtMessagesWhileOpeningDisplay();
     QApplication application(argc, argv);
+    ReleaseQtMessagesAfterOpeningDisplay();
     // Ties the windows to the menu entry (and its icon) on desktops that ask for it.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.tarvenix.tasvel"));
     InstallSpanishTranslations(application);

@@ -2,12 +2,16 @@
 
 #include "core/Categories.h"
 #include "tests/server/TestServer.h"
+#include "tests/support/QStringPrint.h"
 #include "tests/support/RawSettings.h"
 #include "tests/support/ScriptedDialogOps.h"
+#include "tests/support/ShownText.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UserInput.h"
 #include "ui/platform/ControlById.h"
+#include "ui/platform/DialogControls.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -153,6 +157,70 @@ TEST_F(CAjustesDlgTest, TypedCategoryTextSelectsOnlyAnEntryThatReadsTheSame) {
         });
         EXPECT_EQ(StoredSettings()["Tipo Hotel"].toInt(), c.stored) << c.typed;
     }
+}
+
+// The hostel's category is longer than the box. Opened with the keyboard, the list shows every
+// entry whole; the closed box shows the start of the chosen entry whichever way it got there and
+// whether or not it has the focus (with the focus, the whole entry stays selected, ready to be
+// typed over).
+TEST_F(CAjustesDlgTest, LongCategoriesShowWholeInTheListAndFromTheirStartInTheBox) {
+    StoreSettings({{"Tipo Hotel", 16}});
+    const QString hostel = QString::fromUtf8(CategoryText(16));
+    const QString albergue = QString::fromUtf8(CategoryText(17));
+    Run([&](QDialog& d) {
+        QComboBox* category = Category(d);
+        QLineEdit* edit = category->lineEdit();
+        // With the focus the cursor stays at the start; a focus that came with Tab selects the
+        // whole entry, ready to be typed over.
+        const auto showsStart = [&](const char* how, bool wholeSelected = false) {
+            SCOPED_TRACE(how);
+            if (!category->hasFocus()) {
+                EXPECT_TRUE(ShowsStartOfText(edit));
+                return;
+            }
+            EXPECT_EQ(edit->cursorPosition(), 0);
+            if (wholeSelected) {
+                EXPECT_EQ(edit->selectedText(), edit->text());
+            }
+        };
+        ASSERT_FALSE(FitsWhole(edit, hostel)) << "the box is wider than the entry";
+        ClearText(category);
+        TypeText(category, hostel);
+        EXPECT_EQ(edit->text(), hostel) << "typing goes on as typed";
+
+        MoveFocusTo(category);
+        showsStart("focused as the dialog opens", true);
+        PressKey(QApplication::focusWidget(), Qt::Key_Tab);
+        showsStart("after Tab on to the name");
+        SetComboSelection(category, 0);
+        SetComboSelection(category, 16);
+        showsStart("set by the program");
+        PressKey(QApplication::focusWidget(), Qt::Key_Backtab);
+        ASSERT_TRUE(category->hasFocus());
+        showsStart("after Shift+Tab back", true);
+        PressKey(edit, Qt::Key_Down);
+        EXPECT_EQ(category->currentText(), albergue);
+        PressKey(edit, Qt::Key_Up);
+        EXPECT_EQ(category->currentText(), hostel);
+        showsStart("chosen with the arrow keys");
+
+        PressKey(edit, Qt::Key_F4);
+        QAbstractItemView* list = category->view();
+        ASSERT_TRUE(list->isVisible());
+        for (int row = 0; row < category->count(); ++row) {
+            const QModelIndex entry = list->model()->index(row, 0);
+            EXPECT_GE(list->visualRect(entry).width(), list->sizeHintForIndex(entry).width())
+                << entry.data().toString().toStdString();
+        }
+        PressKey(list, Qt::Key_Down);
+        PressKey(list, Qt::Key_Up);
+        PressKey(list, Qt::Key_Return);
+        EXPECT_FALSE(list->isVisible());
+        EXPECT_EQ(category->currentText(), hostel);
+        showsStart("chosen in the open list");
+        PressKey(edit, Qt::Key_Return);
+    });
+    EXPECT_EQ(StoredSettings()["Tipo Hotel"].toInt(), 16);
 }
 
 TEST_F(CAjustesDlgTest, ChangesEndedByCancelarEscOrTheCloseBoxAreNotStored) {

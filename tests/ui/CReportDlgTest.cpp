@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTableView>
 #include <QTest>
 
@@ -189,7 +191,8 @@ TEST_F(CReportDlgTest, TheTemplatesControlsInItsOrderAndPlaces) {
         QRect units;
     } controls[]{
         {1004, {7, 12, 70, 15}},   {1005, {85, 12, 70, 15}},  {1026, {7, 43, 149, 14}},
-        {1010, {168, 12, 50, 14}}, {1042, {228, 12, 66, 14}}, {2, {318, 12, 50, 14}},
+        {1010, {168, 12, 50, 14}}, {1042, {228, 12, 66, 14}}, {2, {486, 12, 50, 14}},
+        {1043, {301, 12, 58, 14}}, {1044, {363, 12, 56, 14}}, {1045, {423, 12, 56, 14}},
         {1027, {252, 45, 40, 14}}, {1006, {298, 45, 40, 14}}, {1035, {344, 45, 60, 14}},
         {1008, {410, 45, 60, 14}}, {1009, {476, 45, 60, 14}}, {1031, {0, 60, 540, 252}},
     };
@@ -211,8 +214,8 @@ TEST_F(CReportDlgTest, TheTemplatesControlsInItsOrderAndPlaces) {
         EXPECT_TRUE(Control<QLineEdit>(id)->isReadOnly()) << id;
         EXPECT_EQ(Control<QLineEdit>(id)->focusPolicy() & Qt::TabFocus, 0) << id;
     }
-    // Tab goes through the pickers, the name, the enabled buttons, the list and the buttons
-    // for files and periods.
+    // Tab goes through the pickers, the name, the enabled buttons in the row's order and the
+    // list.
     EXPECT_EQ(QApplication::focusWidget(), From());
     std::vector<const QWidget*> chain;
     for (QWidget* w = From(); chain.size() < 9; w = w->nextInFocusChain()) {
@@ -222,11 +225,82 @@ TEST_F(CReportDlgTest, TheTemplatesControlsInItsOrderAndPlaces) {
             chain.push_back(w);
         }
     }
-    EXPECT_EQ(chain, (std::vector<const QWidget*>{From(), To(), Name(), Listado(), List(),
+    EXPECT_EQ(chain, (std::vector<const QWidget*>{From(), To(), Name(), Listado(),
                                                   Control<QPushButton>(CReportDlg::kCsvButton),
                                                   Control<QPushButton>(CReportDlg::kPdfButton),
                                                   Control<QPushButton>(CReportDlg::kPeriodsButton),
-                                                  From()}));
+                                                  List(), From()}));
+}
+
+// The buttons along the top, left to right: "Filtrar", "Imprimir Listado", the group of the
+// files and periods, and "Cerrar" last, ending where the fields below end, the dialog's margin
+// from its edge. The group keeps that margin from its neighbours and 4 dialog units inside;
+// every text fits its button.
+TEST_F(CReportDlgTest, TheButtonsRowEndsWithCerrarAndGroupsTheFileButtonsBeforeIt) {
+    Open();
+    const std::vector<QPushButton*> row{
+        Filtrar(),
+        Listado(),
+        Control<QPushButton>(CReportDlg::kCsvButton),
+        Control<QPushButton>(CReportDlg::kPdfButton),
+        Control<QPushButton>(CReportDlg::kPeriodsButton),
+        Control<QPushButton>(kCancelButtonId),
+    };
+    const int margin = DialogUnitsToPixelsX(7);
+    const int inGroup = DialogUnitsToPixelsX(4);
+    const std::vector<int> gapsBefore{0, 0, margin, inGroup, inGroup, margin};
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        QPushButton* button = row[i];
+        SCOPED_TRACE(button->text().toStdString());
+        EXPECT_EQ(button->y(), Filtrar()->y());
+        EXPECT_EQ(button->height(), Filtrar()->height());
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const QRect contents =
+            button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), contents.width());
+        if (i >= 2) {
+            EXPECT_NEAR(button->x() - (row[i - 1]->geometry().right() + 1), gapsBefore[i], 1);
+        }
+    }
+    EXPECT_EQ(row.back()->text(), "Cerrar");
+    EXPECT_EQ(row.back()->geometry().right(),
+              Control<QLineEdit>(CReportDlg::kTotalEdit)->geometry().right());
+    EXPECT_EQ(dialog_->width() - (row.back()->geometry().right() + 1), margin);
+}
+
+// From the keyboard: a date typed into "Hasta", Tab on to "Filtrar" (past the name), Enter
+// filters, and Tab goes on along the buttons to the list and out of it, back to "Desde".
+TEST_F(CReportDlgTest, TabFromHastaReachesFiltrarAndGoesOnAlongTheRowToTheListAndOut) {
+    StoreFixture();
+    Open();
+    const auto tab = [] { PressKey(QApplication::focusWidget(), Qt::Key_Tab); };
+    To()->setFocus(Qt::TabFocusReason);
+    To()->setSelectedSection(QDateTimeEdit::DaySection);
+    TypeText(To(), "31082016");
+    tab();
+    EXPECT_EQ(QApplication::focusWidget(), Name());
+    tab();
+    ASSERT_EQ(QApplication::focusWidget(), Filtrar());
+    PressKey(Filtrar(), Qt::Key_Return);
+    EXPECT_EQ(Buttons(), std::pair(false, true));
+    EXPECT_EQ(ListIds(), Ids({1, 2, 3, 4, 5, 6}));
+
+    Listado()->setFocus(Qt::TabFocusReason);
+    const std::vector<QWidget*> onwards{
+        Control<QPushButton>(CReportDlg::kCsvButton),
+        Control<QPushButton>(CReportDlg::kPdfButton),
+        Control<QPushButton>(CReportDlg::kPeriodsButton),
+        List(),
+        From(),
+    };
+    for (QWidget* next : onwards) {
+        tab();
+        EXPECT_TRUE(QApplication::focusWidget() == next ||
+                    next->isAncestorOf(QApplication::focusWidget()))
+            << next->objectName().toStdString();
+    }
 }
 
 TEST_F(CReportDlgTest, OpeningShowsEveryStayThePickersRangeAndTheWholeRegistersTotals) {

@@ -61,8 +61,9 @@ TEST_F(MainWindowTest, TheMenuAndTheToolbarOfferTheCommands) {
             layout << (item->isSeparator() ? QStringLiteral("-") : item->text());
         }
     }
-    EXPECT_EQ(layout, QStringList({"Menu:", "Resumen", "Ajustes", "-", "Salir",
-                                   "Ayuda:", "Acerca de Pernoxa"}));
+    // Each with its underlined letter (after "&").
+    EXPECT_EQ(layout, QStringList({"&Menu:", "&Resumen", "&Ajustes", "-", "&Salir",
+                                   "Ay&uda:", "&Acerca de Pernoxa"}));
     for (const int command : {32782, 32779, 32773, 32772}) {
         EXPECT_NE(MenuCommand(&window, command), nullptr) << command;
     }
@@ -91,6 +92,50 @@ TEST_F(MainWindowTest, TheMenuAndTheToolbarOfferTheCommands) {
     // The form starts below the bars.
     EXPECT_GT(Edit(CTasvelDlg::kReferenceEdit)->mapTo(&window, QPoint()).y(),
               toolBar->geometry().bottom());
+}
+
+// From the keyboard, with the focus in the form: Alt+M or F10 opens "Menu", Alt+U "Ayuda", and
+// an item's letter runs it. Nothing is typed into the form.
+TEST_F(MainWindowTest, TheMenusOpenAndRunFromTheKeyboard) {
+    StoreEstablishment();
+    CTasvelDlg& window = Start();
+    auto* bar = window.findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    const auto openedBy = [&](int key, Qt::KeyboardModifiers modifiers) -> QMenu* {
+        Edit(CTasvelDlg::kReferenceEdit)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    };
+    const struct {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        const char* title; // of the menu that opens
+        int letter;        // of the item chosen in it
+        const char* dialog;
+    } cases[]{
+        {"Alt+M, R", Qt::Key_M, Qt::AltModifier, "&Menu", Qt::Key_R, "CReportDlg"},
+        {"F10, A", Qt::Key_F10, Qt::NoModifier, "&Menu", Qt::Key_A, "CAjustesDlg"},
+        {"Alt+U, A", Qt::Key_U, Qt::AltModifier, "Ay&uda", Qt::Key_A, "CAboutDlg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QMenu* menu = openedBy(c.key, c.modifiers);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->title(), c.title);
+        ops_.QueueModalScript([](QDialog&) {});
+        QTest::keyClick(menu, static_cast<Qt::Key>(c.letter));
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(ops_.Modals().back().className, c.dialog);
+        EXPECT_EQ(Edit(CTasvelDlg::kReferenceEdit)->text(), "");
+    }
+    // Esc closes an open menu and leaves the window as it was.
+    QMenu* menu = openedBy(Qt::Key_M, Qt::AltModifier);
+    ASSERT_NE(menu, nullptr);
+    QTest::keyClick(menu, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(Edit(CTasvelDlg::kReferenceEdit)->text(), "");
 }
 
 TEST_F(MainWindowTest, TheAboutBoxOpensFromTheMenuAndTheToolbar) {

@@ -76,6 +76,50 @@ TEST_F(MainWindowTest, FirstRunShowsTheAboutBoxThenTheSettingsDialogOnceEvenAfte
     EXPECT_TRUE(FileRows().empty());
 }
 
+// However the first settings dialog is closed, from the keyboard or with "Cancelar", the window
+// charges the category it then shows: the one proposed and stored when the dialog opened, or
+// the one chosen before "Aceptar".
+TEST_F(MainWindowTest, HoweverTheFirstSettingsEndTheWindowChargesTheCategoryItShows) {
+    const auto press = [](int key) {
+        return [key](QDialog&) { PressKey(QApplication::focusWidget(), key); };
+    };
+    const struct {
+        const char* name;
+        ScriptedDialogOps::ModalScript close;
+        const char* shown;
+        const char* rate;
+        QStringList figures; // of 2 persons from 05/07/2016 to 12/07/2016
+    } cases[]{
+        {"Esc", press(Qt::Key_Escape), "Hotel 5*", "2,00 €", {"28,00", "2,80", "30,80"}},
+        {"Cancelar", [](QDialog& settings) { ClickCancel(settings); }, "Hotel 5*", "2,00 €",
+         {"28,00", "2,80", "30,80"}},
+        {"Enter", press(Qt::Key_Return), "Hotel 5*", "2,00 €", {"28,00", "2,80", "30,80"}},
+        {"a hostel chosen with the arrow keys, then Enter",
+         [](QDialog&) {
+             for (int down = 0; down < 15; ++down) {
+                 PressKey(QApplication::focusWidget(), Qt::Key_Down);
+             }
+             PressKey(QApplication::focusWidget(), Qt::Key_Return);
+         },
+         "Hostal, pensión, posada, campamento, camping.", "0,50 €", {"7,00", "0,70", "7,70"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QSettings raw = RawSettings();
+        raw.clear();
+        raw.sync();
+        const std::size_t modalsBefore = ops_.Modals().size();
+        Start({c.close});
+        EXPECT_EQ(ops_.Modals().size(), modalsBefore + 2) << "the About box and Ajustes, once";
+        EXPECT_EQ(Edit(CTasvelDlg::kEstablishmentEdit)->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(Label(CTasvelDlg::kRateLabel)->text(), QString::fromUtf8(c.rate));
+        FillStay("A-1", "Ana", "2");
+        PressKey(Edit(CTasvelDlg::kPersonsEdit), Qt::Key_Return);
+        EXPECT_EQ(Figures(), c.figures);
+        window_.reset();
+    }
+}
+
 TEST_F(MainWindowTest, AStoredCategoryOutsideTheTableBringsTheSettingsBackAfterEachCancelar) {
     StoreSettings({{"Tipo Hotel", 19}});
     const auto cancel = [](QDialog& settings) { ClickCancel(settings); };

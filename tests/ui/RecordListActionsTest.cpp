@@ -378,12 +378,23 @@ TEST_F(RecordListPrintTest, FailedReadsAreShownAndTheReceiptIsStillPrinted) {
                   {"R-row", "Zid Vedo", "25/03/2017", "28/03/2017", "3", "4", "", "", "99,99"}));
 }
 
-TEST_F(RecordListPrintTest, WithoutAPrinterNothingIsShown) {
+// The list's window has no status bar: each receipt not printed is said in a box of its own.
+TEST_F(RecordListPrintTest, WithoutAPrinterEachReceiptNotPrintedIsSaid) {
     printer_.SetNoDefaultPrinter();
+    ops_.QueueBoxAnswer(BoxAnswer::Ok);
+    ops_.QueueBoxAnswer(BoxAnswer::Ok);
     Imprimir();
-    EXPECT_TRUE(ops_.Boxes().empty());
-    EXPECT_EQ(printer_.OpenRequests(), 1);
+    Imprimir();
+    EXPECT_EQ(printer_.OpenRequests(), 2);
     EXPECT_TRUE(printer_.Printouts().empty());
+    ASSERT_EQ(ops_.Boxes().size(), 2u);
+    for (const auto& box : ops_.Boxes()) {
+        EXPECT_EQ(box.text, "No hay impresora predeterminada: no se imprimió el recibo de la "
+                            "estancia R-row (Zid Vedo). Elija «Imprimir» de nuevo cuando haya "
+                            "una impresora predeterminada.");
+        EXPECT_EQ(box.style, BoxStyle::Warning);
+        EXPECT_EQ(box.owner, &list_.window);
+    }
 }
 
 TEST(NightsBetweenCells, CalendarDaysBetweenListDates) {

@@ -29,6 +29,7 @@
 #include <QHeaderView>
 #include <QMenuBar>
 #include <QRegularExpressionValidator>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -73,8 +74,8 @@ void CTasvelDlg::SetUpColours() {
 }
 
 void CTasvelDlg::SetUpBars() {
-    // Menu and toolbar on top; below them the controls stay where the template puts them,
-    // whatever the window's size.
+    // Menu and toolbar on top, the status bar at the bottom; between them the controls stay
+    // where the template puts them, whatever the window's size.
     const CommandHandler onCommand = [this](int command) { OnCommand(command); };
     menuBar_ = CreateMainMenu(this, onCommand);
     toolBar_ = CreateMainToolBar(this, onCommand);
@@ -89,6 +90,10 @@ void CTasvelDlg::SetUpBars() {
         barsHeight += toolBar_->sizeHint().height();
     }
     layout->addWidget(ui_->clientArea, 1);
+    statusBar_ = new QStatusBar(this);
+    statusBar_->setObjectName(QStringLiteral("statusBar"));
+    layout->addWidget(statusBar_);
+    barsHeight += statusBar_->sizeHint().height();
     resize(templateSize.width(), templateSize.height() + barsHeight);
 }
 

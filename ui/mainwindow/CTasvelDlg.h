@@ -16,6 +16,7 @@
 class ArrivalsModel;
 class AutomaticCopies;
 class QMenuBar;
+class QStatusBar;
 class QToolBar;
 class DatePicker;
 class QLabel;
@@ -62,6 +63,9 @@ class CTasvelDlg : public PlatformDialog {
 
     // The register; the dialogs opened from this window work on it.
     StayRegister& Register() { return *db_; }
+
+    // The line along the window's bottom edge where passing notices are shown.
+    QStatusBar* StatusBar() const { return statusBar_; }
 
     // Every way the window ends passes here; the register is closed first.
     void done(int result) override;
@@ -118,6 +122,7 @@ class CTasvelDlg : public PlatformDialog {
     std::unique_ptr<Ui::CTasvelDlg> ui_;
     QMenuBar* menuBar_ = nullptr;
     QToolBar* toolBar_ = nullptr;
+    QStatusBar* statusBar_ = nullptr;
     ArrivalsModel* arrivals_ = nullptr;
 
     QIcon icon_;

@@ -14,6 +14,7 @@
 #include "settings/SaveRequirements.h"
 #include "settings/SettingsReaders.h"
 #include "ui/platform/DialogControls.h"
+#include "ui/records/ClerkPrinting.h"
 #include "ui/records/StatementFailureBox.h"
 
 #include "ui_CTasvelDlg.h"
@@ -110,8 +111,16 @@ bool CTasvelDlg::RequiredFieldsPresent() {
 
 void CTasvelDlg::PrintSavedStayReceipt() {
     const TaxQuote quote{.nights = nights_, .bruto = bruto_, .iva = iva_, .total = total_};
-    PrintStayReceipt(SavedStayFields(refText_, nameText_, arrival_, departure_, persons_, quote),
-                     EstablishmentForPrinting(SettingsStore()));
+    // The stay is stored whatever happens here; without a printer the clerk learns where to
+    // print its receipt from later.
+    const QString lists = arrival_ == Today() ? QStringLiteral("en «Llegadas de hoy» o en Resumen")
+                                              : QStringLiteral("en Resumen");
+    PrintReceiptForClerk(
+        this, SavedStayFields(refText_, nameText_, arrival_, departure_, persons_, quote),
+        EstablishmentForPrinting(SettingsStore()),
+        QStringLiteral("La estancia está guardada; para imprimir el recibo después, "
+                       "elija «Imprimir» con el botón derecho sobre la estancia %1.")
+            .arg(lists));
 }
 
 void CTasvelDlg::ClearFormForNextGuest() {

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QShortcut>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -41,13 +42,19 @@ class ToolTipBlocker : public QObject {
 
 QMenuBar* CreateMainMenu(QWidget* parent, const CommandHandler& onCommand) {
     auto* bar = new QMenuBar(parent);
-    QMenu* menu = bar->addMenu(QStringLiteral("Menu"));
-    AddCommand(menu, QStringLiteral("Resumen"), kCommandResumen, onCommand);
-    AddCommand(menu, QStringLiteral("Ajustes"), kCommandAjustes, onCommand);
+    // The underlined letters: Alt with the title's letter opens a menu, the item's letter in an
+    // open menu runs it.
+    QMenu* menu = bar->addMenu(QStringLiteral("&Menu"));
+    AddCommand(menu, QStringLiteral("&Resumen"), kCommandResumen, onCommand);
+    AddCommand(menu, QStringLiteral("&Ajustes"), kCommandAjustes, onCommand);
     menu->addSeparator();
-    AddCommand(menu, QStringLiteral("Salir"), kCommandSalir, onCommand);
-    QMenu* help = bar->addMenu(QStringLiteral("Ayuda"));
-    AddCommand(help, QStringLiteral("Acerca de Pernoxa"), kCommandAbout, onCommand);
+    AddCommand(menu, QStringLiteral("&Salir"), kCommandSalir, onCommand);
+    QMenu* help = bar->addMenu(QStringLiteral("Ay&uda"));
+    AddCommand(help, QStringLiteral("&Acerca de Pernoxa"), kCommandAbout, onCommand);
+    // F10 opens the first menu, as in desktop programs.
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), parent);
+    QObject::connect(f10, &QShortcut::activated, bar,
+                     [bar] { bar->setActiveAction(bar->actions().constFirst()); });
     return bar;
 }
 

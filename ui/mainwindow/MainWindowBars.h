@@ -18,8 +18,8 @@ enum MainWindowCommand : int {
 using CommandHandler = std::function<void(int command)>;
 
 // The main menu: "Menu" with "Resumen", "Ajustes", a separator and "Salir"; "Ayuda" with
-// "Acerca de Pernoxa". Each item's action is named "action<command>" and hands its command to
-// onCommand.
+// "Acerca de Pernoxa"; each title and item with its underlined letter (Alt+M opens "Menu", F10
+// too). Each item's action is named "action<command>" and hands its command to onCommand.
 QMenuBar* CreateMainMenu(QWidget* parent, const CommandHandler& onCommand);
 
 // The toolbar: three 28 × 28 buttons cut from one strip of images, "Resumen", "Ajustes" and

@@ -1,10 +1,12 @@
 #include "ui/platform/DialogControls.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 
 void MoveFocusTo(QWidget* control) {
     control->setFocus(Qt::OtherFocusReason);
@@ -27,6 +29,41 @@ void SetDefaultButton(QDialog* dialog, QPushButton* button) {
 void ShowStartOfText(QLineEdit* field) {
     QObject::connect(field, &QLineEdit::textChanged, field,
                      [field] { field->setCursorPosition(0); });
+}
+
+void FitComboToLongEntries(QComboBox* combo) {
+    QAbstractItemView* list = combo->view();
+    // The entries as the list draws them, its frame, and room for a scroll bar if it needs one.
+    int width =
+        list->sizeHintForColumn(0) + 2 * list->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    if (combo->count() > combo->maxVisibleItems()) {
+        width += list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    }
+    list->setMinimumWidth(width);
+    list->setTextElideMode(Qt::ElideRight);
+
+    QLineEdit* edit = combo->lineEdit();
+    if (edit == nullptr) {
+        return;
+    }
+    // An entry put into the edit part, by the program or chosen by the user, shows from its
+    // start; so does a whole text selected (on the focus, say), the cursor at its start.
+    const auto showStart = [edit] {
+        const int length = static_cast<int>(edit->text().size());
+        if (!edit->hasSelectedText()) {
+            edit->setCursorPosition(0);
+        } else if (edit->selectionStart() == 0 && edit->selectionLength() == length &&
+                   edit->cursorPosition() == length) {
+            edit->setSelection(length, -length);
+        }
+    };
+    QObject::connect(combo, &QComboBox::currentIndexChanged, edit, showStart);
+    QObject::connect(combo, &QComboBox::activated, edit, showStart);
+    QObject::connect(edit, &QLineEdit::selectionChanged, edit, [edit, showStart] {
+        if (edit->hasSelectedText()) {
+            showStart();
+        }
+    });
 }
 
 void SetCheck(QAbstractButton* box, int state) {

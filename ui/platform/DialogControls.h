@@ -21,6 +21,11 @@ void SetDefaultButton(QDialog* dialog, QPushButton* button);
 // leaves the cursor at its start, not at its end.
 void ShowStartOfText(QLineEdit* field);
 
+// A combo box whose entries are longer than the box: its open list is as wide as its longest
+// entry, and the closed box shows the start of the chosen entry, cut at its right edge, also
+// while the whole text is selected. Call it once the entries are in.
+void FitComboToLongEntries(QComboBox* combo);
+
 // Check box state: 0 clears the box, any other value ticks it (a two-state box has no third
 // state). GetCheck yields 0 or 1.
 void SetCheck(QAbstractButton* box, int state);

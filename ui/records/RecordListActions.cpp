@@ -4,6 +4,7 @@
 #include "register/StayRegister.h"
 #include "settings/SettingsReaders.h"
 #include "ui/records/CModificarDlg.h"
+#include "ui/records/ClerkPrinting.h"
 #include "ui/records/RecordIdRole.h"
 #include "ui/records/RecordListReceipt.h"
 #include "ui/records/StatementFailureBox.h"
@@ -164,10 +165,13 @@ void PrintSelectedRow(const QAbstractItemView& view, QWidget* owner, StayRegiste
         return;
     }
     const QAbstractItemModel& model = *view.model();
-    PrintStayReceipt(layout == RecordListLayout::TodaysArrivals
-                         ? TodaysArrivalsReceipt(model, row, owner, stays)
-                         : SummaryReceipt(model, row),
-                     EstablishmentForPrinting(SettingsStore()));
+    PrintReceiptForClerk(owner,
+                         layout == RecordListLayout::TodaysArrivals
+                             ? TodaysArrivalsReceipt(model, row, owner, stays)
+                             : SummaryReceipt(model, row),
+                         EstablishmentForPrinting(SettingsStore()),
+                         QStringLiteral("Elija «Imprimir» de nuevo cuando haya una impresora "
+                                        "predeterminada."));
 }
 
 void EditSelectedRow(const QAbstractItemView& view, StayRegister& stays) {

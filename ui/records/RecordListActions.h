@@ -43,7 +43,7 @@ std::vector<PopupMenuItem> RecordMenuItems(int selectedRows);
 // by owner). True when the clerk confirmed; with nothing selected nothing is asked.
 bool DeleteSelectedRows(QAbstractItemView& view, QWidget* owner, StayRegister& stays);
 
-// Prints the receipt of the topmost selected row.
+// Prints the receipt of the topmost selected row; without a default printer the clerk is told.
 void PrintSelectedRow(const QAbstractItemView& view, QWidget* owner, StayRegister& stays,
                       RecordListLayout layout);
 

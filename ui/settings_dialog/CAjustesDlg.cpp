@@ -51,6 +51,8 @@ bool CAjustesDlg::OnInitDialog() {
     for (EstablishmentCategory category = kFirstCategory; category <= kLastCategory; ++category) {
         categoryList()->addItem(QString::fromUtf8(CategoryText(category)));
     }
+    // "Hostal, pensión, posada, campamento, camping." is longer than the box.
+    FitComboToLongEntries(categoryList());
 
     // Nothing configured yet: the first opening proposes "Hotel 5*" and stores it at once.
     const int category = store.GetProfileInt(SettingsKey::TipoHotel, -1);

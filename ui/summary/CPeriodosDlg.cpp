@@ -5,6 +5,7 @@
 #include "settings/SettingsReaders.h"
 #include "ui/platform/DialogOps.h"
 #include "ui/platform/DialogUnits.h"
+#include "ui/records/ClerkPrinting.h"
 #include "ui/summary/FileSaving.h"
 
 #include "ui_CPeriodosDlg.h"
@@ -122,13 +123,13 @@ void CPeriodosDlg::ShowTable() {
 }
 
 void CPeriodosDlg::OnImprimir() {
-    if (!PrintPeriodFigures(PrintedFigures(*table_, shownRange_), EstablishmentForPrinting(SettingsStore()))) {
-        Dialogs().ShowMessageBox(this,
-                                 QStringLiteral("No hay impresora predeterminada. Con "
-                                                "\u00ABGuardar PDF\u2026\u00BB las cifras "
-                                                "quedan en un archivo PDF."),
-                                 {}, BoxStyle::Plain);
-    }
+    const PeriodFiguresPrint figures = PrintedFigures(*table_, shownRange_);
+    const Establishment establishment = EstablishmentForPrinting(SettingsStore());
+    PrintForClerk(
+        this, QStringLiteral("Periodos"),
+        [&](PrintPage& page) { PrintPeriodFiguresOn(page, figures, establishment); },
+        {QStringLiteral("no se imprimieron las cifras por periodos"),
+         QStringLiteral("Con «Guardar PDF…» quedan en un archivo PDF para imprimirlas después.")});
 }
 
 void CPeriodosDlg::OnGuardarPdf() {
@@ -142,9 +143,8 @@ void CPeriodosDlg::OnGuardarPdf() {
     }
     const PeriodFiguresPrint figures = PrintedFigures(*table_, shownRange_);
     const Establishment establishment = EstablishmentForPrinting(SettingsStore());
-    SavePdfToFile(this, path, QStringLiteral("Periodos"), [&](PrintPage& page) {
-        PrintPeriodFiguresOn(page, figures, establishment);
-    });
+    SavePdfToFile(this, path, QStringLiteral("Periodos"),
+                  [&](PrintPage& page) { PrintPeriodFiguresOn(page, figures, establishment); });
 }
 
 void CPeriodosDlg::OnExportarCsv() {

@@ -4,6 +4,7 @@
 #include "settings/SettingsReaders.h"
 #include "ui/platform/DialogControls.h"
 #include "ui/platform/DialogUnits.h"
+#include "ui/records/ClerkPrinting.h"
 #include "ui/records/RecordListActions.h"
 #include "ui/records/StatementFailureBox.h"
 #include "ui/summary/ReportListingSource.h"
@@ -86,6 +87,8 @@ void CReportDlg::SetUpList() {
     view->setSortingEnabled(false);
     view->setWordWrap(false);
     view->setCornerButtonEnabled(false);
+    // Tab leaves the list for the next control instead of walking its cells.
+    view->setTabKeyNavigation(false);
     HideSelectionWithoutFocus(view);
 
     // Rows of one fixed height: the view then places a million of them without measuring any.
@@ -156,7 +159,13 @@ void CReportDlg::OnFiltrar() {
 }
 
 void CReportDlg::OnImprimirListado() {
-    PrintRegisterListing(ReportListingSource(*this), EstablishmentForPrinting(SettingsStore()));
+    const ReportListingSource source(*this);
+    const Establishment establishment = EstablishmentForPrinting(SettingsStore());
+    PrintForClerk(
+        this, QStringLiteral("Listado"),
+        [&](PrintPage& page) { PrintRegisterListingOn(page, source, establishment); },
+        {QStringLiteral("no se imprimió el listado"),
+         QStringLiteral("Con «Guardar PDF…» queda en un archivo PDF para imprimirlo después.")});
 }
 
 void CReportDlg::AfterConfirmedDelete() {

@@ -1,0 +1,130 @@
+// The main window and the dialogs over it on a desk without a default printer: the work goes
+// on, and the clerk is told what was not printed and how to print it later, in a box the first
+// time and on the main window's status bar after that.
+#include "tests/register/RegisterTestSupport.h"
+#include "tests/support/UserInput.h"
+#include "tests/ui/MainWindowFixture.h"
+#include "ui/platform/ControlById.h"
+#include "ui/records/RecordListActions.h"
+#include "ui/summary/CReportDlg.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+const QString kNoPrinter = QStringLiteral("No hay impresora predeterminada: ");
+
+class MainWindowPrintingTest : public MainWindowTest {
+  protected:
+    MainWindowPrintingTest() { printer_.SetNoDefaultPrinter(); }
+
+    QStatusBar* StatusBar() { return Window().StatusBar(); }
+
+    // Keys to the control that has the focus, as the clerk types them.
+    static void Keys(const QString& text) { TypeText(QApplication::focusWidget(), text); }
+    static void Press(int key) { PressKey(QApplication::focusWidget(), key); }
+};
+
+// The whole first day from the keyboard: the About box and the settings dialog are closed with
+// Enter (the receipt switch is on by default), and two stays are typed and saved with Enter on a
+// desk without a printer. Both are stored; the first one's notice comes in a box, while the stay
+// is already in the register, the second one's on the status bar only.
+TEST_F(MainWindowPrintingTest, AFirstDayFromTheKeyboardWithoutAPrinter) {
+    Start([](QDialog&) { Press(Qt::Key_Return); }, {[](QDialog&) { Press(Qt::Key_Return); }});
+    EXPECT_EQ(StoredSettings()["Tipo Hotel"].toInt(), 1);
+    EXPECT_EQ(StoredSettings()["imprimir"].toInt(), 1);
+    ASSERT_EQ(QApplication::focusWidget(), Edit(CTasvelDlg::kReferenceEdit));
+
+    ops_.QueueBoxHandler([&](const ScriptedDialogOps::Box& box) {
+        EXPECT_EQ(FileRows().size(), 1u) << "stored before the clerk is told";
+        EXPECT_EQ(box.owner, &Window());
+        EXPECT_EQ(box.style, BoxStyle::Warning);
+        EXPECT_EQ(box.text, kNoPrinter +
+                                "no se imprimió el recibo de la estancia A-17 (Zid Vedo). La "
+                                "estancia está guardada; para imprimir el recibo después, elija "
+                                "«Imprimir» con el botón derecho sobre la estancia en «Llegadas "
+                                "de hoy» o en Resumen.");
+        return BoxAnswer::Ok;
+    });
+    Keys("A-17");
+    Press(Qt::Key_Tab);
+    Keys("Zid Vedo");
+    Press(Qt::Key_Tab);
+    Keys("2");
+    Press(Qt::Key_Return);
+    Press(Qt::Key_Return);
+    ASSERT_EQ(ops_.Boxes().size(), 1u);
+    EXPECT_EQ(StatusBar()->currentMessage(), ops_.Boxes()[0].text);
+    EXPECT_EQ(ListRows().size(), 1u);
+    EXPECT_EQ(QApplication::focusWidget(), Edit(CTasvelDlg::kReferenceEdit));
+    EXPECT_EQ(Edit(CTasvelDlg::kReferenceEdit)->text(), "");
+
+    // The next guest arrives tomorrow: the stay is found in Resumen only.
+    Keys("B-2");
+    Press(Qt::Key_Tab);
+    Keys("Ana");
+    Press(Qt::Key_Tab);
+    Press(Qt::Key_Tab);
+    Keys("06072016");
+    Press(Qt::Key_Return);
+    Press(Qt::Key_Return);
+    EXPECT_EQ(ops_.Boxes().size(), 1u);
+    EXPECT_EQ(FileRows().size(), 2u);
+    EXPECT_EQ(StatusBar()->currentMessage(),
+              kNoPrinter + "no se imprimió el recibo de la estancia B-2 (Ana). La estancia está "
+                           "guardada; para imprimir el recibo después, elija «Imprimir» con el "
+                           "botón derecho sobre la estancia en Resumen.");
+    EXPECT_TRUE(printer_.Printouts().empty());
+}
+
+// Every place that prints tells the clerk through the same notice: "Imprimir Listado" and the
+// figures by period in Resumen, and the receipt printed again from today's arrivals.
+TEST_F(MainWindowPrintingTest, TheSummaryAndTheListsTellTheClerkOnceInABox) {
+    StoreEstablishment();
+    RawExecute("datos.nxd",
+               "CREATE TABLE base (id INTEGER PRIMARY KEY,ref TEXT,nombre TEXT,llegada DATE,"
+               "salida DATE,pax INT,precio DOUBLE,bruto DOUBLE,iva DOUBLE,total DOUBLE);"
+               "INSERT INTO base VALUES (1,'A','Ana','2016-07-05','2016-07-08',2,2.0,12.0,"
+               "1.2,13.2)");
+    CTasvelDlg& window = Start();
+    const QString listing = kNoPrinter + "no se imprimió el listado. Con «Guardar PDF…» queda "
+                                         "en un archivo PDF para imprimirlo después.";
+    ops_.QueueModalScript([&](QDialog& summary) {
+        ops_.QueueBoxAnswer(BoxAnswer::Ok);
+        Click(ControlById<QPushButton>(&summary, CReportDlg::kListadoButton));
+        ASSERT_EQ(ops_.Boxes().size(), 1u);
+        EXPECT_EQ(ops_.Boxes()[0].owner, &summary);
+        EXPECT_EQ(ops_.Boxes()[0].text, listing);
+        EXPECT_EQ(StatusBar()->currentMessage(), listing);
+
+        ops_.QueueModalScript(
+            [](QDialog& periods) { Click(periods.findChild<QPushButton*>("buttonImprimir")); });
+        Click(ControlById<QPushButton>(&summary, CReportDlg::kPeriodsButton));
+        EXPECT_EQ(StatusBar()->currentMessage(),
+                  kNoPrinter + "no se imprimieron las cifras por periodos. Con «Guardar PDF…» "
+                               "quedan en un archivo PDF para imprimirlas después.");
+    });
+    window.findChild<QAction*>(QStringLiteral("action32782"))->trigger();
+
+    QTableView* list = List();
+    list->setFocus();
+    list->selectRow(0);
+    ops_.QueueMenuChoice(kMenuImprimir);
+    const QPoint row = list->visualRect(list->model()->index(0, 1)).center();
+    QTest::mouseClick(window.windowHandle(), Qt::RightButton, Qt::NoModifier,
+                      list->viewport()->mapTo(&window, row));
+    EXPECT_EQ(StatusBar()->currentMessage(),
+              kNoPrinter + "no se imprimió el recibo de la estancia A (Ana). Elija «Imprimir» de "
+                           "nuevo cuando haya una impresora predeterminada.");
+    EXPECT_EQ(ops_.Boxes().size(), 1u);
+    EXPECT_EQ(printer_.OpenRequests(), 3);
+    EXPECT_TRUE(printer_.Printouts().empty());
+}
+
+} // namespace
