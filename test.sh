@@ -14,17 +14,28 @@ ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" \
 
 jobs="$(nproc)"
 
-# A real print spooler with a PDF queue as the default printer, when we may start one.
-if [ -x scripts/test-printer.sh ]; then
-    if scripts/test-printer.sh start; then
-        trap 'scripts/test-printer.sh stop' EXIT
-    fi
+# What the tests start is stopped again, however the run ends.
+printer_dir=
+pg_dir=
+stop_services() {
+    if [ -n "$printer_dir" ]; then scripts/test-printer.sh stop "$printer_dir"; fi
+    if [ -n "$pg_dir" ]; then scripts/test-postgres.sh stop "$pg_dir"; fi
+}
+trap stop_services EXIT
+
+# A print spooler of the tests' own with a PDF queue as its default printer, when we may start
+# one; the programs under test reach it through CUPS_SERVER.
+if printer_dir=$(scripts/test-printer.sh start); then
+    export CUPS_SERVER="$printer_dir/cups.sock"
+else
+    printer_dir=
 fi
 
 # A throwaway PostgreSQL cluster on a Unix socket of its own, for the server register's tests.
 if pg_dir=$(scripts/test-postgres.sh start); then
     export TASVEL_TEST_SERVER_DIR="$pg_dir"
-    trap 'scripts/test-postgres.sh stop "$pg_dir"; [ -x scripts/test-printer.sh ] && scripts/test-printer.sh stop' EXIT
+else
+    pg_dir=
 fi
 
 # run_suite BUILD_DIR CMAKE_ARGS...: configures, builds and runs every test of one build.

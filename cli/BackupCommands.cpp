@@ -18,10 +18,11 @@ namespace {
 constexpr std::string_view kBackupUsage =
     "Uso: tasvel-cli backup [--db RUTA] [--to CARPETA]\n"
     "\n"
-    "Hace ahora una copia de seguridad del registro y escribe su ruta. La copia se llama\n"
-    "datos_AAAA-MM-DD.nxd (la de hoy sustituye a la que hubiera de hoy), se comprueba antes\n"
-    "de darle ese nombre y después se borran las copias viejas: quedan las 14 más recientes\n"
-    "y la última de cada uno de los 12 últimos meses.\n"
+    "Hace ahora una copia de seguridad del registro y escribe su ruta. La copia lleva el\n"
+    "nombre del registro y el día (datos_AAAA-MM-DD.nxd para datos.nxd; la de hoy sustituye\n"
+    "a la que hubiera de hoy), se comprueba antes de darle ese nombre y después se borran\n"
+    "las copias viejas de ese registro: quedan las 14 más recientes y la última de cada uno\n"
+    "de los 12 últimos meses. Solo su dueño puede leer la copia y la carpeta que se crea.\n"
     "\n"
     "  --db RUTA      el registro (por omisión datos.nxd en el directorio actual); tiene\n"
     "                 que existir\n"
@@ -33,7 +34,8 @@ constexpr std::string_view kBackupsUsage =
     "\n"
     "Lista las copias de seguridad del registro, de la más antigua a la más reciente: fecha,\n"
     "tamaño en bytes, número de estancias y ruta. Están en la carpeta del ajuste \"Carpeta\n"
-    "copias\" del programa o, sin él, en copias/ junto al registro.\n"
+    "copias\" del programa o, sin él, en copias/ junto al registro; las copias de otros\n"
+    "registros de la misma carpeta no se listan.\n"
     "\n"
     "  --db RUTA      el registro (por omisión datos.nxd en el directorio actual)\n";
 
@@ -58,9 +60,8 @@ std::string Native(const QString& path) {
 
 // The folder the desktop program writes its copies to, for this register.
 QString ConfiguredCopiesFolder(const QString& registerPath) {
-    return CopiesFolder(
-        registerPath,
-        DesktopSettings().GetProfileString(SettingsKey::CarpetaCopias));
+    return CopiesFolder(registerPath,
+                        DesktopSettings().GetProfileString(SettingsKey::CarpetaCopias));
 }
 
 // A copy named without a folder is looked for in the folder of copies too.
@@ -113,7 +114,7 @@ int RunBackupsCommand(CliArguments& arguments) {
         return CommandFailure("backups", kServerCopies);
     }
     const QString folder = ConfiguredCopiesFolder(*path);
-    const std::vector<CopyEntry> copies = ListCopies(folder);
+    const std::vector<CopyEntry> copies = ListCopies(folder, *path);
     if (copies.empty()) {
         PrintText(stdout, "No hay copias en " + Native(folder) + "\n");
         return kExitOk;

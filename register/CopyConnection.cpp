@@ -1,5 +1,7 @@
 #include "register/CopyConnection.h"
 
+#include "register/PrivateFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,9 +20,13 @@ void CopyConnectionCloser::operator()(sqlite3* connection) const {
 }
 
 CopyConnection OpenCopyConnection(const QString& path, int flags, QString& failure) {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if ((flags & SQLITE_OPEN_CREATE) != 0 && !QFileInfo::exists(absolute)) {
+        // SQLite would make it readable by everyone; an empty file is an empty database to it.
+        CreatePrivateFile(absolute);
+    }
     sqlite3* raw = nullptr;
-    const int result = sqlite3_open_v2(QFileInfo(path).absoluteFilePath().toUtf8().constData(),
-                                       &raw, flags, nullptr);
+    const int result = sqlite3_open_v2(absolute.toUtf8().constData(), &raw, flags, nullptr);
     CopyConnection connection(raw);
     if (result != SQLITE_OK) {
         failure = raw != nullptr ? ConnectionError(raw) : QString::fromUtf8(sqlite3_errstr(result));
@@ -96,7 +102,20 @@ std::optional<long long> CheckedCopyStays(sqlite3* connection, QString& failure)
     return CountStays(connection, failure);
 }
 
+namespace {
+
+std::function<void(const QString&)> syncObserver;
+
+} // namespace
+
+void SetSyncObserverForTesting(std::function<void(const QString&)> observer) {
+    syncObserver = std::move(observer);
+}
+
 bool SyncFileToDisk(const QString& path) {
+    if (syncObserver) {
+        syncObserver(path);
+    }
 #ifdef _WIN32
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite)) {

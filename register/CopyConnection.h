@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -16,7 +17,8 @@ struct CopyConnectionCloser {
 using CopyConnection = std::unique_ptr<sqlite3, CopyConnectionCloser>;
 
 // Opens `path` (made absolute, so no name is read as ":memory:" or a URI) with SQLite's open
-// flags; nothing, with the reason in `failure`, when it cannot be opened.
+// flags; nothing, with the reason in `failure`, when it cannot be opened. A file it creates is
+// its owner's only (PrivateFiles.h), and so are the journals SQLite makes beside it.
 CopyConnection OpenCopyConnection(const QString& path, int flags, QString& failure);
 
 // SQLite's last error text of the connection.
@@ -38,4 +40,8 @@ std::optional<QString> IntegrityFailure(sqlite3* connection);
 std::optional<long long> CheckedCopyStays(sqlite3* connection, QString& failure);
 
 // Forces the file's written bytes onto the disk (fsync, FlushFileBuffers); false when it fails.
+// A folder's entries (a new name) are synced the same way where the platform allows it.
 bool SyncFileToDisk(const QString& path);
+
+// Tests learn of every path SyncFileToDisk is asked to sync, as it is asked; none when empty.
+void SetSyncObserverForTesting(std::function<void(const QString&)> observer);

@@ -6,10 +6,18 @@
 #include <functional>
 #include <map>
 
+#include <QFileInfo>
+
 namespace {
 
-const QString kPrefix = QStringLiteral("datos_");
 const QString kExtension = QStringLiteral(".nxd");
+
+// File names differ by letter case on POSIX file systems, not on Windows ones.
+#ifdef _WIN32
+constexpr Qt::CaseSensitivity kFileNameCase = Qt::CaseInsensitive;
+#else
+constexpr Qt::CaseSensitivity kFileNameCase = Qt::CaseSensitive;
+#endif
 
 // Months since year 0, so that months compare and subtract across years.
 int MonthNumber(CalendarDate date) {
@@ -17,27 +25,56 @@ int MonthNumber(CalendarDate date) {
            static_cast<int>(static_cast<unsigned>(date.month()));
 }
 
-std::optional<CalendarDate> DateAt(const QString& text) {
-    return ParseIsoDate(text.toStdString());
+QString IsoDate(CalendarDate date) {
+    return QString::fromStdString(FormatIsoDate(date));
 }
 
 } // namespace
 
-QString DailyCopyName(CalendarDate date) {
-    return kPrefix + QString::fromStdString(FormatIsoDate(date)) + kExtension;
+QString CopyStem(const QString& registerPath) {
+    const QString name = QFileInfo(registerPath).fileName();
+    if (name.size() > kExtension.size() && name.endsWith(kExtension, kFileNameCase)) {
+        return name.chopped(kExtension.size());
+    }
+    return name;
 }
 
-std::optional<CalendarDate> DailyCopyDate(const QString& fileName) {
-    static const QRegularExpression name(QStringLiteral("^datos_(\\d{4}-\\d{2}-\\d{2})\\.nxd$"));
-    const QRegularExpressionMatch match = name.match(fileName);
-    return match.hasMatch() ? DateAt(match.captured(1)) : std::nullopt;
+bool SameStem(const QString& a, const QString& b) {
+    return a.compare(b, kFileNameCase) == 0;
 }
 
-std::optional<CalendarDate> CopyNameDate(const QString& fileName) {
-    static const QRegularExpression name(
-        QStringLiteral("^datos_(\\d{4}-\\d{2}-\\d{2})(_[^/\\\\]*)?\\.nxd$"));
+QString DailyCopyName(const QString& stem, CalendarDate date) {
+    return stem + u'_' + IsoDate(date) + kExtension;
+}
+
+QString KeptRegisterName(const QString& stem, const LocalDateTime& now, int number) {
+    // Put together piece by piece: a "%1" in the register's name stays as it is.
+    QString name = stem + u'_' + IsoDate(now.date) + u'_' +
+                   QStringLiteral("%1%2%3")
+                       .arg(now.hour, 2, 10, QLatin1Char('0'))
+                       .arg(now.minute, 2, 10, QLatin1Char('0'))
+                       .arg(now.second, 2, 10, QLatin1Char('0')) +
+                   QStringLiteral("_antes_de_restaurar");
+    if (number > 1) {
+        name += u'_' + QString::number(number);
+    }
+    return name + kExtension;
+}
+
+std::optional<CopyName> ParseCopyName(const QString& fileName) {
+    // The endings a stem is followed by cannot end one another, so the stem is whatever comes
+    // before the one ending the name has.
+    static const QRegularExpression name(QStringLiteral(
+        "^([^/\\\\]+)_(\\d{4}-\\d{2}-\\d{2})(_\\d{6}_antes_de_restaurar(_[1-9]\\d*)?)?\\.nxd$"));
     const QRegularExpressionMatch match = name.match(fileName);
-    return match.hasMatch() ? DateAt(match.captured(1)) : std::nullopt;
+    if (!match.hasMatch()) {
+        return std::nullopt;
+    }
+    const std::optional<CalendarDate> date = ParseIsoDate(match.captured(2).toStdString());
+    if (!date) {
+        return std::nullopt;
+    }
+    return CopyName{match.captured(1), *date, !match.hasCaptured(3)};
 }
 
 std::set<CalendarDate> CopiesToKeep(const std::vector<CalendarDate>& copies, CalendarDate today) {

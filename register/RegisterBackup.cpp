@@ -1,16 +1,19 @@
 #include "register/RegisterBackup.h"
 
 #include "register/CopyPruning.h"
+#include "register/PrivateFiles.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -39,7 +42,26 @@ bool IsBusy(int result) {
 
 // The temporary name of a copy being written: never a copy's name, and this process's own.
 QString TemporaryName(const QString& finalPath) {
-    return QStringLiteral("%1.%2.tmp").arg(finalPath).arg(QCoreApplication::applicationPid());
+    return QStringLiteral("%1.%2.tmp")
+        .arg(finalPath, QString::number(QCoreApplication::applicationPid()));
+}
+
+// What a file named `name` is to the register whose copies are named after `stem`: one of its
+// copies (by name), or nothing.
+std::optional<CopyName> OwnCopyName(const QString& name, const QString& stem) {
+    std::optional<CopyName> copy = ParseCopyName(name);
+    if (copy && !SameStem(copy->stem, stem)) {
+        copy.reset();
+    }
+    return copy;
+}
+
+// Whether `name` is the temporary file of one of the register's copies (or of a register kept
+// before a restore): "<copy's name>.<process id>.tmp".
+bool IsOwnTemporaryFile(const QString& name, const QString& stem) {
+    static const QRegularExpression temporary(QStringLiteral("^(.+)\\.\\d+\\.tmp$"));
+    const QRegularExpressionMatch match = temporary.match(name);
+    return match.hasMatch() && OwnCopyName(match.captured(1), stem).has_value();
 }
 
 } // namespace
@@ -52,16 +74,21 @@ QString CopiesFolder(const QString& registerPath, const QString& configured) {
     return QDir::cleanPath(registerFolder.absoluteFilePath(configured));
 }
 
+QString DailyCopyPath(const QString& folder, const QString& registerPath, CalendarDate date) {
+    return QDir(folder).filePath(DailyCopyName(CopyStem(registerPath), date));
+}
+
 RegisterCopyWriter::RegisterCopyWriter(const QString& registerPath, const QString& folder,
-                                       CalendarDate date) {
-    written_.finalPath = QDir(folder).filePath(DailyCopyName(date));
+                                       CalendarDate date)
+    : origin_{QFileInfo(registerPath).fileName(), date} {
+    written_.finalPath = DailyCopyPath(folder, registerPath, date);
     written_.temporaryPath = TemporaryName(written_.finalPath);
     if (!QFileInfo(registerPath).isFile()) {
         Fail(QStringLiteral("no existe el registro %1").arg(Native(registerPath)));
         return;
     }
     // Only the folder itself is made: a folder on a stick that is not plugged in stays missing.
-    if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder)) {
+    if (!QFileInfo(folder).isDir() && !MakePrivateFolder(folder)) {
         Fail(QStringLiteral("no se puede crear la carpeta de copias %1").arg(Native(folder)));
         return;
     }
@@ -150,6 +177,11 @@ RegisterCopyWriter::State RegisterCopyWriter::Step(int pages) {
     if (finished != SQLITE_OK) {
         return Fail(ConnectionError(copy_.get()));
     }
+    QString failure;
+    if (!WriteCopyOrigin(copy_.get(), origin_, failure)) {
+        return Fail(
+            QStringLiteral("%1 (%2)").arg(failure, Native(QFileInfo(written_.finalPath).path())));
+    }
     written_.stays = *stays;
     Release();
     return state_ = State::Copied;
@@ -213,24 +245,24 @@ CopyOutcome PlaceCopy(const WrittenCopy& written) {
     return outcome;
 }
 
-void PruneCopies(const QString& folder, CalendarDate today) {
+void PruneCopies(const QString& folder, const QString& registerPath, CalendarDate today) {
     QDir dir(folder);
+    const QString stem = CopyStem(registerPath);
     const QStringList names = dir.entryList(QDir::Files);
     std::vector<CalendarDate> dates;
     for (const QString& name : names) {
-        if (const auto date = DailyCopyDate(name)) {
-            dates.push_back(*date);
+        if (const auto copy = OwnCopyName(name, stem); copy && copy->daily) {
+            dates.push_back(copy->date);
         }
     }
     const std::set<CalendarDate> kept = CopiesToKeep(dates, today);
     const QDateTime dayAgo = QDateTime::currentDateTime().addDays(-1);
     for (const QString& name : names) {
-        const auto date = DailyCopyDate(name);
-        const bool prunedCopy = date && !kept.contains(*date);
+        const auto copy = OwnCopyName(name, stem);
+        const bool prunedCopy = copy && copy->daily && !kept.contains(copy->date);
         // A copy being written now is younger than a day; older ones were interrupted.
-        const bool leftover = name.startsWith(QLatin1String("datos_")) &&
-                              name.endsWith(QLatin1String(".tmp")) &&
-                              QFileInfo(dir.filePath(name)).lastModified() < dayAgo;
+        const bool leftover =
+            IsOwnTemporaryFile(name, stem) && QFileInfo(dir.filePath(name)).lastModified() < dayAgo;
         if (prunedCopy || leftover) {
             dir.remove(name);
         }
@@ -254,22 +286,37 @@ CopyOutcome MakeRegisterCopy(const QString& registerPath, const QString& folder,
     }
     CopyOutcome outcome = PlaceCopy(writer.Written());
     if (outcome.made) {
-        PruneCopies(folder, today);
+        PruneCopies(folder, registerPath, today);
     }
     return outcome;
 }
 
-std::vector<CopyEntry> ListCopies(const QString& folder) {
+std::vector<CopyEntry> ListCopies(const QString& folder, const QString& registerPath) {
     std::vector<CopyEntry> copies;
     const QDir dir(folder);
+    const QString stem = CopyStem(registerPath);
+    const QString registerFile = QFileInfo(registerPath).canonicalFilePath();
     for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
-        const std::optional<CalendarDate> date = CopyNameDate(name);
-        if (!date) {
-            continue;
-        }
         CopyEntry entry;
         entry.path = dir.filePath(name);
-        entry.date = *date;
+        if (const std::optional<CopyName> copy = ParseCopyName(name)) {
+            // The name says whose copy it is: a register kept before a restore is the
+            // register's bytes as they were, and records nothing of its own.
+            if (!SameStem(copy->stem, stem)) {
+                continue;
+            }
+            entry.date = copy->date;
+        } else if (name.endsWith(QLatin1String(".nxd"), Qt::CaseInsensitive) &&
+                   QFileInfo(entry.path).canonicalFilePath() != registerFile) {
+            // Any other name: a copy renamed by hand is known by what it records.
+            const std::optional<CopyOrigin> origin = ReadCopyOrigin(entry.path);
+            if (!origin || !SameStem(CopyStem(origin->registerName), stem)) {
+                continue;
+            }
+            entry.date = origin->date;
+        } else {
+            continue;
+        }
         entry.bytes = QFileInfo(entry.path).size();
         if (const CopyConnection copy =
                 OpenCopyConnection(entry.path, SQLITE_OPEN_READONLY, entry.failure)) {
@@ -277,5 +324,7 @@ std::vector<CopyEntry> ListCopies(const QString& folder) {
         }
         copies.push_back(entry);
     }
+    std::stable_sort(copies.begin(), copies.end(),
+                     [](const CopyEntry& a, const CopyEntry& b) { return a.date < b.date; });
     return copies;
 }

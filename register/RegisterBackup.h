@@ -2,6 +2,7 @@
 
 #include "core/Dates.h"
 #include "register/CopyConnection.h"
+#include "register/CopyOrigin.h"
 
 #include <QString>
 
@@ -13,11 +14,16 @@ struct sqlite3_backup;
 // Copies of the register file in a folder of copies, written with SQLite's online backup, so a
 // copy is consistent even while another program writes to the register. A copy is written
 // under a temporary name in the same folder and gets its own name only once it is checked, so a
-// full disk or a pulled stick never leaves a damaged file under a copy's name.
+// full disk or a pulled stick never leaves a damaged file under a copy's name. A copy is named
+// after its register and records it (CopyOrigin.h), and the folder and the copies are made
+// readable by their owner only (PrivateFiles.h).
 
 // The folder of copies: `configured` (the setting "Carpeta copias"; a relative path is taken
 // from the register's folder) or, when it is empty, "copias" beside the register.
 QString CopiesFolder(const QString& registerPath, const QString& configured);
+
+// Where the register's daily copy of `date` is in `folder`: "<folder>/datos_2016-07-05.nxd".
+QString DailyCopyPath(const QString& folder, const QString& registerPath, CalendarDate date);
 
 // A copy written to its temporary file, not yet checked nor named.
 struct WrittenCopy {
@@ -48,7 +54,7 @@ class RegisterCopyWriter {
 
     // Opens the register (never creating it) and the copy's temporary file in `folder`, which
     // is created when missing (its own folder only, not a missing drive or stick). The copy will
-    // be named after `date`.
+    // be named after the register and `date`.
     RegisterCopyWriter(const QString& registerPath, const QString& folder, CalendarDate date);
     ~RegisterCopyWriter();
     RegisterCopyWriter(const RegisterCopyWriter&) = delete;
@@ -69,6 +75,7 @@ class RegisterCopyWriter {
     State state_ = State::Copying;
     QString failure_;
     WrittenCopy written_;
+    CopyOrigin origin_;
     CopyConnection register_;
     CopyConnection copy_;
     sqlite3_backup* backup_ = nullptr;
@@ -79,23 +86,26 @@ class RegisterCopyWriter {
 // files only, so it may run in a thread of its own.
 CopyOutcome PlaceCopy(const WrittenCopy& written);
 
-// Removes the daily copies CopiesToKeep leaves out, and temporary files of copies interrupted
-// more than a day before `now` (a crash, a pulled stick). Nothing else in the folder is touched.
-void PruneCopies(const QString& folder, CalendarDate today);
+// Removes the register's daily copies that CopiesToKeep leaves out, and temporary files of its
+// copies interrupted more than a day before `now` (a crash, a pulled stick). Nothing else in
+// the folder is touched: not another register's copies, nor a copy renamed by hand.
+void PruneCopies(const QString& folder, const QString& registerPath, CalendarDate today);
 
 // One whole copy now, dated `today`: written, checked, named, and the folder pruned. Another
 // program holding the register is waited for a little.
 CopyOutcome MakeRegisterCopy(const QString& registerPath, const QString& folder,
                              CalendarDate today);
 
-// A copy found in the folder of copies: a daily copy or a register kept before a restore.
+// A copy of the register found in the folder of copies: a daily copy, a register kept before a
+// restore, or a copy renamed by hand that records the register.
 struct CopyEntry {
     QString path;
-    CalendarDate date;
+    CalendarDate date; // the day of the copy, or of the restore that kept it
     qint64 bytes = 0;
     std::optional<long long> stays; // nothing when the copy cannot be read
     QString failure;
 };
 
-// The copies in `folder`, oldest first (by name).
-std::vector<CopyEntry> ListCopies(const QString& folder);
+// The copies of the register `registerPath` in `folder`, oldest first (by day, then by name).
+// The copies of other registers in the same folder are left out.
+std::vector<CopyEntry> ListCopies(const QString& folder, const QString& registerPath);

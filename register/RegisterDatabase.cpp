@@ -1,6 +1,9 @@
 #include "register/RegisterDatabase.h"
 
+#include "register/PrivateFiles.h"
 #include "register/RegisterLike.h"
+
+#include <QFileInfo>
 
 #include <sqlite3.h>
 
@@ -59,6 +62,13 @@ std::optional<QString> Run(sqlite3* connection, const Statement& statement,
     return std::nullopt;
 }
 
+// Whether SQLite takes `path` as a file's name, not as a database in memory, a temporary one or
+// a URI.
+bool NamesAFile(const QString& path) {
+    return !path.isEmpty() && path != QLatin1String(":memory:") &&
+           !path.startsWith(QLatin1String("file:"));
+}
+
 } // namespace
 
 void RegisterDatabase::SetLockWaitForTesting(std::chrono::milliseconds wait) {
@@ -72,6 +82,12 @@ RegisterDatabase::~RegisterDatabase() {
 bool RegisterDatabase::Open(const QString& path) {
     Close();
     openError_.clear();
+    if (NamesAFile(path) && !QFileInfo::exists(path)) {
+        // A new register holds guests' names: its owner's only, and so are the journals SQLite
+        // makes beside it, which take the register's mode. An empty file is an empty database
+        // to SQLite; when it cannot be made here, SQLite says why.
+        CreatePrivateFile(path);
+    }
     sqlite3* connection = nullptr;
     // One thread uses the connection, so it goes without the lock SQLite would otherwise take
     // around every call (a million rows read cost tens of millions of calls).

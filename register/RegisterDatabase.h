@@ -27,7 +27,8 @@ class RegisterDatabase {
     RegisterDatabase(const RegisterDatabase&) = delete;
     RegisterDatabase& operator=(const RegisterDatabase&) = delete;
 
-    // Opens `path` read-write, creating an empty database file when it is missing. On failure
+    // Opens `path` read-write, creating an empty database file when it is missing (readable by
+    // its owner only; an existing file keeps its mode). On failure
     // LastOpenError() holds SQLite's text ("unable to open database file") and every later
     // statement fails with it.
     bool Open(const QString& path);

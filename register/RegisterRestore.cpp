@@ -1,6 +1,9 @@
 #include "register/RegisterRestore.h"
 
 #include "register/CopyConnection.h"
+#include "register/CopyOrigin.h"
+#include "register/CopyPruning.h"
+#include "register/PrivateFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,6 +16,9 @@
 #include <optional>
 
 namespace {
+
+// How long the restore waits for another program to drop the copy's record from the register.
+constexpr int kForgetWaitMs = 2000;
 
 QString Native(const QString& path) {
     return QDir::toNativeSeparators(path);
@@ -55,6 +61,11 @@ class RestoreInto {
         if (finished != SQLITE_OK) {
             return ConnectionError(register_.get());
         }
+        // The copy's record of its register goes: the register is what it was. Should another
+        // program take the register first, the record stays, unused by any program.
+        sqlite3_busy_timeout(register_.get(), kForgetWaitMs);
+        QString ignored;
+        ForgetCopyOrigin(register_.get(), ignored);
         return std::nullopt;
     }
 
@@ -64,39 +75,35 @@ class RestoreInto {
 };
 
 // Copies the register's bytes, as they are, into the folder of copies: written under a
-// temporary name and named once it is on the disk. Its path, or nothing with the reason.
+// temporary name, readable by its owner only, and named once it is on the disk, the new name
+// too. Its path, or nothing with the reason.
 std::optional<QString> KeepRegister(const QString& registerPath, const QString& folder,
                                     const LocalDateTime& now, QString& failure) {
-    if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder)) {
+    if (!QFileInfo(folder).isDir() && !MakePrivateFolder(folder)) {
         failure = QStringLiteral("no se puede crear la carpeta de copias %1").arg(Native(folder));
         return std::nullopt;
     }
-    const QString base = QDir(folder).filePath(KeptRegisterName(now));
-    QString kept = base;
+    const QString stem = CopyStem(registerPath);
+    QString kept = QDir(folder).filePath(KeptRegisterName(stem, now));
     for (int n = 2; QFileInfo::exists(kept); ++n) {
-        kept = QString(base).replace(QLatin1String(".nxd"), QStringLiteral("_%1.nxd").arg(n));
+        kept = QDir(folder).filePath(KeptRegisterName(stem, now, n));
     }
     const QString temporary =
-        QStringLiteral("%1.%2.tmp").arg(kept).arg(QCoreApplication::applicationPid());
+        QStringLiteral("%1.%2.tmp").arg(kept, QString::number(QCoreApplication::applicationPid()));
     QFile::remove(temporary);
-    if (!QFile::copy(registerPath, temporary) || !SyncFileToDisk(temporary) ||
+    QString ignored;
+    if (!CopyToPrivateFile(registerPath, temporary, ignored) || !SyncFileToDisk(temporary) ||
         !QFile::rename(temporary, kept)) {
         QFile::remove(temporary);
         failure = QStringLiteral("no se pudo guardar el registro actual en %1").arg(Native(folder));
         return std::nullopt;
     }
+    // Without this a power cut could lose the name, and the kept register with it.
+    SyncFileToDisk(folder);
     return kept;
 }
 
 } // namespace
-
-QString KeptRegisterName(const LocalDateTime& now) {
-    return QStringLiteral("datos_%1_%2%3%4_antes_de_restaurar.nxd")
-        .arg(QString::fromStdString(FormatIsoDate(now.date)))
-        .arg(now.hour, 2, 10, QLatin1Char('0'))
-        .arg(now.minute, 2, 10, QLatin1Char('0'))
-        .arg(now.second, 2, 10, QLatin1Char('0'));
-}
 
 RestoreOutcome RestoreRegister(const QString& copyPath, const QString& registerPath,
                                const QString& copiesFolder, const LocalDateTime& now) {

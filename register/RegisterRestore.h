@@ -17,12 +17,10 @@ struct RestoreOutcome {
 // Restores `copyPath` as the register `registerPath`. The copy is checked first (sound, with a
 // table base). The register is locked for the whole restore, so it is refused while another
 // program reads or writes it; under the lock the register it replaces is kept in `copiesFolder`
-// under a name of the moment `now` ("datos_2016-07-05_101500_antes_de_restaurar.nxd"), which
-// no daily copy and no pruning ever takes. The copy is written into the register file itself,
-// so a program that has it open sees the restored stays. A register that is no database at
-// all is kept as it was and then replaced.
+// under a name of the register and the moment `now`
+// ("datos_2016-07-05_101500_antes_de_restaurar.nxd", KeptRegisterName), which no daily copy
+// and no pruning ever takes. The copy is written into the register file itself, so a program
+// that has it open sees the restored stays, and the register keeps its mode (one made here is
+// its owner's only). A register that is no database at all is kept as it was and then replaced.
 RestoreOutcome RestoreRegister(const QString& copyPath, const QString& registerPath,
                                const QString& copiesFolder, const LocalDateTime& now);
-
-// "datos_2016-07-05_101500_antes_de_restaurar.nxd".
-QString KeptRegisterName(const LocalDateTime& now);

@@ -6,8 +6,10 @@
 #   scripts/test-postgres.sh stop DIR       stops it and removes the folder
 #   scripts/test-postgres.sh pause DIR      stops the server, keeping the cluster
 #   scripts/test-postgres.sh resume DIR     starts it again
-# Tests reach it through TASVEL_TEST_SERVER_DIR=DIR: the socket is DIR/run, port 54329, the
-# superuser "postgres" connects without a password over the socket, every other role with one.
+# Tests reach it through TASVEL_TEST_SERVER_DIR=DIR: the socket is DIR/run, port 54329. Only
+# the user who started it (and the postgres system user) may enter DIR and connect as the
+# superuser "postgres", recognised by the system (peer) without a password; every other role
+# shows its password.
 # Without PostgreSQL's server programs the status is non-zero and those tests are skipped.
 set -euo pipefail
 
@@ -43,19 +45,27 @@ start() {
         echo "test-postgres: no postgres system user; the server register's tests will be skipped" >&2
         return 1
     fi
+    local tester
+    tester=$(id -un)
+    # mktemp makes the folder the caller's own, mode 0700; under root it becomes the server's,
+    # still closed to everyone else (root enters any folder).
     dir=$(mktemp -d /tmp/tasvel-pg.XXXXXX)
-    chmod 755 "$dir"
-    mkdir -p "$dir/run"
+    mkdir -m 700 "$dir/run"
     if [ "$(id -u)" -eq 0 ]; then
         chown postgres: "$dir" "$dir/run"
     fi
     as_owner "$bin/initdb" -D "$dir/data" -U postgres -E UTF8 --locale=C.UTF-8 \
-        --auth-local=trust --auth-host=reject >"$dir/initdb.log" 2>&1
-    # Only the superuser is trusted; every other role shows its password, from its password
-    # file, as a desk does.
+        --auth-local=peer --auth-host=reject >"$dir/initdb.log" 2>&1
+    # The superuser is whoever started the cluster (or the postgres system user), as the system
+    # itself vouches for them; every other role shows its password, from its password file, as
+    # a desk does.
     cat >"$dir/data/pg_hba.conf" <<EOF
-local all postgres trust
+local all postgres peer map=testers
 local all all scram-sha-256
+EOF
+    cat >"$dir/data/pg_ident.conf" <<EOF
+testers $tester postgres
+testers postgres postgres
 EOF
     cat >>"$dir/data/postgresql.conf" <<EOF
 listen_addresses = ''

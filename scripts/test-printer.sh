@@ -1,29 +1,25 @@
 #!/usr/bin/env bash
-# A real print spooler for the tests: starts a CUPS scheduler with a queue TASVELPDF that writes
-# every job as a PDF file to /tmp/tasvel-cups/job.pdf, and makes it the default printer.
-#   scripts/test-printer.sh start   start it (quick when it already runs); root only
-#   scripts/test-printer.sh stop    stop the scheduler that `start` started, and only that one
-# Without root nothing is changed and the status is non-zero; the test that prints through the
-# spooler is then reported as skipped.
+# A real print spooler for the tests: a CUPS scheduler of its own, with its own configuration,
+# spool, logs and socket in a fresh temporary folder, and a queue TASVELPDF, its default
+# printer, that writes every job as a PDF file into that folder. The machine's own CUPS, its
+# configuration and its printers are never touched.
+#   scripts/test-printer.sh start       starts one; prints its folder DIR
+#   scripts/test-printer.sh stop DIR    stops that scheduler and removes its folder
+# Programs reach it through CUPS_SERVER=DIR/cups.sock; the queue's file is DIR/out/job.pdf
+# (`lpstat -v` says so too). Only root may start a scheduler: without root nothing is started,
+# the status is non-zero, and the test that prints through the spooler is reported as skipped.
 set -euo pipefail
+export PATH="$PATH:/usr/sbin:/sbin"
 
 queue=TASVELPDF
-out_dir=/tmp/tasvel-cups
-pid_file=$out_dir/cupsd.pid
-files_conf=/etc/cups/cups-files.conf
 ppd=lsb/usr/cupsfilters/Generic-PDF_Printer-PDF.ppd
 
-scheduler_running() {
-    lpstat -r 2>/dev/null | grep -q "scheduler is running"
+running() {
+    CUPS_SERVER="$1/cups.sock" lpstat -r 2>/dev/null | grep -q "scheduler is running"
 }
 
-# The pid of the scheduler we started, when it still runs.
-our_scheduler() {
-    local pid
-    [ -f "$pid_file" ] || return 1
-    pid=$(cat "$pid_file")
-    [ -n "$pid" ] && [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = cupsd ] || return 1
-    echo "$pid"
+admin() {
+    CUPS_SERVER="$1/cups.sock" lpadmin "${@:2}"
 }
 
 start() {
@@ -31,72 +27,100 @@ start() {
         echo "test-printer: not root, so no print spooler is started; the printing test through CUPS will be skipped" >&2
         return 1
     fi
+    local tool
     for tool in cupsd lpadmin lpstat; do
         if ! command -v "$tool" >/dev/null 2>&1; then
             echo "test-printer: $tool is missing (packages cups, cups-client); no print spooler" >&2
             return 1
         fi
     done
+    local cupsd dir user
+    cupsd=$(command -v cupsd)
+    # Filters and the backend run as the scheduler's unprivileged user.
+    user=lp
+    id "$user" >/dev/null 2>&1 || user=nobody
 
-    # The job's PDF is written by the scheduler's unprivileged user.
-    mkdir -p "$out_dir"
-    chmod 1777 "$out_dir"
-
-    local reload=0
-    if ! grep -qE '^[[:space:]]*FileDevice[[:space:]]+Yes' "$files_conf"; then
-        echo "FileDevice Yes" >>"$files_conf"
-        reload=1
-    fi
-
-    if scheduler_running; then
-        local pid
-        if [ "$reload" -eq 1 ] && pid=$(our_scheduler); then
-            kill -HUP "$pid"
-        fi
-    else
-        setsid cupsd -f </dev/null >"$out_dir/cupsd.log" 2>&1 &
-        echo $! >"$pid_file"
-        for _ in $(seq 1 100); do
-            scheduler_running && break
-            sleep 0.1
-        done
-        if ! scheduler_running; then
-            echo "test-printer: the CUPS scheduler did not start (see $out_dir/cupsd.log)" >&2
-            return 1
-        fi
-    fi
-
-    for _ in $(seq 1 50); do
-        if lpadmin -p "$queue" -v "file://$out_dir/job.pdf" -E -m "$ppd" -o PageSize=A4 2>"$out_dir/lpadmin.log"; then
-            break
-        fi
-        sleep 0.1 # the scheduler may still be reloading
+    dir=$(mktemp -d /tmp/tasvel-cups.XXXXXX)
+    mkdir "$dir/etc" "$dir/spool" "$dir/cache" "$dir/state" "$dir/log" "$dir/tmp" "$dir/out"
+    # That user reads the queue's PPD and the spooled job and writes its temporary files; the
+    # scheduler itself writes the printed file into out/.
+    chmod 755 "$dir" "$dir/etc" "$dir/spool"
+    chown "root:$(id -gn "$user")" "$dir/tmp"
+    chmod 1770 "$dir/tmp"
+    cat >"$dir/etc/cups-files.conf" <<EOF
+User $user
+SystemGroup root
+FileDevice Yes
+ServerRoot $dir/etc
+RequestRoot $dir/spool
+CacheDir $dir/cache
+StateDir $dir/state
+TempDir $dir/tmp
+AccessLog $dir/log/access_log
+ErrorLog $dir/log/error_log
+PageLog $dir/log/page_log
+EOF
+    cat >"$dir/etc/cupsd.conf" <<EOF
+Listen $dir/cups.sock
+LogLevel warn
+Browsing No
+WebInterface No
+DefaultAuthType None
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+EOF
+    setsid "$cupsd" -f -c "$dir/etc/cupsd.conf" -s "$dir/etc/cups-files.conf" \
+        </dev/null >"$dir/log/cupsd.out" 2>&1 &
+    echo $! >"$dir/cupsd.pid"
+    local _
+    for _ in $(seq 1 100); do
+        running "$dir" && break
+        sleep 0.1
     done
-    lpadmin -d "$queue" 2>>"$out_dir/lpadmin.log" || true
-    if [ "$(lpstat -d 2>/dev/null)" != "system default destination: $queue" ]; then
-        echo "test-printer: could not make $queue the default printer (see $out_dir/lpadmin.log)" >&2
+    if ! running "$dir"; then
+        echo "test-printer: the CUPS scheduler did not start: $(cat "$dir/log/cupsd.out")" >&2
+        stop "$dir"
         return 1
     fi
-    echo "test-printer: CUPS runs; default printer $queue writes $out_dir/job.pdf" >&2
+    if ! admin "$dir" -p "$queue" -v "file://$dir/out/job.pdf" -E -m "$ppd" -o PageSize=A4 \
+        2>"$dir/log/lpadmin.log" || ! admin "$dir" -d "$queue" 2>>"$dir/log/lpadmin.log"; then
+        echo "test-printer: could not make the queue $queue: $(cat "$dir/log/lpadmin.log")" >&2
+        stop "$dir"
+        return 1
+    fi
+    echo "test-printer: CUPS runs at $dir/cups.sock; default printer $queue writes $dir/out/job.pdf" >&2
+    echo "$dir"
 }
 
 stop() {
-    local pid
-    if pid=$(our_scheduler); then
+    local dir="$1" pid _
+    case "$dir" in /tmp/tasvel-cups.*) ;; *) echo "test-printer: not a test spooler: $dir" >&2; return 1 ;; esac
+    [ -d "$dir" ] || return 0
+    if pid=$(cat "$dir/cupsd.pid" 2>/dev/null) && [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = cupsd ]; then
         kill "$pid"
         for _ in $(seq 1 50); do
             kill -0 "$pid" 2>/dev/null || break
             sleep 0.1
         done
     fi
-    rm -f "$pid_file"
+    rm -rf "$dir"
 }
 
 case "${1:-}" in
 start) start ;;
-stop) stop ;;
+stop)
+    [ -n "${2:-}" ] || { echo "usage: $0 stop DIR" >&2; exit 2; }
+    stop "$2"
+    ;;
 *)
-    echo "usage: $0 start|stop" >&2
+    echo "usage: $0 start | stop DIR" >&2
     exit 2
     ;;
 esac

@@ -33,7 +33,7 @@ for _ in $(seq "$runs"); do
     shell+=("$(elapsed sqlite3 "$register" ".backup '$work/shell.nxd'")")
     check+=("$(elapsed sqlite3 "$work/shell.nxd" "PRAGMA integrity_check")")
     rm -f "$work/shell.nxd"
-    restore+=("$(elapsed "$cli" restore --db "$work/scratch.nxd" "$work/copias/$(ls "$work/copias" | grep -E '^datos_[0-9-]+\.nxd$' | head -1)")")
+    restore+=("$(elapsed "$cli" restore --db "$work/scratch.nxd" "$work/copias/$(ls "$work/copias" | grep -E "^$(basename "$register" .nxd)_[0-9-]+\.nxd$" | head -1)")")
     rm -f "$work/copias/"*_antes_de_restaurar.nxd
 done
 of() { printf '%s\n' "$@" | median; }

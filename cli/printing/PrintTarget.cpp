@@ -4,6 +4,7 @@
 #include "printing/PdfFile.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintJobFactory.h"
+#include "register/PrivateFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,7 +45,10 @@ bool PrintTarget::Open(const QString& documentName, const QString& what, QString
         return true;
     }
     // Opening the file first gives the reason it cannot be written, which the PDF writer keeps
-    // to itself.
+    // to itself. A new file is its owner's only; a file written over keeps its mode.
+    if (!QFile::exists(*pdfPath_)) {
+        CreatePrivateFile(*pdfPath_);
+    }
     QFile probe(*pdfPath_);
     if (!probe.open(QIODevice::WriteOnly)) {
         failure = QStringLiteral("no se puede escribir el PDF %1: %2")

@@ -1,8 +1,15 @@
 // backup, backups and restore through the real tasvel-cli.
 #include "tests/cli/CliTestSupport.h"
 
+#include "settings/SettingsStore.h"
+
+#ifndef _WIN32
+#include "tests/support/FileModes.h"
+#endif
+
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <sqlite3.h>
@@ -12,8 +19,17 @@ namespace {
 using BackupCommands = CliTest;
 
 // The daily copy's name for the machine's today, as tasvel-cli names it.
-QString TodaysCopy() {
-    return "datos_" + QDate::currentDate().toString(Qt::ISODate) + ".nxd";
+QString TodaysCopy(const QString& stem = QStringLiteral("datos")) {
+    return stem + "_" + QDate::currentDate().toString(Qt::ISODate) + ".nxd";
+}
+
+// A register at `path` (its folder made) holding `stays` stays.
+void MakeRegister(const QString& path, int stays) {
+    QDir().mkpath(QFileInfo(path).path());
+    RawExecute(path.toStdString(), CreateBaseTable().sql);
+    for (int i = 0; i < stays; ++i) {
+        RawExecute(path.toStdString(), "INSERT INTO base (ref) VALUES ('r')");
+    }
 }
 
 TEST_F(BackupCommands, BackupListRestoreRoundTrip) {
@@ -80,6 +96,117 @@ TEST_F(BackupCommands, RestoreIsRefusedWhileAnotherProgramHoldsTheRegister) {
     EXPECT_EQ(Rows("SELECT count(*) FROM base"), (std::vector<QStringList>{{"2"}}));
     EXPECT_EQ(QDir("copias").entryList(QDir::Files), QStringList({TodaysCopy()}));
 }
+
+// Two registers, datos.nxd with three stays and otro.nxd with one, whose copies go to one
+// folder: the one beside them, or the one the setting "Carpeta copias" names for registers in
+// different folders. Backups, listings and restores are each of the register's own copies.
+TEST_F(BackupCommands, TwoRegistersSharingAFolderOfCopiesKeepTheirCopiesApart) {
+    const QString shared = QDir::current().absoluteFilePath("compartida");
+    const struct {
+        const char* name;
+        QString datos;
+        QString otro;
+        QString setting;
+        QString folder;
+    } cases[]{
+        {"copias beside both", "uno/datos.nxd", "uno/otro.nxd", "", "uno/copias"},
+        {"one Carpeta copias", "dos/a/datos.nxd", "dos/b/otro.nxd", shared, shared},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsStore(QStringLiteral("tasvel"))
+            .WriteProfileString(SettingsKey::CarpetaCopias, c.setting);
+        MakeRegister(c.datos, 3);
+        MakeRegister(c.otro, 1);
+        const QString folder = QDir::current().absoluteFilePath(c.folder);
+        const QString datosCopy = QDir(folder).filePath(TodaysCopy("datos"));
+        const QString otroCopy = QDir(folder).filePath(TodaysCopy("otro"));
+
+        const CliResult datosBackup = Run({"backup", "--db", c.datos});
+        ASSERT_EQ(datosBackup.exitCode, 0) << datosBackup.err.toStdString();
+        EXPECT_EQ(datosBackup.out, QDir::toNativeSeparators(datosCopy) + "\n");
+        const CliResult otroBackup = Run({"backup", "--db", c.otro});
+        ASSERT_EQ(otroBackup.exitCode, 0) << otroBackup.err.toStdString();
+        EXPECT_EQ(otroBackup.out, QDir::toNativeSeparators(otroCopy) + "\n");
+
+        const QString today = QDate::currentDate().toString("dd/MM/yyyy");
+        const struct {
+            QString registerPath;
+            QString copy;
+            const char* stays;
+        } listings[]{{c.datos, datosCopy, "3"}, {c.otro, otroCopy, "1"}};
+        for (const auto& listing : listings) {
+            const CliResult list = Run({"backups", "--db", listing.registerPath});
+            ASSERT_EQ(list.exitCode, 0) << list.err.toStdString();
+            EXPECT_EQ(OutputLines(list.out),
+                      QStringList({"fecha | bytes | estancias | copia",
+                                   today + " | " + QString::number(QFileInfo(listing.copy).size()) +
+                                       " | " + listing.stays + " | " +
+                                       QDir::toNativeSeparators(listing.copy)}));
+        }
+
+        // datos.nxd loses its stays and gets them back from its copy, named as in the listing.
+        RawExecute(c.datos.toStdString(), "DELETE FROM base");
+        const CliResult restore = Run({"restore", "--db", c.datos, TodaysCopy("datos")});
+        ASSERT_EQ(restore.exitCode, 0) << restore.err.toStdString();
+        EXPECT_EQ(RawRows(c.datos.toStdString(), "SELECT count(*) FROM base"),
+                  (std::vector<std::vector<std::string>>{{"3"}}));
+        EXPECT_EQ(RawRows(c.otro.toStdString(), "SELECT count(*) FROM base"),
+                  (std::vector<std::vector<std::string>>{{"1"}}));
+        // The register restore kept is listed with datos.nxd's copies, not with otro.nxd's.
+        EXPECT_EQ(OutputLines(Run({"backups", "--db", c.datos}).out).size(), 3);
+        EXPECT_EQ(OutputLines(Run({"backups", "--db", c.otro}).out).size(), 2);
+    }
+}
+
+#ifndef _WIN32
+// What the commands write holds guests' names: a new register, a copy and its folder, the
+// register kept by a restore and a PDF are readable by their owner only, whatever the umask
+// lets others read. A register that exists keeps its mode.
+TEST_F(BackupCommands, WhatTheCommandsWriteIsReadableByItsOwnerOnly) {
+    const ScopedUmask umask(022);
+    // datos.nxd, readable by everyone, as an earlier version made it.
+    Sql("INSERT INTO base (ref) VALUES ('r')");
+    ASSERT_TRUE(
+        QFile::setPermissions("datos.nxd", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                               QFileDevice::ReadGroup | QFileDevice::ReadOther));
+
+    const QStringList commands[]{
+        {"save", "--db", "nuevo.nxd", "--ref", "A-1", "--name", "Peña", "--persons", "2",
+         "--category", "1", "2016-07-01", "2016-07-05"},
+        {"backup", "--db", "nuevo.nxd"},
+        {"restore", "--db", "nuevo.nxd", TodaysCopy("nuevo")},
+        {"restore", "copias/" + TodaysCopy("nuevo")},
+        {"receipt", "1", "--db", "nuevo.nxd", "--pdf", "recibo.pdf"},
+        {"listing", "--db", "nuevo.nxd", "--pdf", "listado.pdf"},
+    };
+    for (const QStringList& command : commands) {
+        const CliResult result = Run(command);
+        ASSERT_EQ(result.exitCode, 0)
+            << command.join(' ').toStdString() << ": " << result.err.toStdString();
+    }
+    const QStringList kept =
+        QDir("copias").entryList({"*_antes_de_restaurar.nxd"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(kept.size(), 2);
+
+    const struct {
+        QString path;
+        unsigned mode;
+    } expected[]{
+        {"nuevo.nxd", 0600u},
+        {"copias", 0700u},
+        {"copias/" + TodaysCopy("nuevo"), 0600u},
+        {"copias/" + kept[0], 0600u}, // datos.nxd, kept
+        {"copias/" + kept[1], 0600u}, // nuevo.nxd, kept
+        {"datos.nxd", 0644u},         // restored into, its mode as it was
+        {"recibo.pdf", 0600u},
+        {"listado.pdf", 0600u},
+    };
+    for (const auto& file : expected) {
+        EXPECT_EQ(PermissionBits(file.path), file.mode) << file.path.toStdString();
+    }
+}
+#endif
 
 TEST_F(BackupCommands, HelpAndMalformedCommandLines) {
     for (const char* command : {"backup", "backups", "restore"}) {

@@ -6,15 +6,21 @@
 
 #include "tests/support/QStringPrint.h"
 
+#ifndef _WIN32
+#include "tests/support/FileModes.h"
+#endif
+
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QThread>
+#include <QUrl>
 
 #include <optional>
 
@@ -51,6 +57,16 @@ std::optional<QString> FileOfQueue(const QString& queue) {
     return device;
 }
 
+// The spooler the print library speaks to: the one CUPS_SERVER names (a scheduler's socket, as
+// scripts/test-printer.sh starts it), else the machine's own.
+QString SpoolerUri() {
+    const QString server = qEnvironmentVariable("CUPS_SERVER");
+    if (server.startsWith('/')) {
+        return "ipp://" + QString::fromLatin1(QUrl::toPercentEncoding(server));
+    }
+    return "ipp://" + (server.isEmpty() ? QStringLiteral("localhost") : server);
+}
+
 struct SpoolerJob {
     int id = 0;
     QString name;
@@ -74,7 +90,7 @@ std::optional<SpoolerJob> NewestJob(const QString& queue, const QString& folder)
                " STATUS successful-ok\n DISPLAY job-id\n DISPLAY job-name\n}\n");
     file.close();
     const std::optional<QString> csv =
-        Run("ipptool", {"-c", "ipp://localhost/printers/" + queue, request});
+        Run("ipptool", {"-c", SpoolerUri() + "/printers/" + queue, request});
     if (!csv) {
         return std::nullopt;
     }
@@ -89,7 +105,7 @@ std::optional<SpoolerJob> NewestJob(const QString& queue, const QString& folder)
 }
 
 // Through the real spooler: the default printer is a queue that writes its jobs to a PDF file
-// (scripts/test-printer.sh sets one up when the tests run as root).
+// (scripts/test-printer.sh starts one when the tests run as root; CUPS_SERVER names it).
 TEST(CupsPrint, ReceiptComesOutOfTheDefaultPrinter) {
     const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
     if (printer.isNull()) {
@@ -150,5 +166,22 @@ TEST(CupsPrint, ReceiptComesOutOfTheDefaultPrinter) {
         std::cout << "note: ipptool (cups-ipp-utils) is missing; the job's name is not checked\n";
     }
 }
+
+#ifndef _WIN32
+// The spooler writes the printed file as root: in a folder others may write to, a link planted
+// under the file's name would have root write wherever it points.
+TEST(CupsPrint, TheFolderThePrinterWritesIntoIsWritableByItsOwnerAlone) {
+    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+    const std::optional<QString> output =
+        printer.isNull() ? std::nullopt : FileOfQueue(printer.printerName());
+    if (!output) {
+        GTEST_SKIP() << "no default printer that prints into a file";
+    }
+    const QString folder = QFileInfo(*output).path();
+    const std::optional<unsigned> mode = PermissionBits(folder);
+    ASSERT_TRUE(mode) << folder.toStdString();
+    EXPECT_EQ(*mode & 0022u, 0u) << folder.toStdString() << " is writable by others";
+}
+#endif
 
 } // namespace

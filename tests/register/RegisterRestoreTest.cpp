@@ -1,6 +1,7 @@
 // Restoring a copy as the register: checked first, refused while another program holds the
 // register, and never without keeping the register it replaces.
 #include "register/RegisterRestore.h"
+#include "register/CopyConnection.h"
 #include "register/CopyPruning.h"
 #include "register/RegisterBackup.h"
 #include "tests/register/RegisterTestSupport.h"
@@ -62,7 +63,9 @@ TEST_F(RegisterRestoreTest, RoundTripKeepsTheReplacedRegisterAndAnOpenConnection
     const QString kept = QDir(Folder()).filePath("datos_2016-07-06_101500_antes_de_restaurar.nxd");
     EXPECT_EQ(outcome.keptPath, kept);
     EXPECT_EQ(Refs(kept), current_);
-    EXPECT_EQ(DailyCopyDate(QFileInfo(kept).fileName()), std::nullopt) << "never pruned";
+    const std::optional<CopyName> keptName = ParseCopyName(QFileInfo(kept).fileName());
+    ASSERT_TRUE(keptName);
+    EXPECT_FALSE(keptName->daily) << "never pruned";
     EXPECT_EQ(Refs(copy_), copied_) << "the copy itself is left as it was";
 
     // A second restore in the same second keeps the register under a name of its own.
@@ -70,6 +73,60 @@ TEST_F(RegisterRestoreTest, RoundTripKeepsTheReplacedRegisterAndAnOpenConnection
     ASSERT_TRUE(again.restored);
     EXPECT_NE(again.keptPath, kept);
     EXPECT_TRUE(QFile::exists(kept));
+}
+
+// The copy records which register it was taken of; the register it is restored into is the
+// register as it was, without that record, its schema that of the register copied.
+TEST_F(RegisterRestoreTest, TheRestoredRegisterIsTheCopiedOneWithoutTheCopysRecord) {
+    const std::string schema = "SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY name";
+    const RawTable copiedSchema = RawRows("datos.nxd", schema);
+    ASSERT_EQ(RawRows(copy_.toStdString(), "SELECT registro FROM tasvel_copia"),
+              RawTable{{"datos.nxd"}});
+
+    ASSERT_TRUE(Restore(copy_).restored);
+
+    EXPECT_EQ(RawRows("datos.nxd", schema), copiedSchema);
+    EXPECT_EQ(RawRows("datos.nxd", "PRAGMA integrity_check"), RawTable{{"ok"}});
+    EXPECT_EQ(RawRows(copy_.toStdString(), "SELECT registro FROM tasvel_copia"),
+              RawTable{{"datos.nxd"}});
+}
+
+// Another register restored from datos.nxd's copy is kept under its own name, among its own
+// copies.
+TEST_F(RegisterRestoreTest, TheReplacedRegisterIsKeptUnderItsOwnName) {
+    RawExecute("otro.nxd", CreateBaseTable().sql + "; INSERT INTO base (ref) VALUES ('O-1')");
+
+    const RestoreOutcome outcome = RestoreRegister(copy_, "otro.nxd", Folder(), kNow);
+
+    ASSERT_TRUE(outcome.restored) << outcome.failure.toStdString();
+    EXPECT_EQ(Refs("otro.nxd"), copied_);
+    EXPECT_EQ(outcome.keptPath,
+              QDir(Folder()).filePath("otro_2016-07-06_101500_antes_de_restaurar.nxd"));
+    EXPECT_EQ(Refs(outcome.keptPath), (RawTable{{"1", "O-1"}}));
+    ASSERT_EQ(ListCopies(Folder(), "otro.nxd").size(), 1u);
+    EXPECT_EQ(ListCopies(Folder(), "otro.nxd")[0].path, outcome.keptPath);
+    EXPECT_EQ(ListCopies(Folder(), "datos.nxd").size(), 1u);
+}
+
+// The kept register's new name reaches the disk before the register is overwritten: its folder
+// is synced once it is named.
+TEST_F(RegisterRestoreTest, TheFolderIsSyncedOnceTheReplacedRegisterIsKept) {
+    QStringList synced;
+    SetSyncObserverForTesting([&](const QString& path) { synced << path; });
+    const RestoreOutcome outcome = Restore(copy_);
+    SetSyncObserverForTesting({});
+
+    ASSERT_TRUE(outcome.restored) << outcome.failure.toStdString();
+    // Its file first, then the folder.
+    qsizetype keptSynced = 0;
+    while (keptSynced < synced.size() && !synced[keptSynced].contains("antes_de_restaurar")) {
+        ++keptSynced;
+    }
+    bool folderSynced = false;
+    for (qsizetype i = keptSynced + 1; i < synced.size(); ++i) {
+        folderSynced = folderSynced || QDir(synced[i]) == QDir(Folder());
+    }
+    EXPECT_TRUE(folderSynced) << synced.join(' ').toStdString();
 }
 
 TEST_F(RegisterRestoreTest, RefusedWhileAnotherConnectionHoldsTheRegister) {

@@ -100,7 +100,7 @@ TEST_P(CopyFaultTest, OneWarningNoFileUnderACopysNameAndTheSaveGoesOn) {
     EXPECT_TRUE(Window().close());
     EXPECT_EQ(ops_.Boxes().size(), 1u);
     for (const QString& name : QDir(folder_).entryList(QDir::Files)) {
-        EXPECT_FALSE(DailyCopyDate(name)) << name.toStdString();
+        EXPECT_FALSE(ParseCopyName(name)) << name.toStdString();
         EXPECT_FALSE(name.endsWith(".tmp")) << name.toStdString();
     }
     EXPECT_EQ(IntegrityCheck(), "ok");

@@ -40,11 +40,11 @@ PrivateSpooler::PrivateSpooler(const QString& folder) : folder_(folder) {
         dir.mkpath(sub);
     }
     // Filters and backends run as the scheduler's unprivileged user: they read the queue's PPD
-    // and the spooled job, and write the printed file.
-    for (const char* sub : {"", "/etc", "/spool"}) {
+    // and the spooled job. The printed file is written by the scheduler itself, as root, so
+    // out/ stays writable by root alone: nobody can plant a link there for root to write through.
+    for (const char* sub : {"", "/etc", "/spool", "/out"}) {
         chmod(QFile::encodeName(folder + sub).constData(), 0755);
     }
-    chmod(QFile::encodeName(folder + "/out").constData(), 01777);
     WriteFile(folder + "/etc/cups-files.conf",
               QStringLiteral("SystemGroup root\nFileDevice Yes\nServerRoot %1/etc\n"
                              "RequestRoot %1/spool\nCacheDir %1/cache\nStateDir %1/state\n"

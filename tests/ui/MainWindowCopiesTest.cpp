@@ -1,5 +1,6 @@
 // The register's copies as the main window makes them: once on the first start of a day, after
 // the window is shown, and on closing after stays were saved.
+#include "register/RegisterBackup.h"
 #include "register/RegisterStatements.h"
 #include "tests/register/RegisterTestSupport.h"
 #include "tests/support/UserInput.h"
@@ -7,6 +8,7 @@
 #include "ui/mainwindow/AutomaticCopies.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
@@ -80,6 +82,30 @@ TEST_F(MainWindowCopiesTest, ClosingAfterASaveReplacesTheDaysCopyAndClosingUncha
     EXPECT_TRUE(Window().close());
     EXPECT_EQ(QFileInfo("copias/datos_2016-07-05.nxd").lastModified(), made)
         << "nothing saved: no closing copy";
+    EXPECT_TRUE(ops_.Boxes().empty());
+}
+
+// Another register's copies share the folder, today's among them (a script ran
+// `tasvel-cli backup --db otro.nxd`): the window still makes its own copy of today, and its
+// pruning leaves the other register's copies alone.
+TEST_F(MainWindowCopiesTest, AnotherRegistersCopiesNeitherStandForItsOwnNorArePruned) {
+    RawExecute("otro.nxd", CreateBaseTable().sql + "; INSERT INTO base (ref) VALUES ('O')");
+    const CopyOutcome copy = MakeRegisterCopy("otro.nxd", "copias", kToday);
+    ASSERT_TRUE(copy.made) << copy.failure.toStdString();
+    for (CalendarDate day = AddDays(kToday, -30); day < kToday; day = AddDays(day, 1)) {
+        ASSERT_TRUE(QFile::copy(copy.path, DailyCopyPath("copias", "otro.nxd", day)));
+    }
+    QStringList others = CopyFiles();
+    ASSERT_EQ(others.size(), 31);
+
+    Start();
+    SettleCopies();
+
+    QStringList expected = others << "datos_2016-07-05.nxd";
+    expected.sort();
+    EXPECT_EQ(CopyFiles(), expected);
+    EXPECT_EQ(StaysIn("datos_2016-07-05.nxd"), "2");
+    EXPECT_EQ(StaysIn("otro_2016-07-05.nxd"), "1");
     EXPECT_TRUE(ops_.Boxes().empty());
 }
 

@@ -6,13 +6,18 @@
 #include "tests/support/FakePrintPage.h"
 #include "tests/support/UserInput.h"
 #include "tests/ui/StoredStays.h"
-#include "ui/summary/CPeriodosDlg.h"
 #include "ui/platform/ControlById.h"
 #include "ui/platform/DatePicker.h"
+#include "ui/summary/CPeriodosDlg.h"
+
+#ifndef _WIN32
+#include "tests/support/FileModes.h"
+#endif
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -230,6 +235,37 @@ TEST_F(SummaryFilesTest, PeriodFiguresOfTheListedRowsOnScreenAndInCsv) {
         FileBytes(InDir("meses.csv")),
         Cli(QStringList{"totals", "--by", "month", "--format", "csv"} + AugustOptions()).outBytes);
 }
+
+#ifndef _WIN32
+// The files hold guests' names: a new one is readable by its owner only, whatever the umask lets
+// others read; a file written over keeps the mode its owner gave it.
+TEST_F(SummaryFilesTest, ANewFileIsReadableByItsOwnerOnly) {
+    const ScopedUmask umask(022);
+    QFile shared(InDir("compartido.csv"));
+    ASSERT_TRUE(shared.open(QIODevice::WriteOnly));
+    shared.close();
+    ASSERT_TRUE(shared.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                      QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    FilterAugust();
+    const struct {
+        QString path;
+        int button;
+        unsigned mode;
+    } cases[]{
+        {InDir("agosto.csv"), CReportDlg::kCsvButton, 0600u},
+        {InDir("listado.pdf"), CReportDlg::kPdfButton, 0600u},
+        {InDir("compartido.csv"), CReportDlg::kCsvButton, 0644u},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        ops_.QueueSaveFile(c.path);
+        Click(Button(c.button));
+        EXPECT_TRUE(ops_.Boxes().empty());
+        EXPECT_GT(QFileInfo(c.path).size(), 0);
+        EXPECT_EQ(PermissionBits(c.path), c.mode);
+    }
+}
+#endif
 
 TEST_F(SummaryFilesTest, AFileThatCannotBeWrittenIsSaidAndLeavesNothing) {
     QFile notAFolder(InDir("fichero"));

@@ -60,7 +60,7 @@ void AutomaticCopies::StartDailyCopy() {
 
 void AutomaticCopies::BeginDailyCopy() {
     const QString folder = Folder();
-    if (Busy() || QFileInfo::exists(QDir(folder).filePath(DailyCopyName(Today())))) {
+    if (Busy() || QFileInfo::exists(DailyCopyPath(folder, registerPath_, Today()))) {
         return;
     }
     writer_ = std::make_unique<RegisterCopyWriter>(registerPath_, folder, Today());
@@ -104,10 +104,10 @@ void AutomaticCopies::CheckInBackground() {
     writer_.reset();
     const QString folder = QFileInfo(written.finalPath).path();
     const CalendarDate today = Today();
-    checker_ = QThread::create([this, written, folder, today] {
+    checker_ = QThread::create([this, written, folder, today, registerPath = registerPath_] {
         checked_ = PlaceCopy(written);
         if (checked_.made) {
-            PruneCopies(folder, today);
+            PruneCopies(folder, registerPath, today);
         }
     });
     connect(checker_, &QThread::finished, this, &AutomaticCopies::OnCheckEnded);

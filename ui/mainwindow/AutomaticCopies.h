@@ -15,10 +15,10 @@ class QWidget;
 class FileStayRegister;
 
 // The register's copies as the desktop program makes them, without anyone having to remember:
-// the first time it starts each day (today's copy is not in the folder yet), once its window is
-// shown, a few pages at a time between the clerk's work, with the check in a thread of its own;
-// and when it closes after stays were saved, corrected or deleted. A copy that cannot be made
-// is said once a day ("No se pudo hacer la copia de seguridad: ...") and the work goes on.
+// the first time it starts each day (the register's copy of today is not in the folder yet), once
+// its window is shown, a few pages at a time between the clerk's work, with the check in a thread
+// of its own; and when it closes after stays were saved, corrected or deleted. A copy that cannot
+// be made is said once a day ("No se pudo hacer la copia de seguridad: ...") and the work goes on.
 class AutomaticCopies : public QObject {
     Q_OBJECT
   public:

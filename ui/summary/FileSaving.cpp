@@ -2,6 +2,7 @@
 
 #include "printing/PdfFile.h"
 #include "printing/PrintJob.h"
+#include "register/PrivateFiles.h"
 #include "ui/platform/DialogOps.h"
 
 #include <QDir>
@@ -27,18 +28,27 @@ void ShowSaveFailure(QWidget* owner, const QString& path, const QString& reason)
 // Writes what `fill` gives into the file through a QSaveFile; false with the reason.
 bool SaveWhole(const QString& path, const std::function<bool(QSaveFile&, QString&)>& fill,
                QString& reason) {
+    // A QSaveFile gives a new file the default mode (every user may read it under the usual
+    // umask) and a file it replaces that file's mode: so a new file is first made, empty, as its
+    // owner's only, for the written one to take its place. An existing file keeps its mode.
+    const bool made = !QFileInfo::exists(path) && CreatePrivateFile(path);
+    const auto fail = [&](const QString& why) {
+        reason = why;
+        if (made) {
+            QFile::remove(path);
+        }
+        return false;
+    };
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        reason = file.errorString();
-        return false;
+        return fail(file.errorString());
     }
     if (!fill(file, reason)) {
         file.cancelWriting();
-        return false;
+        return fail(reason);
     }
     if (!file.commit()) {
-        reason = file.errorString();
-        return false;
+        return fail(file.errorString());
     }
     return true;
 }

@@ -1,0 +1,97 @@
+// Files that hold guests' names are their owner's only, whatever the umask lets others read: a
+// register made new and the journals SQLite keeps beside it, the copies and the folder they go
+// to, the register kept before a restore. What exists already keeps its mode.
+#ifndef _WIN32
+
+#include "register/RegisterBackup.h"
+#include "register/RegisterRestore.h"
+#include "tests/register/RegisterTestSupport.h"
+#include "tests/support/FileModes.h"
+
+#include <QDir>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+namespace {
+
+class PrivateModesTest : public ::testing::Test {
+  protected:
+    ScopedTestDirectory directory_;
+    ScopedUmask umask_{022}; // the usual one: files every user may read
+};
+
+TEST_F(PrivateModesTest, ANewRegisterAndTheJournalsBesideItAreItsOwnersOnly) {
+    {
+        RegisterDatabase db;
+        ASSERT_TRUE(db.Open("datos.nxd")) << db.LastOpenError().toStdString();
+        ASSERT_TRUE(db.Execute(CreateBaseTable()));
+    }
+    EXPECT_EQ(PermissionBits("datos.nxd"), 0600u);
+
+    // SQLite gives its journals the register's mode: while another program writes, they hold
+    // the pages it changes.
+    const struct {
+        const char* journalMode;
+        std::vector<const char*> journals;
+    } modes[]{{"DELETE", {"datos.nxd-journal"}}, {"WAL", {"datos.nxd-wal", "datos.nxd-shm"}}};
+    for (const auto& mode : modes) {
+        SCOPED_TRACE(mode.journalMode);
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open("datos.nxd", &other), SQLITE_OK);
+        const std::string write = std::string("PRAGMA journal_mode=") + mode.journalMode +
+                                  "; BEGIN IMMEDIATE; INSERT INTO base (ref) VALUES ('r')";
+        ASSERT_EQ(sqlite3_exec(other, write.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(other);
+        for (const char* journal : mode.journals) {
+            EXPECT_EQ(PermissionBits(journal), 0600u) << journal;
+        }
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    }
+
+    // A register that exists keeps the mode it has, more open or less.
+    for (const unsigned existing : {0644u, 0640u, 0400u}) {
+        ASSERT_EQ(chmod("datos.nxd", existing), 0);
+        RegisterDatabase db;
+        ASSERT_TRUE(db.Open("datos.nxd"));
+        db.Execute({"SELECT count(*) FROM base", {}});
+        EXPECT_EQ(PermissionBits("datos.nxd"), existing);
+    }
+}
+
+TEST_F(PrivateModesTest, CopiesTheirFolderAndTheRegisterKeptByARestoreAreTheOwnersOnly) {
+    // A register made by an earlier version, readable by everyone, and one made now.
+    RawExecute("datos.nxd", CreateBaseTable().sql + "; INSERT INTO base (ref) VALUES ('r')");
+    ASSERT_EQ(PermissionBits("datos.nxd"), 0644u);
+    // A folder of copies the user made on a stick, open to the group.
+    ASSERT_TRUE(QDir().mkdir("stick"));
+    ASSERT_EQ(chmod("stick", 0750), 0);
+
+    const CalendarDate day = MakeDate(2016, 7, 5);
+    const CopyOutcome copy = MakeRegisterCopy("datos.nxd", "copias", day);
+    ASSERT_TRUE(copy.made) << copy.failure.toStdString();
+    ASSERT_TRUE(MakeRegisterCopy("datos.nxd", "stick", day).made);
+    const LocalDateTime now{MakeDate(2016, 7, 6), 10, 15, 0};
+    const RestoreOutcome restore = RestoreRegister(copy.path, "datos.nxd", "copias", now);
+    ASSERT_TRUE(restore.restored) << restore.failure.toStdString();
+    const RestoreOutcome restoreNew = RestoreRegister(copy.path, "nuevo.nxd", "copias", now);
+    ASSERT_TRUE(restoreNew.restored) << restoreNew.failure.toStdString();
+
+    const struct {
+        QString path;
+        unsigned mode;
+    } expected[]{
+        {"copias", 0700u},         {copy.path, 0600u},
+        {"stick", 0750u},          {"stick/datos_2016-07-05.nxd", 0600u},
+        {restore.keptPath, 0600u}, {"datos.nxd", 0644u}, // restored into, its mode as it was
+        {"nuevo.nxd", 0600u},                            // made by the restore
+    };
+    for (const auto& file : expected) {
+        EXPECT_EQ(PermissionBits(file.path), file.mode) << file.path.toStdString();
+    }
+}
+
+} // namespace
+
+#endif
