@@ -623,17 +623,32 @@ TEST_F(CReportDlgTest, ImprimirPrintsTheRowsCellsWithoutAStatement) {
     Sql("DROP TABLE base"); // nothing is read from the register
     const struct {
         int row;
+        bool fromKeyboard; // reached with the arrow keys, the menu opened with the Menu key
         ReceiptFields fields;
     } cases[]{
-        {0, {"R-1", "Rosa", "01/07/2016", "08/07/2016", "7", "2", "28,00", "2,80", "30,80"}},
+        {0, false, {"R-1", "Rosa", "01/07/2016", "08/07/2016", "7", "2", "28,00", "2,80", "30,80"}},
         // Across the change to summer time.
-        {7, {"S-8", "Sara", "25/03/2017", "27/03/2017", "2", "5", "25,00", "2,50", "27,50"}},
+        {7, false, {"S-8", "Sara", "25/03/2017", "27/03/2017", "2", "5", "25,00", "2,50", "27,50"}},
+        {3,
+         true,
+         {"Z-4", "Zid Vedo", "15/08/2016", "18/08/2016", "3", "2", "12,00", "1,20", "13,20"}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
         FakePrinter printer;
-        SelectRows({c.row});
-        ChooseFromMenu(kMenuImprimir);
-        EXPECT_EQ(PrintedReceipt(printer), BuildReceiptTexts(c.fields)) << c.row;
+        if (c.fromKeyboard) {
+            List()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(List(), Qt::Key_Home, Qt::ControlModifier);
+            for (int row = 0; row < c.row; ++row) {
+                PressKey(List(), Qt::Key_Down);
+            }
+            ops_.QueueMenuChoice(kMenuImprimir);
+            PressKey(List(), Qt::Key_Menu);
+        } else {
+            SelectRows({c.row});
+            ChooseFromMenu(kMenuImprimir);
+        }
+        EXPECT_EQ(PrintedReceipt(printer), BuildReceiptTexts(c.fields));
     }
     EXPECT_TRUE(ops_.Boxes().empty());
     EXPECT_EQ(ListIds().size(), 8);
