@@ -1,8 +1,11 @@
 #include "tests/support/ScriptedDialogOps.h"
 
+#include "ui/platform/RealDialogOps.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -30,7 +33,7 @@ ScriptedDialogOps::~ScriptedDialogOps() {
     SetDialogOpsForTesting(previous_);
     EXPECT_TRUE(boxHandlers_.empty())
         << boxHandlers_.size() << " expected message box(es) never shown";
-    EXPECT_TRUE(menuChoices_.empty()) << menuChoices_.size() << " expected menu(s) never shown";
+    EXPECT_TRUE(menuAnswers_.empty()) << menuAnswers_.size() << " expected menu(s) never shown";
     EXPECT_TRUE(modalScripts_.empty()) << modalScripts_.size() << " expected dialog(s) never run";
     EXPECT_TRUE(saveFileAnswers_.empty())
         << saveFileAnswers_.size() << " expected save-file dialog(s) never shown";
@@ -45,7 +48,38 @@ void ScriptedDialogOps::QueueBoxHandler(BoxHandler handler) {
 }
 
 void ScriptedDialogOps::QueueMenuChoice(int id) {
-    menuChoices_.push_back(id);
+    menuAnswers_.push_back([id](QWidget*, const std::vector<PopupMenuItem>& items, QPoint) {
+        const auto item = std::find_if(items.begin(), items.end(), [id](const auto& entry) {
+            return !entry.separator && entry.id == id;
+        });
+        if (id != 0 && item == items.end()) {
+            ADD_FAILURE() << "The menu has no item " << id;
+        }
+        return item != items.end() && item->enabled ? id : 0;
+    });
+}
+
+void ScriptedDialogOps::QueueMenuKeys(std::vector<int> keys) {
+    menuAnswers_.push_back([keys = std::move(keys)](QWidget* owner,
+                                                    const std::vector<PopupMenuItem>& items,
+                                                    QPoint globalPos) {
+        // Pressed from inside the menu's own loop, once it is open.
+        QTimer::singleShot(0, [keys] {
+            for (const int key : keys) {
+                QWidget* menu = QApplication::activePopupWidget();
+                if (menu == nullptr) {
+                    ADD_FAILURE() << "no menu open for key " << key;
+                    return;
+                }
+                QTest::keyClick(menu, static_cast<Qt::Key>(key));
+            }
+            if (QWidget* menu = QApplication::activePopupWidget()) {
+                ADD_FAILURE() << "the keys left the menu open";
+                menu->close();
+            }
+        });
+        return RealDialogOps().TrackPopupMenu(owner, items, globalPos);
+    });
 }
 
 void ScriptedDialogOps::QueueModalScript(ModalScript script) {
@@ -77,18 +111,12 @@ BoxAnswer ScriptedDialogOps::ShowMessageBox(QWidget* owner, const QString& text,
 int ScriptedDialogOps::TrackPopupMenu(QWidget* owner, const std::vector<PopupMenuItem>& items,
                                       QPoint globalPos) {
     Menu menu{owner, items, globalPos, 0};
-    if (menuChoices_.empty()) {
+    if (menuAnswers_.empty()) {
         ADD_FAILURE() << "Unexpected pop-up menu with " << items.size() << " entries";
     } else {
-        const int clicked = menuChoices_.front();
-        menuChoices_.pop_front();
-        const auto item = std::find_if(items.begin(), items.end(), [clicked](const auto& entry) {
-            return !entry.separator && entry.id == clicked;
-        });
-        if (clicked != 0 && item == items.end()) {
-            ADD_FAILURE() << "The menu has no item " << clicked;
-        }
-        menu.chosen = item != items.end() && item->enabled ? clicked : 0;
+        const MenuAnswer answer = std::move(menuAnswers_.front());
+        menuAnswers_.pop_front();
+        menu.chosen = answer(owner, items, globalPos);
     }
     menus_.push_back(menu);
     return menu.chosen;

@@ -62,6 +62,10 @@ class ScriptedDialogOps : public DialogOps {
     // The id the user clicks in the next menu: 0 dismisses it. Clicking a disabled item or a
     // separator chooses nothing, and the menu yields 0.
     void QueueMenuChoice(int id);
+    // The next menu is shown for real, as a Qt menu at its position, and the user presses these
+    // keys in it; it yields the item they choose. Keys that leave it open fail the test, and the
+    // menu is closed.
+    void QueueMenuKeys(std::vector<int> keys);
 
     void QueueModalScript(ModalScript script);
 
@@ -88,7 +92,10 @@ class ScriptedDialogOps : public DialogOps {
     DialogOps* previous_;
     std::deque<BoxHandler> boxHandlers_;
     std::optional<BoxAnswer> defaultAnswer_;
-    std::deque<int> menuChoices_;
+    // Each gives the id chosen in one menu.
+    using MenuAnswer = std::function<int(QWidget* owner, const std::vector<PopupMenuItem>& items,
+                                         QPoint globalPos)>;
+    std::deque<MenuAnswer> menuAnswers_;
     std::deque<ModalScript> modalScripts_;
     std::deque<QString> saveFileAnswers_;
     std::vector<Box> boxes_;

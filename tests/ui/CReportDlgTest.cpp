@@ -24,6 +24,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -209,27 +210,27 @@ TEST_F(CReportDlgTest, TheTemplatesControlsInItsOrderAndPlaces) {
     EXPECT_EQ(labels, QStringList({"Desde:", "Hasta:", "Registros:", "Bruto:", "IVA:", "Total:",
                                    "Personas:", "Nombre:"}));
     EXPECT_EQ(Control<QPushButton>(2)->text(), "Cerrar");
-    EXPECT_EQ(Control<QPushButton>(2)->focusPolicy() & Qt::TabFocus, 0);
     for (const int id : {1027, 1006, 1035, 1008, 1009}) {
         EXPECT_TRUE(Control<QLineEdit>(id)->isReadOnly()) << id;
         EXPECT_EQ(Control<QLineEdit>(id)->focusPolicy() & Qt::TabFocus, 0) << id;
     }
-    // Tab goes through the pickers, the name, the enabled buttons in the row's order and the
-    // list.
+    // Tab goes through the pickers, the name, the enabled buttons in the row's order, the list,
+    // and "Cerrar" last.
     EXPECT_EQ(QApplication::focusWidget(), From());
     std::vector<const QWidget*> chain;
-    for (QWidget* w = From(); chain.size() < 9; w = w->nextInFocusChain()) {
+    for (QWidget* w = From(); chain.size() < 10; w = w->nextInFocusChain()) {
         if (w->window() == dialog_.get() && w->isEnabled() &&
             (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->focusProxy() == nullptr &&
             w->parentWidget() == dialog_.get()) {
             chain.push_back(w);
         }
     }
-    EXPECT_EQ(chain, (std::vector<const QWidget*>{From(), To(), Name(), Listado(),
-                                                  Control<QPushButton>(CReportDlg::kCsvButton),
-                                                  Control<QPushButton>(CReportDlg::kPdfButton),
-                                                  Control<QPushButton>(CReportDlg::kPeriodsButton),
-                                                  List(), From()}));
+    EXPECT_EQ(chain,
+              (std::vector<const QWidget*>{From(), To(), Name(), Listado(),
+                                           Control<QPushButton>(CReportDlg::kCsvButton),
+                                           Control<QPushButton>(CReportDlg::kPdfButton),
+                                           Control<QPushButton>(CReportDlg::kPeriodsButton), List(),
+                                           Control<QPushButton>(kCancelButtonId), From()}));
 }
 
 // The buttons along the top, left to right: "Filtrar", "Imprimir Listado", the group of the
@@ -271,7 +272,8 @@ TEST_F(CReportDlgTest, TheButtonsRowEndsWithCerrarAndGroupsTheFileButtonsBeforeI
 }
 
 // From the keyboard: a date typed into "Hasta", Tab on to "Filtrar" (past the name), Enter
-// filters, and Tab goes on along the buttons to the list and out of it, back to "Desde".
+// filters, and Tab goes on along the buttons to the list, out of it to "Cerrar", and back to
+// "Desde".
 TEST_F(CReportDlgTest, TabFromHastaReachesFiltrarAndGoesOnAlongTheRowToTheListAndOut) {
     StoreFixture();
     Open();
@@ -293,6 +295,7 @@ TEST_F(CReportDlgTest, TabFromHastaReachesFiltrarAndGoesOnAlongTheRowToTheListAn
         Control<QPushButton>(CReportDlg::kPdfButton),
         Control<QPushButton>(CReportDlg::kPeriodsButton),
         List(),
+        Control<QPushButton>(kCancelButtonId),
         From(),
     };
     for (QWidget* next : onwards) {
@@ -623,17 +626,32 @@ TEST_F(CReportDlgTest, ImprimirPrintsTheRowsCellsWithoutAStatement) {
     Sql("DROP TABLE base"); // nothing is read from the register
     const struct {
         int row;
+        bool fromKeyboard; // reached with the arrow keys, the menu opened with the Menu key
         ReceiptFields fields;
     } cases[]{
-        {0, {"R-1", "Rosa", "01/07/2016", "08/07/2016", "7", "2", "28,00", "2,80", "30,80"}},
+        {0, false, {"R-1", "Rosa", "01/07/2016", "08/07/2016", "7", "2", "28,00", "2,80", "30,80"}},
         // Across the change to summer time.
-        {7, {"S-8", "Sara", "25/03/2017", "27/03/2017", "2", "5", "25,00", "2,50", "27,50"}},
+        {7, false, {"S-8", "Sara", "25/03/2017", "27/03/2017", "2", "5", "25,00", "2,50", "27,50"}},
+        {3,
+         true,
+         {"Z-4", "Zid Vedo", "15/08/2016", "18/08/2016", "3", "2", "12,00", "1,20", "13,20"}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
         FakePrinter printer;
-        SelectRows({c.row});
-        ChooseFromMenu(kMenuImprimir);
-        EXPECT_EQ(PrintedReceipt(printer), BuildReceiptTexts(c.fields)) << c.row;
+        if (c.fromKeyboard) {
+            List()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(List(), Qt::Key_Home, Qt::ControlModifier);
+            for (int row = 0; row < c.row; ++row) {
+                PressKey(List(), Qt::Key_Down);
+            }
+            ops_.QueueMenuChoice(kMenuImprimir);
+            PressKey(List(), Qt::Key_Menu);
+        } else {
+            SelectRows({c.row});
+            ChooseFromMenu(kMenuImprimir);
+        }
+        EXPECT_EQ(PrintedReceipt(printer), BuildReceiptTexts(c.fields));
     }
     EXPECT_TRUE(ops_.Boxes().empty());
     EXPECT_EQ(ListIds().size(), 8);
@@ -684,6 +702,35 @@ TEST_F(CReportDlgTest, EscLeavesTheDialogOpenAndCerrarClosesIt) {
     }
     Click(Control<QPushButton>(kCancelButtonId));
     EXPECT_FALSE(dialog_->isVisible());
+}
+
+// Esc being swallowed, the keyboard closes the dialog with "Cerrar": one Tab from the list, or
+// Shift+Tab from "Desde", reaches it, and Space or Enter presses it.
+TEST_F(CReportDlgTest, CerrarIsReachedWithTabAndPressedWithSpaceOrEnter) {
+    const auto list = [this]() -> QWidget* { return List(); };
+    const auto from = [this]() -> QWidget* { return From(); };
+    const struct {
+        const char* way;
+        std::function<QWidget*()> start;
+        Qt::Key tab;
+        Qt::KeyboardModifiers held;
+        Qt::Key press;
+    } cases[]{
+        {"Tab from the list, Space", list, Qt::Key_Tab, Qt::NoModifier, Qt::Key_Space},
+        {"Tab from the list, Enter", list, Qt::Key_Tab, Qt::NoModifier, Qt::Key_Return},
+        {"Shift+Tab from Desde, Enter", from, Qt::Key_Backtab, Qt::ShiftModifier, Qt::Key_Return},
+    };
+    StoreFixture();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        Open();
+        c.start()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), c.tab, c.held);
+        ASSERT_EQ(QApplication::focusWidget(), Control<QPushButton>(kCancelButtonId));
+        PressKey(QApplication::focusWidget(), c.press);
+        EXPECT_FALSE(dialog_->isVisible());
+        EXPECT_EQ(dialog_->result(), QDialog::Rejected);
+    }
 }
 
 // The index serves a short range; the list still shows its rows in ascending id.

@@ -7,6 +7,7 @@
 #include "ui/platform/ControlById.h"
 #include "ui/records/RecordListActions.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -111,6 +112,34 @@ TEST_F(MainWindowListActionsTest, ModificarRefillsTheListWithTheCorrectedName) {
     EXPECT_EQ(ops_.Modals()[1].className, "CModificarDlg");
     ASSERT_EQ(ListRows().size(), 2u);
     EXPECT_EQ(ListRows()[1].value(2), "O'Brian");
+}
+
+// Tab and Shift+Tab leave today's arrivals for the controls around them instead of walking the
+// list's cells.
+TEST_F(MainWindowListActionsTest, TabLeavesTodaysArrivalsForTheNextControl) {
+    StoreEstablishment();
+    StoreTodaysStays();
+    Start();
+    FillStay("A-1", "Ana", "2");
+    PressKey(Edit(CTasvelDlg::kPersonsEdit), Qt::Key_Return);
+    const struct {
+        const char* way;
+        Qt::Key key;
+        Qt::KeyboardModifiers held;
+        int next;
+    } cases[]{
+        {"Tab", Qt::Key_Tab, Qt::NoModifier, CTasvelDlg::kReferenceEdit},
+        {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, CTasvelDlg::kGuardarButton},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        QTableView* list = List();
+        list->setFocus(Qt::TabFocusReason);
+        PressKey(list, Qt::Key_Down);
+        ASSERT_EQ(list->currentIndex().row(), 1);
+        QTest::keyClick(list, c.key, c.held);
+        EXPECT_EQ(QApplication::focusWidget(), FindControlById(&Window(), c.next));
+    }
 }
 
 } // namespace

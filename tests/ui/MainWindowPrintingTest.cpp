@@ -20,6 +20,39 @@ namespace {
 
 const QString kNoPrinter = QStringLiteral("No hay impresora predeterminada: ");
 
+// Fails the test at any mouse button or wheel event while it lives.
+class NoMouse : public QObject {
+  public:
+    NoMouse() { QCoreApplication::instance()->installEventFilter(this); }
+    ~NoMouse() override { QCoreApplication::instance()->removeEventFilter(this); }
+    NoMouse(const NoMouse&) = delete;
+    NoMouse& operator=(const NoMouse&) = delete;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            ADD_FAILURE() << "a mouse event to " << watched->metaObject()->className();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+// The texts of a printout, one draw after another.
+QString ReceiptTexts(const FakePrintout& printout) {
+    QStringList texts;
+    for (const FakeDraw& draw : printout.draws) {
+        texts << draw.text;
+    }
+    return texts.join('|');
+}
+
 class MainWindowPrintingTest : public MainWindowTest {
   protected:
     MainWindowPrintingTest() { printer_.SetNoDefaultPrinter(); }
@@ -31,11 +64,13 @@ class MainWindowPrintingTest : public MainWindowTest {
     static void Press(int key) { PressKey(QApplication::focusWidget(), key); }
 };
 
-// The whole first day from the keyboard: the About box and the settings dialog are closed with
-// Enter (the receipt switch is on by default), and two stays are typed and saved with Enter on a
-// desk without a printer. Both are stored; the first one's notice comes in a box, while the stay
-// is already in the register, the second one's on the status bar only.
+// The whole first day from the keyboard, without a mouse event: the About box and the settings
+// dialog are closed with Enter (the receipt switch is on by default), and stays are typed and
+// saved with Enter on a desk without a printer. Each is stored; the first one's notice comes in
+// a box, while the stay is already in the register, the next ones' on the status bar only. When
+// a printer is there, a receipt not printed is printed from today's arrivals.
 TEST_F(MainWindowPrintingTest, AFirstDayFromTheKeyboardWithoutAPrinter) {
+    const NoMouse noMouse;
     Start([](QDialog&) { Press(Qt::Key_Return); }, {[](QDialog&) { Press(Qt::Key_Return); }});
     EXPECT_EQ(StoredSettings()["Tipo Hotel"].toInt(), 1);
     EXPECT_EQ(StoredSettings()["imprimir"].toInt(), 1);
@@ -48,8 +83,8 @@ TEST_F(MainWindowPrintingTest, AFirstDayFromTheKeyboardWithoutAPrinter) {
         EXPECT_EQ(box.text, kNoPrinter +
                                 "no se imprimió el recibo de la estancia A-17 (Zid Vedo). La "
                                 "estancia está guardada; para imprimir el recibo después, elija "
-                                "«Imprimir» con el botón derecho sobre la estancia en «Llegadas "
-                                "de hoy» o en Resumen.");
+                                "«Imprimir» con el botón derecho o Mayús+F10 sobre la estancia "
+                                "en «Llegadas de hoy» o en Resumen.");
         return BoxAnswer::Ok;
     });
     Keys("A-17");
@@ -79,7 +114,39 @@ TEST_F(MainWindowPrintingTest, AFirstDayFromTheKeyboardWithoutAPrinter) {
     EXPECT_EQ(StatusBar()->currentMessage(),
               kNoPrinter + "no se imprimió el recibo de la estancia B-2 (Ana). La estancia está "
                            "guardada; para imprimir el recibo después, elija «Imprimir» con el "
-                           "botón derecho sobre la estancia en Resumen.");
+                           "botón derecho o Mayús+F10 sobre la estancia en Resumen.");
+
+    // A third guest today, then the printer is back: Tab leads to today's arrivals, Down to the
+    // new stay, Shift+F10 opens its menu there, and Down and Enter choose "Imprimir".
+    Keys("C-3");
+    Press(Qt::Key_Tab);
+    Keys("Eva");
+    Press(Qt::Key_Tab);
+    Press(Qt::Key_Tab);
+    Keys("05072016");
+    Press(Qt::Key_Return);
+    Press(Qt::Key_Return);
+    ASSERT_EQ(ListRows().size(), 2u);
+    EXPECT_EQ(ListRows()[1].value(1), "C-3");
+    EXPECT_TRUE(printer_.Printouts().empty());
+    FakePrinter back;
+    QTableView* list = List();
+    for (int tabs = 0; tabs < 12 && QApplication::focusWidget() != list; ++tabs) {
+        Press(Qt::Key_Tab);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), list) << "Tab never reached today's arrivals";
+    Press(Qt::Key_Down);
+    ops_.QueueMenuKeys({Qt::Key_Down, Qt::Key_Return});
+    QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_EQ(ops_.Menus().size(), 1u);
+    EXPECT_EQ(ops_.Menus()[0].chosen, kMenuImprimir);
+    EXPECT_EQ(ops_.Menus()[0].owner, &Window());
+    EXPECT_EQ(list->indexAt(list->viewport()->mapFromGlobal(ops_.Menus()[0].position)).row(), 1);
+    ASSERT_EQ(back.Printouts().size(), 1u);
+    EXPECT_TRUE(ReceiptTexts(*back.Printouts()[0]).contains("Referencia: C-3\rNombre: Eva\r"));
+    EXPECT_EQ(ops_.Boxes().size(), 1u);
+    // The window's own focus: the offscreen platform leaves no window active after a menu.
+    EXPECT_EQ(Window().focusWidget(), list);
     EXPECT_TRUE(printer_.Printouts().empty());
 }
 

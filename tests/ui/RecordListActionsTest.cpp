@@ -11,9 +11,12 @@
 #include "ui/records/CModificarDlg.h"
 #include "ui/records/RecordListReceipt.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
@@ -194,6 +197,142 @@ TEST_F(RecordListActionsTest, ARightClickBelowTheRowsClearsTheSelection) {
     EXPECT_EQ(StoredIds(), ids_);
 }
 
+// Where a row lies in the list's visible part; empty when it is out of sight.
+QRect RowBand(const QTableView& view, int row) {
+    const QAbstractItemModel& model = *view.model();
+    return view.visualRect(model.index(row, 0))
+        .united(view.visualRect(model.index(row, model.columnCount() - 1)))
+        .intersected(view.viewport()->rect());
+}
+
+// From the keyboard the menu opens on the current row, and acts on the selection as after a
+// right click: the Menu key, Shift+F10, and the request the window system makes of a menu key
+// (the Menu key under X11, Shift+F10 under Windows) all bring it.
+TEST_F(RecordListActionsTest, MenuKeysOpenTheMenuAtTheCurrentRow) {
+    QTableView* view = list_.view;
+    const struct {
+        const char* way;
+        std::function<void()> ask;
+    } cases[]{
+        {"Menu", [&] { PressKey(view, Qt::Key_Menu); }},
+        {"Shift+F10", [&] { QTest::keyClick(view, Qt::Key_F10, Qt::ShiftModifier); }},
+        {"window system",
+         [&] {
+             QContextMenuEvent request(QContextMenuEvent::Keyboard, {}, {});
+             QApplication::sendEvent(view, &request);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+        PressKey(view, Qt::Key_Down);
+        PressKey(view, Qt::Key_Down);
+        ASSERT_EQ(view->currentIndex().row(), 2);
+        const std::size_t menus = ops_.Menus().size();
+        ops_.QueueMenuChoice(kMenuBorrar);
+        ops_.QueueBoxAnswer(BoxAnswer::No);
+        c.ask();
+        ASSERT_EQ(ops_.Menus().size(), menus + 1) << "no menu";
+        const ScriptedDialogOps::Menu& menu = ops_.Menus().back();
+        EXPECT_EQ(menu.items, ExpectedMenu(true, true));
+        EXPECT_EQ(menu.owner, &list_.window);
+        EXPECT_TRUE(RowBand(*view, 2).contains(view->viewport()->mapFromGlobal(menu.position)))
+            << menu.position.x() << "," << menu.position.y();
+        EXPECT_EQ(ops_.Boxes().back().text, "¿Borrar 1 registro?");
+        EXPECT_EQ(QApplication::focusWidget(), view);
+    }
+    EXPECT_EQ(list_.Ids(), ids_);
+}
+
+// From the keyboard the current row is chosen as a right click chooses the row under the
+// pointer: outside the selection it becomes the selection, inside it the selection stays.
+TEST_F(RecordListActionsTest, TheMenuKeyChoosesTheCurrentRowAsARightClickDoes) {
+    QTableView* view = list_.view;
+    const auto keys =
+        [view](std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>> presses) {
+            for (const auto& [key, held] : presses) {
+                QTest::keyClick(view, key, held);
+            }
+        };
+    const struct {
+        const char* where;
+        std::function<void()> move;
+        std::vector<int> before;
+        std::vector<int> after;
+    } cases[]{
+        {"in a selection of two",
+         [&] {
+             keys({{Qt::Key_Down, Qt::NoModifier}, {Qt::Key_Down, Qt::ShiftModifier}});
+         },
+         {1, 2},
+         {1, 2}},
+        {"outside the selection",
+         [&] {
+             keys({{Qt::Key_Down, Qt::NoModifier},
+                   {Qt::Key_Down, Qt::ControlModifier},
+                   {Qt::Key_Down, Qt::ControlModifier}});
+         },
+         {1},
+         {3}},
+        {"with nothing selected",
+         [&] {
+             keys({{Qt::Key_Down, Qt::ControlModifier}});
+             view->selectionModel()->clearSelection();
+         },
+         {},
+         {1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+        c.move();
+        std::vector<int> selected;
+        for (int row = 0; row < list_.model.rowCount(); ++row) {
+            if (view->selectionModel()->isRowSelected(row, {})) {
+                selected.push_back(row);
+            }
+        }
+        ASSERT_EQ(selected, c.before);
+        ops_.QueueMenuChoice(kMenuBorrar);
+        ops_.QueueBoxAnswer(BoxAnswer::No);
+        PressKey(view, Qt::Key_Menu);
+        EXPECT_EQ(ops_.Boxes().back().text, c.after.size() == 1
+                                                ? QStringLiteral("¿Borrar 1 registro?")
+                                                : QStringLiteral("¿Borrar 2 registros?"));
+        EXPECT_EQ(SelectedRowCount(*view), static_cast<int>(c.after.size()));
+        EXPECT_EQ(FirstSelectedRow(*view), c.after.front());
+    }
+    EXPECT_EQ(StoredIds(), ids_);
+}
+
+// A current row scrolled out of sight (by the wheel, say) comes back into it, with the menu on
+// it; without a current row the menu opens at the list's top left corner and offers nothing.
+TEST_F(RecordListActionsTest, TheMenuKeyBringsAScrolledAwayRowBackAndWithoutOneOpensAtTheTop) {
+    QTableView* view = list_.view;
+    list_.window.resize(700, view->horizontalHeader()->height() + 3 * view->rowHeight(0));
+    QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+    for (int row = 1; row <= 4; ++row) {
+        PressKey(view, Qt::Key_Down);
+    }
+    ASSERT_EQ(view->currentIndex().row(), 4);
+    view->verticalScrollBar()->setValue(0);
+    ASSERT_TRUE(RowBand(*view, 4).isEmpty());
+    ops_.QueueMenuChoice(0);
+    PressKey(view, Qt::Key_Menu);
+    ASSERT_EQ(ops_.Menus().size(), 1u);
+    EXPECT_FALSE(RowBand(*view, 4).isEmpty());
+    EXPECT_TRUE(
+        RowBand(*view, 4).contains(view->viewport()->mapFromGlobal(ops_.Menus()[0].position)));
+    EXPECT_EQ(ops_.Menus()[0].items, ExpectedMenu(true, true));
+
+    view->selectionModel()->clear();
+    ops_.QueueMenuChoice(0);
+    QTest::keyClick(view, Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_EQ(ops_.Menus().size(), 2u);
+    EXPECT_EQ(ops_.Menus()[1].position, view->viewport()->mapToGlobal(QPoint(0, 0)));
+    EXPECT_EQ(ops_.Menus()[1].items, ExpectedMenu(false, false));
+}
+
 TEST_F(RecordListActionsTest, SelectedRowsAreCountedOnceWhateverCellsAreSelected) {
     QItemSelectionModel& selection = *list_.view->selectionModel();
     selection.select(QItemSelection(list_.model.index(1, 0), list_.model.index(3, 1)),
@@ -311,11 +450,15 @@ TEST_P(RecordListDeleteTest, FailedDeletionsAreShownAndTheirRowsStillLeaveTheLis
     EXPECT_EQ(StoredIds(), ids_);
 }
 
-TEST_F(RecordListActionsTest, KeysOtherThanDeleteAndDeleteWithoutSelectionDoNothing) {
+// F10 alone belongs to the window's menu bar, other F10 chords to nothing.
+TEST_F(RecordListActionsTest, OtherKeysAndDeleteWithoutSelectionDoNothing) {
     PressKey(list_.view, Qt::Key_Delete);
     list_.SelectRows({0});
     PressKey(list_.view, Qt::Key_Backspace);
     QTest::keyClick(list_.view, Qt::Key_D, Qt::ControlModifier);
+    PressKey(list_.view, Qt::Key_F10);
+    QTest::keyClick(list_.view, Qt::Key_F10, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(ops_.Menus().empty());
     EXPECT_TRUE(ops_.Boxes().empty());
     EXPECT_EQ(list_.Ids(), ids_);
     EXPECT_EQ(StoredIds(), ids_);

@@ -1,5 +1,6 @@
 #include "tests/support/ScriptedDialogOps.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QWidget>
 
@@ -29,6 +30,24 @@ TEST(ScriptedDialogOpsTest, RecordsAndAnswersFromItsQueues) {
     ASSERT_EQ(ops.Menus().size(), 2u);
     EXPECT_EQ(ops.Menus()[0].items, items);
     EXPECT_EQ(ops.Menus()[0].position, QPoint(5, 6));
+}
+
+// A menu shown for real takes the keys: the arrows pass the disabled item, Enter chooses; keys
+// that leave it open fail the test, and it is closed choosing nothing.
+TEST(ScriptedDialogOpsTest, KeysChooseInAMenuShownForReal) {
+    ScriptedDialogOps ops;
+    QWidget owner;
+    const std::vector<PopupMenuItem> items{
+        {1, "Imprimir", false}, PopupMenuItem::Separator(), {3, "Borrar", true}};
+    ops.QueueMenuKeys({Qt::Key_Down, Qt::Key_Return});
+    EXPECT_EQ(Dialogs().TrackPopupMenu(&owner, items, {5, 6}), 3);
+    ops.QueueMenuKeys({Qt::Key_Down});
+    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(Dialogs().TrackPopupMenu(&owner, items, {5, 6}), 0),
+                            "the keys left the menu open");
+    ASSERT_EQ(ops.Menus().size(), 2u);
+    EXPECT_EQ(ops.Menus()[0].chosen, 3);
+    EXPECT_EQ(ops.Menus()[0].position, QPoint(5, 6));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 TEST(ScriptedDialogOpsTest, AnUnexpectedBoxFailsTheTest) {

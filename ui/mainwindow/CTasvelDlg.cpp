@@ -4,11 +4,11 @@
 #include "core/Clock.h"
 #include "register/FileStayRegister.h"
 #include "settings/SettingsReaders.h"
-#include "ui/mainwindow/CTasvelDlg.h"
 #include "ui/mainwindow/ArrivalsModel.h"
 #include "ui/mainwindow/ArrivalsRowFiller.h"
 #include "ui/mainwindow/AutomaticCopies.h"
 #include "ui/mainwindow/CAboutDlg.h"
+#include "ui/mainwindow/CTasvelDlg.h"
 #include "ui/mainwindow/MainWindowBars.h"
 #include "ui/mainwindow/ProgramResources.h"
 #include "ui/platform/DialogControls.h"
@@ -106,11 +106,14 @@ void CTasvelDlg::SetUpArrivalsList() {
     list->setSortingEnabled(false);
     list->setWordWrap(false);
     list->setShowGrid(false);
+    // Tab leaves the list for the next control instead of walking its cells.
+    list->setTabKeyNavigation(false);
     list->verticalHeader()->hide();
     list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 4);
     list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     list->horizontalHeader()->setHighlightSections(false);
-    // Right click and Delete act on the selected stays; after the editor, the list is refilled.
+    // Right click, the Menu key and Delete act on the selected stays; after the editor, the list
+    // is refilled.
     ConnectRecordListActions(*list, this, *db_, RecordListLayout::TodaysArrivals,
                              {[this] { RefreshTodaysArrivals(); }, {}});
 }

@@ -119,7 +119,7 @@ void CTasvelDlg::PrintSavedStayReceipt() {
         this, SavedStayFields(refText_, nameText_, arrival_, departure_, persons_, quote),
         EstablishmentForPrinting(SettingsStore()),
         QStringLiteral("La estancia está guardada; para imprimir el recibo después, "
-                       "elija «Imprimir» con el botón derecho sobre la estancia %1.")
+                       "elija «Imprimir» con el botón derecho o Mayús+F10 sobre la estancia %1.")
             .arg(lists));
 }
 

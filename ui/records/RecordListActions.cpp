@@ -11,7 +11,6 @@
 
 #include <QAbstractItemView>
 #include <QContextMenuEvent>
-#include <QCursor>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 
@@ -39,7 +38,44 @@ QString DeleteQuestion(int rows) {
                      : QStringLiteral("¿Borrar %1 registros?").arg(rows);
 }
 
-// Takes a list's right clicks and Delete key to the actions.
+// The current row chosen for the menu asked for from the keyboard, as a right click chooses the
+// row under the pointer: outside the selection it becomes the selection, inside it the
+// selection stays.
+void SelectCurrentRowForMenu(QAbstractItemView& view) {
+    QItemSelectionModel* selection = view.selectionModel();
+    const QModelIndex current = view.currentIndex();
+    if (selection == nullptr || !current.isValid() ||
+        selection->rowIntersectsSelection(current.row(), current.parent())) {
+        return;
+    }
+    selection->select(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+// Where the menu asked for from the keyboard opens, in global coordinates: under the current
+// cell's left edge, the row scrolled into sight first; at the list's top left corner without a
+// current row.
+QPoint KeyboardMenuPosition(QAbstractItemView& view) {
+    QWidget& area = *view.viewport();
+    QPoint corner = area.rect().topLeft();
+    const QModelIndex current = view.currentIndex();
+    if (current.isValid()) {
+        view.scrollTo(current);
+        const QRect cell = view.visualRect(current).intersected(area.rect());
+        if (!cell.isEmpty()) {
+            corner = cell.bottomLeft();
+        }
+    }
+    return area.mapToGlobal(corner);
+}
+
+// The keys that ask for the context menu of the focused control: the Menu key, and Shift+F10
+// where the keyboard has none.
+bool IsContextMenuKey(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers held = key.modifiers() & ~Qt::KeypadModifier;
+    return key.key() == Qt::Key_Menu || (key.key() == Qt::Key_F10 && held == Qt::ShiftModifier);
+}
+
+// Takes a list's right clicks, menu keys and Delete key to the actions.
 class RecordListWiring : public QObject {
   public:
     RecordListWiring(QAbstractItemView& view, QWidget* owner, StayRegister& stays,
@@ -52,27 +88,61 @@ class RecordListWiring : public QObject {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &view_ && event->type() == QEvent::KeyPress &&
-            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-            if (DeleteSelectedRows(view_, owner_, stays_) && hooks_.afterConfirmedDelete) {
-                hooks_.afterConfirmedDelete();
-            }
-            return true;
+        if (watched == viewport_ && event->type() == QEvent::ContextMenu) {
+            return OnViewportContextMenu(*static_cast<QContextMenuEvent*>(event));
         }
-        if (watched == viewport_ && event->type() == QEvent::ContextMenu &&
-            static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Mouse) {
-            // On the empty part of the list the click leaves nothing selected, as a left click
-            // there does: the menu must not offer rows that may be scrolled out of sight.
-            if (!view_.indexAt(static_cast<QContextMenuEvent*>(event)->pos()).isValid()) {
-                view_.clearSelection();
-            }
-            RunRecordMenu(view_, owner_, stays_, layout_, hooks_);
+        if (watched != &view_) {
+            return false;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            return OnKeyPress(*static_cast<QKeyEvent*>(event));
+        }
+        // The window system's own menu request from the keyboard (the Menu key under X11,
+        // Shift+F10 under Windows) reaches the list itself. The key press that may come with it
+        // arrives while the menu is open, and goes to the menu.
+        if (event->type() == QEvent::ContextMenu &&
+            static_cast<QContextMenuEvent*>(event)->reason() != QContextMenuEvent::Mouse) {
+            RunKeyboardMenu();
             return true;
         }
         return false;
     }
 
   private:
+    bool OnKeyPress(const QKeyEvent& key) {
+        if (key.key() == Qt::Key_Delete) {
+            if (DeleteSelectedRows(view_, owner_, stays_) && hooks_.afterConfirmedDelete) {
+                hooks_.afterConfirmedDelete();
+            }
+            return true;
+        }
+        if (IsContextMenuKey(key)) {
+            RunKeyboardMenu();
+            return true;
+        }
+        return false;
+    }
+
+    // From the keyboard the menu is for the current row, as after a right click it is for the
+    // row under the pointer.
+    void RunKeyboardMenu() {
+        SelectCurrentRowForMenu(view_);
+        RunRecordMenu(view_, owner_, stays_, layout_, hooks_, KeyboardMenuPosition(view_));
+    }
+
+    bool OnViewportContextMenu(const QContextMenuEvent& click) {
+        if (click.reason() != QContextMenuEvent::Mouse) {
+            return false;
+        }
+        // On the empty part of the list the click leaves nothing selected, as a left click
+        // there does: the menu must not offer rows that may be scrolled out of sight.
+        if (!view_.indexAt(click.pos()).isValid()) {
+            view_.clearSelection();
+        }
+        RunRecordMenu(view_, owner_, stays_, layout_, hooks_, click.globalPos());
+        return true;
+    }
+
     QAbstractItemView& view_;
     // Kept from the start: while the list is being destroyed its viewport still gets events,
     // and the list can no longer be asked for it.
@@ -186,9 +256,9 @@ void EditSelectedRow(const QAbstractItemView& view, StayRegister& stays) {
 }
 
 void RunRecordMenu(QAbstractItemView& view, QWidget* owner, StayRegister& stays,
-                   RecordListLayout layout, const RecordListHooks& hooks) {
+                   RecordListLayout layout, const RecordListHooks& hooks, QPoint globalPos) {
     const int rows = SelectedRowCount(view);
-    switch (Dialogs().TrackPopupMenu(owner, RecordMenuItems(rows), QCursor::pos())) {
+    switch (Dialogs().TrackPopupMenu(owner, RecordMenuItems(rows), globalPos)) {
     case kMenuImprimir:
         if (rows == 1) {
             PrintSelectedRow(view, owner, stays, layout);

@@ -2,6 +2,7 @@
 
 #include "ui/platform/DialogOps.h"
 
+#include <QPoint>
 #include <QString>
 
 #include <functional>
@@ -57,12 +58,18 @@ struct RecordListHooks {
     std::function<void()> afterConfirmedDelete;
 };
 
-// Shows the context menu at the pointer, owned by owner, and carries out the chosen item.
+// Shows the context menu with its top left corner at globalPos, owned by owner, and carries out
+// the chosen item.
 void RunRecordMenu(QAbstractItemView& view, QWidget* owner, StayRegister& stays,
-                   RecordListLayout layout, const RecordListHooks& hooks);
+                   RecordListLayout layout, const RecordListHooks& hooks, QPoint globalPos);
 
-// Wires the list to the actions for as long as it lives: a right click in the list runs the
-// context menu (on the list's empty part after clearing the selection), the Delete key
-// (whatever modifiers are held) deletes the selected stays. The register must outlive the list.
+// Wires the list to the actions for as long as it lives:
+// - a right click in the list runs the context menu at the pointer (on the list's empty part
+//   after clearing the selection);
+// - the Menu key and Shift+F10 run it under the current row, scrolled into sight, choosing that
+//   row as a right click would: outside the selection it becomes the selection, inside it the
+//   selection stays; without a current row the menu opens at the list's top left corner;
+// - the Delete key (whatever modifiers are held) deletes the selected stays.
+// The register must outlive the list.
 void ConnectRecordListActions(QAbstractItemView& view, QWidget* owner, StayRegister& stays,
                               RecordListLayout layout, RecordListHooks hooks);
