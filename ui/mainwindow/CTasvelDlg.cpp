@@ -4,11 +4,11 @@
 #include "core/Clock.h"
 #include "register/FileStayRegister.h"
 #include "settings/SettingsReaders.h"
-#include "ui/mainwindow/CTasvelDlg.h"
 #include "ui/mainwindow/ArrivalsModel.h"
 #include "ui/mainwindow/ArrivalsRowFiller.h"
 #include "ui/mainwindow/AutomaticCopies.h"
 #include "ui/mainwindow/CAboutDlg.h"
+#include "ui/mainwindow/CTasvelDlg.h"
 #include "ui/mainwindow/MainWindowBars.h"
 #include "ui/mainwindow/ProgramResources.h"
 #include "ui/platform/DialogControls.h"
@@ -19,16 +19,10 @@
 #include "ui/summary/CReportDlg.h"
 #include "ui_CTasvelDlg.h"
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenuBar>
 #include <QRegularExpressionValidator>
-#include <QToolBar>
-#include <QVBoxLayout>
-
-#include "ui_CTasvelDlg.h"
-
-#include <QHeaderView>
-#include <QMenuBar>
-#include <QRegularExpressionValidator>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -73,8 +67,8 @@ void CTasvelDlg::SetUpColours() {
 }
 
 void CTasvelDlg::SetUpBars() {
-    // Menu and toolbar on top; below them the controls stay where the template puts them,
-    // whatever the window's size.
+    // Menu and toolbar on top, the status bar at the bottom; between them the controls stay
+    // where the template puts them, whatever the window's size.
     const CommandHandler onCommand = [this](int command) { OnCommand(command); };
     menuBar_ = CreateMainMenu(this, onCommand);
     toolBar_ = CreateMainToolBar(this, onCommand);
@@ -89,6 +83,13 @@ void CTasvelDlg::SetUpBars() {
         barsHeight += toolBar_->sizeHint().height();
     }
     layout->addWidget(ui_->clientArea, 1);
+    statusBar_ = new QStatusBar(this);
+    statusBar_->setObjectName(QStringLiteral("statusBar"));
+    layout->addWidget(statusBar_);
+    barsHeight += statusBar_->sizeHint().height();
+    registerState_ = new QLabel(statusBar_);
+    registerState_->setObjectName(QStringLiteral("registerState"));
+    statusBar_->addPermanentWidget(registerState_);
     resize(templateSize.width(), templateSize.height() + barsHeight);
 }
 
@@ -140,17 +141,21 @@ bool CTasvelDlg::OnInitDialog() {
     guardar()->setEnabled(false);
     departure()->SetDate(AddDays(Today(), 7));
 
-    // Without a register the window still serves, with no category applied.
-    if (OpenRegister()) {
-        db_->PrepareStays(true, StatementFailureBox(nullptr));
+    // Without a register the window still serves, with no category applied; but a server
+    // that cannot be reached now may come back: the window then quotes as usual meanwhile and
+    // opens the register once the server answers.
+    const bool opened = OpenRegister();
+    if (opened || db_->MayBeReachedLater()) {
+        if (opened) {
+            db_->PrepareStays(true, StatementFailureBox(nullptr));
+        }
         InsertArrivalsColumns();
-        FillTodaysArrivals();
-        // Another desk's stay arriving today shows here as this desk's own saves do.
-        db_->WatchChanges([this](std::optional<CalendarDate> arrival) {
-            if (!arrival || *arrival == Today()) {
-                RefreshTodaysArrivals();
-            }
-        });
+        if (opened) {
+            FillTodaysArrivals();
+            StartUsingRegister();
+        }
+        db_->WatchReach([this](bool reached) { OnRegisterReach(reached); });
+        ShowRegisterState();
         AskForCategoryUntilValid();
         const EstablishmentCategory category = CategoryAtStartUp(SettingsStore());
         ApplyCategory(category);
@@ -256,6 +261,37 @@ void CTasvelDlg::FillTodaysArrivals() {
 void CTasvelDlg::RefreshTodaysArrivals() {
     arrivals_->RemoveAllRows();
     FillTodaysArrivals();
+}
+
+void CTasvelDlg::StartUsingRegister() {
+    registerInUse_ = true;
+    // Another desk's stay arriving today shows here as this desk's own saves do.
+    db_->WatchChanges([this](std::optional<CalendarDate> arrival) {
+        if (!arrival || *arrival == Today()) {
+            RefreshTodaysArrivals();
+        }
+    });
+}
+
+void CTasvelDlg::OnRegisterReach(bool reached) {
+    ShowRegisterState();
+    if (!reached) {
+        return;
+    }
+    if (!registerInUse_) {
+        // Opened at last, after a start without it.
+        db_->PrepareStays(true, StatementFailureBox(this));
+        StartUsingRegister();
+    }
+    // What other desks did meanwhile was never announced here: read again.
+    RefreshTodaysArrivals();
+}
+
+void CTasvelDlg::ShowRegisterState() {
+    registerState_->setText(db_->Reachable() ? QString()
+                                             : QStringLiteral("Registro no disponible: sin "
+                                                              "conexión con el servidor; se "
+                                                              "vuelve a intentar…"));
 }
 
 void CTasvelDlg::AskForCategoryUntilValid() {
