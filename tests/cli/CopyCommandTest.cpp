@@ -54,6 +54,10 @@ struct AlteredFigure {
     const char* message;
 };
 
+void PrintTo(const AlteredFigure& figure, std::ostream* out) {
+    *out << figure.message;
+}
+
 class CopyIntoAnAlteringTarget : public CopyCommand,
                                  public ::testing::WithParamInterface<AlteredFigure> {};
 

@@ -222,6 +222,10 @@ struct AlteredFigure {
     const char* message;
 };
 
+void PrintTo(const AlteredFigure& figure, std::ostream* out) {
+    *out << figure.message;
+}
+
 class CopyIntoAnAlteringServer : public ServerCliTest,
                                  public ::testing::WithParamInterface<AlteredFigure> {};
 

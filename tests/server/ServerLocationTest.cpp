@@ -20,6 +20,10 @@ struct LocationCase {
     const char* note; // in the note that the location was taken for a file; null for none
 };
 
+void PrintTo(const LocationCase& location, std::ostream* out) {
+    *out << '"' << location.location << '"';
+}
+
 class LocationTest : public ::testing::TestWithParam<LocationCase> {
   protected:
     // A file whose name reads as a connection string, in the working directory.
@@ -63,6 +67,10 @@ struct PasswordCase {
     const char* location;
     bool holds;
 };
+
+void PrintTo(const PasswordCase& password, std::ostream* out) {
+    *out << '"' << password.location << '"';
+}
 
 class PasswordTest : public ::testing::TestWithParam<PasswordCase> {
   protected:

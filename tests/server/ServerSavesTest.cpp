@@ -119,6 +119,10 @@ struct SessionCase {
     const char* value;
 };
 
+void PrintTo(const SessionCase& session, std::ostream* out) {
+    *out << session.setting << " with \"" << session.added << '"';
+}
+
 class SessionBoundsTest : public ::testing::TestWithParam<SessionCase> {};
 
 TEST_P(SessionBoundsTest, AreTheProgramsUnlessTheConnectionStringSetsThem) {

@@ -39,6 +39,10 @@ struct ColumnCase {
     const char* expected; // the type the program makes
 };
 
+void PrintTo(const ColumnCase& column, std::ostream* out) {
+    *out << column.column << " as " << column.found;
+}
+
 class WrongTypesTest : public ::testing::TestWithParam<ColumnCase> {};
 
 TEST_P(WrongTypesTest, AreRefusedOnOpeningNamingTheColumnAndNothingIsWritten) {
