@@ -109,7 +109,20 @@ std::optional<QString> TakeRegisterPath(CliArguments& arguments) {
         arguments.SetError("--db necesita la ruta de un archivo o la conexión de un servidor");
         return std::nullopt;
     }
+    if (RefusePassword(arguments, *path)) {
+        return std::nullopt;
+    }
     return path;
+}
+
+bool RefusePassword(CliArguments& arguments, const QString& location) {
+    if (!HoldsPassword(location)) {
+        return false;
+    }
+    // The command line shows in every user's list of processes and stays in the shell's
+    // history: the password goes in libpq's own files, as for the settings.
+    arguments.SetError(PasswordRefusal().toStdString());
+    return true;
 }
 
 FailureReporter KeepFailure(QString& failure) {
@@ -120,10 +133,15 @@ std::unique_ptr<StayRegister> OpenRegister(const QString& location, bool createI
                                            QString& error) {
     std::unique_ptr<StayRegister> stays = MakeStayRegister(location);
     QString opened = location;
+    // A location that could have been a connection string says that it was taken for a file.
+    const QString note = FileLocationNote(location);
+    const auto noted = [&note](const QString& text) {
+        return note.isEmpty() ? text : text + QStringLiteral(" (") + note + u')';
+    };
     if (!IsServerLocation(location)) {
         const QFileInfo file(location);
         if (!createIfMissing && !file.exists()) {
-            error = QStringLiteral("no existe el registro %1").arg(location);
+            error = noted(QStringLiteral("no existe el registro %1").arg(location));
             return nullptr;
         }
         // An absolute path is always a file: SQLite would take ":memory:" or "file:..."
@@ -131,7 +149,7 @@ std::unique_ptr<StayRegister> OpenRegister(const QString& location, bool createI
         opened = file.absoluteFilePath();
     }
     if (!stays->Open(opened)) {
-        error = stays->LastOpenError();
+        error = noted(stays->LastOpenError());
         return nullptr;
     }
     if (!stays->PrepareStays(createIfMissing, KeepFailure(error))) {

@@ -54,8 +54,13 @@ SettingsStore DesktopSettings();
 
 // The register named by --db: a file's path or a database server's connection string
 // ("service=...", "host=... dbname=...", a postgresql:// URI); default "datos.nxd" in the
-// current directory. No value and an error set on `arguments` when the option is given empty.
+// current directory. No value and an error set on `arguments` when the option is given empty
+// or holds a password.
 std::optional<QString> TakeRegisterPath(CliArguments& arguments);
+
+// True, with the settings dialog's refusal set as the error of `arguments`, when `location`
+// is a connection string holding a password.
+bool RefusePassword(CliArguments& arguments, const QString& location);
 
 // Opens the register at `location`. With `createIfMissing` a missing file, or a server
 // database without the table, is given an empty table, as the desktop program does; otherwise

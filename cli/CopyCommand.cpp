@@ -1,8 +1,13 @@
 // copy: moves a register from a file to a database server or back, every stay with its id.
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "register/RegisterStatements.h"
 #include "register/StayRegister.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,39 +20,91 @@ constexpr std::string_view kCopyUsage =
     "número, y escribe cuántas ha copiado. Cada registro es la ruta de un archivo o la\n"
     "conexión de un servidor PostgreSQL (\"service=recepcion\", \"host=... dbname=...\" o\n"
     "\"postgresql://...\"). Un destino que no existe se crea. Un destino que ya tiene\n"
-    "estancias se rechaza, salvo con --append. Después comprueba que el destino tiene las\n"
-    "mismas estancias y las mismas sumas; si algo falla no se copia nada.\n"
+    "estancias se rechaza, salvo con --append. Antes de confirmar la copia comprueba que el\n"
+    "destino recibió las mismas estancias, personas y sumas que se copiaron (los importes\n"
+    "con dos decimales, como se guardan); si algo falla o no cuadra no se copia nada. Mientras\n"
+    "copia a un servidor, los demás puestos siguen guardando.\n"
     "\n"
     "  --append   añade las estancias a las que ya tiene el destino, con números nuevos\n";
 
-// A summary's amount ("1.234,50 €") in cents.
-long long CentsOf(QString text) {
-    text.remove(QStringLiteral(" €")).remove(u'.').replace(u',', u'.');
-    return qRound64(text.toDouble() * 100);
+// An amount in cents as a register stores it (with two decimals); none when it is no finite
+// number or too large to be added up exactly.
+std::optional<std::int64_t> StoredCents(double amount) {
+    if (!std::isfinite(amount) || std::fabs(amount) >= 1e15) {
+        return std::nullopt;
+    }
+    const std::string text = FormatRegisterAmount(amount);
+    const std::size_t point = text.find('.');
+    std::int64_t units = 0;
+    std::int64_t cents = 0;
+    const char* begin = text.data();
+    const char* end = text.data() + text.size();
+    if (point == std::string::npos ||
+        std::from_chars(begin + (text[0] == '-' ? 1 : 0), begin + point, units).ec != std::errc{} ||
+        std::from_chars(begin + point + 1, end, cents).ec != std::errc{}) {
+        return std::nullopt;
+    }
+    const std::int64_t value = units * 100 + cents;
+    return text[0] == '-' ? -value : value;
 }
 
-// A summary's count ("7"; empty for none).
-long long CountOf(const QString& text) {
-    return text.toLongLong();
+// The figures the stays of a part will have once stored; false when an amount cannot be
+// stored as a number of cents.
+bool AddFigures(std::span<const StayRecord> records, StayFigures& figures, QString& failure) {
+    for (const StayRecord& record : records) {
+        const std::optional<std::int64_t> bruto = StoredCents(record.bruto);
+        const std::optional<std::int64_t> iva = StoredCents(record.iva);
+        const std::optional<std::int64_t> total = StoredCents(record.total);
+        if (!bruto || !iva || !total) {
+            failure = QStringLiteral("la estancia %1 tiene un importe que no es un número que se "
+                                     "pueda guardar")
+                          .arg(record.id);
+            return false;
+        }
+        ++figures.stays;
+        figures.persons += record.pax;
+        figures.bruto += *bruto;
+        figures.iva += *iva;
+        figures.total += *total;
+    }
+    return true;
 }
 
-struct Counted {
-    long long stays = 0;
-    long long persons = 0;
-    long long bruto = 0;
-    long long iva = 0;
-    long long total = 0;
+QString CentsText(std::int64_t cents) {
+    const std::uint64_t magnitude =
+        cents < 0 ? 0 - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
+    return QStringLiteral("%1%2,%3 €")
+        .arg(cents < 0 ? QStringLiteral("-") : QString())
+        .arg(magnitude / 100)
+        .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+}
 
-    static Counted Of(const SummaryTotals& totals) {
-        return {CountOf(totals.registros), CountOf(totals.personas), CentsOf(totals.bruto),
-                CentsOf(totals.iva), CentsOf(totals.total)};
+// The first figure in which what the target holds of the copy differs from what was sent;
+// none when they all agree.
+std::optional<QString> FigureThatDiffers(const StayFigures& stored, const StayFigures& sent) {
+    struct Figure {
+        const char* name;
+        std::int64_t StayFigures::*value;
+        bool amount;
+    };
+    static constexpr Figure kFigures[] = {
+        {"estancias", &StayFigures::stays, false}, {"personas", &StayFigures::persons, false},
+        {"bruto", &StayFigures::bruto, true},      {"IVA", &StayFigures::iva, true},
+        {"total", &StayFigures::total, true},
+    };
+    for (const Figure& figure : kFigures) {
+        const std::int64_t have = stored.*figure.value;
+        const std::int64_t want = sent.*figure.value;
+        if (have != want) {
+            const auto text = [&](std::int64_t value) {
+                return figure.amount ? CentsText(value) : QString::number(value);
+            };
+            return QStringLiteral("%1: el destino tiene %2, se copiaron %3")
+                .arg(QLatin1String(figure.name), text(have), text(want));
+        }
     }
-    bool operator==(const Counted&) const = default;
-    Counted operator+(const Counted& other) const {
-        return {stays + other.stays, persons + other.persons, bruto + other.bruto,
-                iva + other.iva, total + other.total};
-    }
-};
+    return std::nullopt;
+}
 
 // The stays of a part read from the origin, as the target stores them; false, with the reason,
 // for a stay whose dates or persons the target could not hold.
@@ -77,36 +134,65 @@ bool ToRecords(const StayList& part, std::vector<StayRecord>& records, QString& 
     return true;
 }
 
-std::optional<Counted> CountAll(StayRegister& stays, QString& failure) {
-    const std::optional<SummaryTotals> totals = stays.Totals(StayFilter::Every(), KeepFailure(failure));
-    return totals ? std::optional<Counted>(Counted::Of(*totals)) : std::nullopt;
-}
-
-// Copies every stay in one transaction of the target; the number copied, none on failure.
-std::optional<long long> CopyStays(StayRegister& from, StayRegister& to,
-                                   StayRegister::CopiedIds ids, QString& failure) {
-    if (!to.BeginCopy(KeepFailure(failure))) {
-        return std::nullopt;
-    }
+// How a copy ended, and why when it did not keep the stays.
+struct CopyResult {
+    StayRegister::CopyEnding ending = StayRegister::CopyEnding::Dropped;
     long long copied = 0;
+    QString failure;
+};
+
+// Copies every stay in one transaction of the target: the target is checked for stays and the
+// copy's figures compared with what was sent, both inside it, and it commits only when they
+// agree.
+CopyResult CopyStays(StayRegister& from, StayRegister& to, bool append) {
+    CopyResult result;
+    QString& failure = result.failure;
+    if (!to.BeginCopy(KeepFailure(failure))) {
+        return result;
+    }
+    const auto drop = [&] {
+        to.EndCopy(false, {});
+        return result;
+    };
+    const std::optional<StayFigures> before =
+        to.CopyFiguresOf(StayRegister::CopyFigureScope::EveryStay, KeepFailure(failure));
+    if (!before) {
+        return drop();
+    }
+    if (before->stays != 0 && !append) {
+        failure = QStringLiteral("el destino ya tiene %1 estancias; con --append se añaden con "
+                                 "números nuevos")
+                      .arg(before->stays);
+        return drop();
+    }
+    const StayRegister::CopiedIds ids =
+        append ? StayRegister::CopiedIds::New : StayRegister::CopiedIds::Keep;
+    StayFigures sent;
     bool stored = true;
     std::vector<StayRecord> records;
     const bool read = from.StreamStays(
         StayFilter::Every(),
         [&](const StayList& part) {
-            if (!stored) {
-                return;
-            }
-            stored = ToRecords(part, records, failure) &&
+            stored = stored && ToRecords(part, records, failure) &&
+                     AddFigures(records, sent, failure) &&
                      to.StoreCopies(records, ids, KeepFailure(failure));
-            copied += static_cast<long long>(records.size());
         },
         KeepFailure(failure));
-    const bool keep = read && stored;
-    if (!to.EndCopy(keep, KeepFailure(failure)) || !keep) {
-        return std::nullopt;
+    if (!read || !stored) {
+        return drop();
     }
-    return copied;
+    const std::optional<StayFigures> copied =
+        to.CopyFiguresOf(StayRegister::CopyFigureScope::CopiedStays, KeepFailure(failure));
+    if (!copied) {
+        return drop();
+    }
+    if (const std::optional<QString> differs = FigureThatDiffers(*copied, sent)) {
+        failure = QStringLiteral("las cuentas no cuadran tras la copia, en ") + *differs;
+        return drop();
+    }
+    result.copied = sent.stays;
+    result.ending = to.EndCopy(true, KeepFailure(failure));
+    return result;
 }
 
 } // namespace
@@ -121,6 +207,11 @@ int RunCopyCommand(CliArguments& arguments) {
         arguments.SetError(places.size() < 2 ? "faltan el origen y el destino"
                                              : "argumento de más: " + places[2]);
     }
+    for (const std::string& place : places) {
+        if (!arguments.HasError()) {
+            RefusePassword(arguments, QString::fromUtf8(place));
+        }
+    }
     if (arguments.HasError()) {
         return UsageError("copy", arguments.Error(), kCopyUsage);
     }
@@ -134,32 +225,20 @@ int RunCopyCommand(CliArguments& arguments) {
     if (!to) {
         return CommandFailure("copy", QStringLiteral("destino: ") + failure);
     }
-    const std::optional<Counted> before = CountAll(*to, failure);
-    const std::optional<Counted> origin = CountAll(*from, failure);
-    if (!before || !origin) {
-        return CommandFailure("copy", failure);
-    }
-    if (before->stays != 0 && !append) {
+    const CopyResult copy = CopyStays(*from, *to, append);
+    switch (copy.ending) {
+    case StayRegister::CopyEnding::Kept:
+        break;
+    case StayRegister::CopyEnding::Dropped:
+        return CommandFailure("copy", copy.failure + QStringLiteral(" (no se ha copiado nada)"));
+    case StayRegister::CopyEnding::Unsure:
         return CommandFailure(
-            "copy", QStringLiteral("el destino ya tiene %1 estancias; con --append se añaden "
-                                   "con números nuevos (no se ha copiado nada)")
-                        .arg(before->stays));
+            "copy", copy.failure +
+                        QStringLiteral(" (se perdió la conexión mientras el destino confirmaba la "
+                                       "copia: puede que se haya guardado entera o nada; "
+                                       "compruebe el destino con \"tasvel-cli totals\" antes de "
+                                       "repetirla)"));
     }
-    const std::optional<long long> copied = CopyStays(
-        *from, *to, append ? StayRegister::CopiedIds::New : StayRegister::CopiedIds::Keep, failure);
-    if (!copied) {
-        return CommandFailure("copy", failure + QStringLiteral(" (no se ha copiado nada)"));
-    }
-    const std::optional<Counted> after = CountAll(*to, failure);
-    if (!after) {
-        return CommandFailure("copy", failure);
-    }
-    if (!(*after == *before + *origin) || *copied != origin->stays) {
-        return CommandFailure("copy", QStringLiteral("las cuentas no cuadran tras la copia: el "
-                                                     "destino tiene %1 estancias, se esperaban %2")
-                                          .arg(after->stays)
-                                          .arg(before->stays + origin->stays));
-    }
-    PrintText(stdout, "copiadas " + std::to_string(*copied) + " estancias\n");
+    PrintText(stdout, "copiadas " + std::to_string(copy.copied) + " estancias\n");
     return kExitOk;
 }

@@ -4,6 +4,8 @@
 #include "register/StayRegister.h"
 #include "settings/SaveRequirements.h"
 
+#include <QUuid>
+
 #include <string>
 
 namespace {
@@ -87,10 +89,21 @@ int RunSaveCommand(CliArguments& arguments, SaveReceiptOutput* receipt) {
     if (!stays) {
         return CommandFailure("save", failure);
     }
-    if (!stays->Insert(NewStayRecord(*reference, *name, stay->arrival, stay->departure,
-                                    stay->persons, stay->rate, stay->quote),
-                      KeepFailure(failure))) {
+    // The key of this computed stay: a save whose answer was lost with the connection is
+    // tried once more under it, and a server that stored it the first time stores nothing new.
+    const QUuid key = QUuid::createUuid();
+    const StayRecord record = NewStayRecord(*reference, *name, stay->arrival, stay->departure,
+                                            stay->persons, stay->rate, stay->quote);
+    StayRegister::SaveOutcome saved = stays->Save(record, key, KeepFailure(failure));
+    if (saved == StayRegister::SaveOutcome::Failed && !stays->Reachable()) {
+        saved = stays->Save(record, key, KeepFailure(failure));
+    }
+    if (saved == StayRegister::SaveOutcome::Failed) {
         return CommandFailure("save", failure);
+    }
+    if (saved == StayRegister::SaveOutcome::AlreadyStored) {
+        PrintText(stderr, "tasvel-cli save: la estancia ya estaba guardada (se perdió la "
+                          "respuesta del servidor); no se ha guardado otra vez\n");
     }
     // The receipt does not need the stay's number: it prints even when that cannot be read.
     const int printed = printing ? receipt->Print(*reference, *name, *stay) : kExitOk;

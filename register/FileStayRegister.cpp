@@ -150,7 +150,46 @@ bool FileStayRegister::StreamStays(const StayFilter& filter,
 }
 
 bool FileStayRegister::BeginCopy(const FailureReporter& report) {
-    return database_.Execute({"BEGIN IMMEDIATE", {}}, {}, report);
+    figuresBeforeCopy_.reset();
+    if (!database_.Execute({"BEGIN IMMEDIATE", {}}, {}, report)) {
+        return false;
+    }
+    figuresBeforeCopy_ = ReadFigures(report);
+    if (!figuresBeforeCopy_) {
+        database_.Execute({"ROLLBACK", {}}, {}, {});
+        return false;
+    }
+    return true;
+}
+
+std::optional<StayFigures> FileStayRegister::ReadFigures(const FailureReporter& report) {
+    // Amounts in whole cents, each rounded on its own: integer sums are exact, and the copy's
+    // stays were stored with two decimals.
+    std::optional<StayFigures> figures;
+    database_.Execute(
+        {"SELECT count(*),coalesce(sum(pax),0),"
+         "coalesce(sum(CAST(round(bruto*100) AS INTEGER)),0),"
+         "coalesce(sum(CAST(round(iva*100) AS INTEGER)),0),"
+         "coalesce(sum(CAST(round(total*100) AS INTEGER)),0) FROM base",
+         {}},
+        [&figures](const RegisterRow& row) {
+            figures = StayFigures{row.integer(0), row.integer(1), row.integer(2), row.integer(3),
+                                  row.integer(4)};
+        },
+        report);
+    return figures;
+}
+
+std::optional<StayFigures> FileStayRegister::CopyFiguresOf(CopyFigureScope scope,
+                                                           const FailureReporter& report) {
+    std::optional<StayFigures> now = ReadFigures(report);
+    if (!now || scope == CopyFigureScope::EveryStay || !figuresBeforeCopy_) {
+        return now;
+    }
+    // The write lock was held since the copy began: every stay added since is the copy's.
+    const StayFigures& before = *figuresBeforeCopy_;
+    return StayFigures{now->stays - before.stays, now->persons - before.persons,
+                       now->bruto - before.bruto, now->iva - before.iva, now->total - before.total};
 }
 
 bool FileStayRegister::StoreCopies(std::span<const StayRecord> stays, CopiedIds ids,
@@ -165,8 +204,14 @@ bool FileStayRegister::StoreCopies(std::span<const StayRecord> stays, CopiedIds 
     return true;
 }
 
-bool FileStayRegister::EndCopy(bool commit, const FailureReporter& report) {
-    return database_.Execute({commit ? "COMMIT" : "ROLLBACK", {}}, {}, report);
+StayRegister::CopyEnding FileStayRegister::EndCopy(bool commit, const FailureReporter& report) {
+    figuresBeforeCopy_.reset();
+    if (commit && database_.Execute({"COMMIT", {}}, {}, report)) {
+        return CopyEnding::Kept;
+    }
+    // A COMMIT that failed (the file busy, the disk full) may leave the transaction open.
+    database_.Execute({"ROLLBACK", {}}, {}, commit ? FailureReporter{} : report);
+    return CopyEnding::Dropped;
 }
 
 std::optional<std::int64_t> FileStayRegister::ChangesSinceOpening(const FailureReporter& report) {

@@ -48,13 +48,20 @@ class FileStayRegister : public StayRegister {
     StaySummary Summary(const StayFilter& filter, const FailureReporter& report) override;
     bool StreamStays(const StayFilter& filter, const std::function<void(const StayList&)>& take,
                      const FailureReporter& report) override;
+    // The copy holds the file's write lock from BeginCopy to EndCopy: what it reads in between
+    // no other program can change.
     bool BeginCopy(const FailureReporter& report) override;
+    std::optional<StayFigures> CopyFiguresOf(CopyFigureScope scope,
+                                             const FailureReporter& report) override;
     bool StoreCopies(std::span<const StayRecord> stays, CopiedIds ids,
                      const FailureReporter& report) override;
-    bool EndCopy(bool commit, const FailureReporter& report) override;
+    CopyEnding EndCopy(bool commit, const FailureReporter& report) override;
 
   private:
     std::optional<std::int64_t> ConnectionInteger(const char* sql, const FailureReporter& report);
+    std::optional<StayFigures> ReadFigures(const FailureReporter& report);
 
     RegisterDatabase database_;
+    // The figures of every stay when the copy began.
+    std::optional<StayFigures> figuresBeforeCopy_;
 };

@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -23,6 +24,83 @@ struct ResultDeleter {
     void operator()(PGresult* result) const { PQclear(result); }
 };
 using Result = std::unique_ptr<PGresult, ResultDeleter>;
+
+// Why a statement failed: the server's text, or libpq's when the server gave none. A lock
+// waited for too long reads as it does in the file register.
+QString FailureText(const PGresult* result, const PGconn* connection) {
+    if (result != nullptr) {
+        const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+        if (state != nullptr && std::string_view(state) == "55P03") { // lock_not_available
+            return ServerConnection::kLockedText;
+        }
+        const QString message = TrimmedMessage(PQresultErrorMessage(result));
+        if (!message.isEmpty()) {
+            return message;
+        }
+    }
+    return TrimmedMessage(PQerrorMessage(connection));
+}
+
+bool Succeeded(const PGresult* result) {
+    const ExecStatusType status = PQresultStatus(result);
+    return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+}
+
+// Connects, or with `startOnly` starts connecting without waiting. The program's defaults come
+// before the connection string, which libpq expands from dbname: what the string says wins.
+// The program always speaks UTF-8.
+PGconn* Connect(const QByteArray& location, bool startOnly) {
+    struct Parameter {
+        const char* keyword;
+        const char* value;
+    };
+    const std::array<Parameter, 9> parameters{{
+        {"connect_timeout", "10"},
+        {"application_name", "tasvel"},
+        {"keepalives", "1"},
+        {"keepalives_idle", "30"},
+        {"keepalives_interval", "10"},
+        {"keepalives_count", "3"},
+        {"tcp_user_timeout", "60000"},
+        {"dbname", location.constData()},
+        {"client_encoding", "UTF8"},
+    }};
+    std::vector<const char*> keywords;
+    std::vector<const char*> values;
+    for (const Parameter& parameter : parameters) {
+        keywords.push_back(parameter.keyword);
+        values.push_back(parameter.value);
+    }
+    keywords.push_back(nullptr);
+    values.push_back(nullptr);
+    PGconn* connection = startOnly ? PQconnectStartParams(keywords.data(), values.data(), 1)
+                                   : PQconnectdbParams(keywords.data(), values.data(), 1);
+    // libpq prints the server's notices ("relation already exists, skipping") on standard
+    // error; they are not for the clerk or a script's output.
+    if (connection != nullptr) {
+        PQsetNoticeProcessor(
+            connection, [](void*, const char*) {}, nullptr);
+    }
+    return connection;
+}
+
+// What every session runs first. Dates come back as YYYY-MM-DD whatever the server's default
+// style. Every cursor is read to its end: planned for its first rows, a month's stays in id
+// order would walk the whole primary key instead of the arrival index. The time-outs apply
+// where nobody chose others (in the connection string's options, for the role or the database,
+// in the server's configuration). Then the channels listened to.
+std::string SessionSql(const std::vector<std::string>& listening) {
+    std::string sql = "SET datestyle TO ISO, DMY; SET cursor_tuple_fraction TO 1; "
+                      "SELECT set_config(name, CASE name WHEN 'lock_timeout' THEN '" +
+                      std::to_string(ServerConnection::kLockWaitSeconds) + "s' ELSE '" +
+                      std::to_string(ServerConnection::kStatementSeconds) +
+                      "s' END, false) FROM pg_settings "
+                      "WHERE name IN ('lock_timeout', 'statement_timeout') AND source = 'default'";
+    for (const std::string& channel : listening) {
+        sql += "; LISTEN " + channel;
+    }
+    return sql;
+}
 
 // The values of a statement as libpq takes them: pointers to NUL-terminated texts.
 struct BoundValues {
@@ -137,19 +215,8 @@ ServerConnection::~ServerConnection() {
 
 bool ServerConnection::Open(const QString& connectionString) {
     Close();
-    const QByteArray location = connectionString.toUtf8();
-    // Values later in the list win: the connection string may set its own time-out and name,
-    // the program always speaks UTF-8.
-    const std::array<const char*, 5> keywords{"connect_timeout", "application_name", "dbname",
-                                              "client_encoding", nullptr};
-    const std::array<const char*, 5> values{"10", "tasvel", location.constData(), "UTF8",
-                                            nullptr};
-    connection_ = PQconnectdbParams(keywords.data(), values.data(), 1);
-    // libpq prints the server's notices ("relation already exists, skipping") on standard
-    // error; they are not for the clerk or a script's output.
-    if (connection_ != nullptr) {
-        PQsetNoticeProcessor(connection_, [](void*, const char*) {}, nullptr);
-    }
+    location_ = connectionString.toUtf8();
+    connection_ = Connect(location_, false);
     if (connection_ == nullptr || PQstatus(connection_) != CONNECTION_OK) {
         openError_ = connection_ != nullptr ? TrimmedMessage(PQerrorMessage(connection_))
                                             : QStringLiteral("out of memory");
@@ -170,34 +237,135 @@ bool ServerConnection::Open(const QString& connectionString) {
 }
 
 void ServerConnection::Close() {
+    AbandonReconnecting();
     if (connection_ != nullptr) {
         PQfinish(connection_);
         connection_ = nullptr;
     }
+    inTransaction_ = false;
 }
 
 bool ServerConnection::PrepareSession(const FailureReporter& report) {
-    // Dates come back as YYYY-MM-DD whatever the server's default style. Every cursor is read
-    // to its end: planned for its first rows, a month's stays in id order would walk the whole
-    // primary key instead of the arrival index.
-    Result result(
-        PQexec(connection_, "SET datestyle TO ISO, DMY; SET cursor_tuple_fraction TO 1"));
-    if (PQresultStatus(result.get()) != PGRES_COMMAND_OK) {
+    Result result(PQexec(connection_, SessionSql(listening_).c_str()));
+    if (!Succeeded(result.get())) {
         if (report) {
-            report(TrimmedMessage(PQresultErrorMessage(result.get())));
+            report(FailureText(result.get(), connection_));
         }
         return false;
     }
-    for (const std::string& channel : listening_) {
-        Result listen(PQexec(connection_, ("LISTEN " + channel).c_str()));
-        if (PQresultStatus(listen.get()) != PGRES_COMMAND_OK) {
-            if (report) {
-                report(TrimmedMessage(PQresultErrorMessage(listen.get())));
+    return true;
+}
+
+ServerConnection::Reconnecting ServerConnection::StartReconnecting() {
+    AbandonReconnecting();
+    reconnectError_.clear();
+    // A transaction lost with its connection is first told to whoever runs it (the next
+    // statement fails); a new connection now would let its later statements run outside it.
+    if (inTransaction_) {
+        reconnectError_ = QStringLiteral("hay una transacción abierta");
+        return Reconnecting::Failed;
+    }
+    pending_ = Connect(location_, true);
+    if (pending_ == nullptr || PQstatus(pending_) == CONNECTION_BAD) {
+        reconnectError_ = pending_ != nullptr ? TrimmedMessage(PQerrorMessage(pending_))
+                                              : QStringLiteral("out of memory");
+        AbandonReconnecting();
+        return Reconnecting::Failed;
+    }
+    // libpq's rule: wait for the socket to take data first.
+    return Reconnecting::WaitToWrite;
+}
+
+ServerConnection::Reconnecting ServerConnection::ContinueReconnecting() {
+    if (pending_ == nullptr) {
+        return Reconnecting::Failed;
+    }
+    if (pendingPreparing_) {
+        return ContinuePreparing();
+    }
+    switch (PQconnectPoll(pending_)) {
+    case PGRES_POLLING_READING:
+        return Reconnecting::WaitToRead;
+    case PGRES_POLLING_WRITING:
+        return Reconnecting::WaitToWrite;
+    case PGRES_POLLING_OK:
+        if (PQsendQuery(pending_, SessionSql(listening_).c_str()) != 1) {
+            break;
+        }
+        pendingPreparing_ = true;
+        return Reconnecting::WaitToRead;
+    default:
+        break;
+    }
+    reconnectError_ = TrimmedMessage(PQerrorMessage(pending_));
+    AbandonReconnecting();
+    return Reconnecting::Failed;
+}
+
+ServerConnection::Reconnecting ServerConnection::ContinuePreparing() {
+    if (PQconsumeInput(pending_) != 1) {
+        reconnectError_ = TrimmedMessage(PQerrorMessage(pending_));
+        AbandonReconnecting();
+        return Reconnecting::Failed;
+    }
+    while (PQisBusy(pending_) == 0) {
+        Result result(PQgetResult(pending_));
+        if (result == nullptr) {
+            // Every statement of the session's preparation has answered.
+            if (!reconnectError_.isEmpty()) {
+                AbandonReconnecting();
+                return Reconnecting::Failed;
             }
-            return false;
+            FinishReconnecting();
+            return Reconnecting::Ready;
+        }
+        if (!Succeeded(result.get())) {
+            reconnectError_ = FailureText(result.get(), pending_);
         }
     }
-    return true;
+    return Reconnecting::WaitToRead;
+}
+
+void ServerConnection::FinishReconnecting() {
+    if (connection_ != nullptr) {
+        PQfinish(connection_);
+    }
+    connection_ = pending_;
+    pending_ = nullptr;
+    pendingPreparing_ = false;
+    openError_.clear();
+    inTransaction_ = false;
+    if (reconnected_) {
+        reconnected_();
+    }
+}
+
+int ServerConnection::ReconnectingSocket() const {
+    return pending_ != nullptr ? PQsocket(pending_) : -1;
+}
+
+void ServerConnection::AbandonReconnecting() {
+    if (pending_ != nullptr) {
+        PQfinish(pending_);
+        pending_ = nullptr;
+    }
+    pendingPreparing_ = false;
+}
+
+QString ServerConnection::ConnectionOption(const char* keyword) const {
+    if (connection_ == nullptr) {
+        return {};
+    }
+    QString value;
+    PQconninfoOption* options = PQconninfo(connection_);
+    for (const PQconninfoOption* option = options; option != nullptr && option->keyword != nullptr;
+         ++option) {
+        if (std::string_view(option->keyword) == keyword && option->val != nullptr) {
+            value = QString::fromUtf8(option->val);
+        }
+    }
+    PQconninfoFree(options);
+    return value;
 }
 
 void ServerConnection::ReportConnectionError(const FailureReporter& report) const {
@@ -261,10 +429,7 @@ bool ServerConnection::Execute(const ServerStatement& statement, const ServerCol
     }
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
         if (report) {
-            const QString message = TrimmedMessage(result != nullptr
-                                                       ? PQresultErrorMessage(result.get())
-                                                       : PQerrorMessage(connection_));
-            report(message.isEmpty() ? TrimmedMessage(PQerrorMessage(connection_)) : message);
+            report(FailureText(result.get(), connection_));
         }
         return false;
     }
@@ -276,6 +441,7 @@ bool ServerConnection::Execute(const ServerStatement& statement, const ServerCol
 void ServerConnection::NoteTransactionState() {
     const PGTransactionStatusType state = PQtransactionStatus(connection_);
     inTransaction_ = state == PQTRANS_INTRANS || state == PQTRANS_INERROR;
+    transactionFailed_ = state == PQTRANS_INERROR;
 }
 
 bool ServerConnection::ExecuteInParts(const ServerStatement& statement,
@@ -322,9 +488,11 @@ bool ServerConnection::CopyOutInParts(const std::string& query, const ServerColu
     }
     Result started(PQexec(connection_, ("COPY (" + query + ") TO STDOUT").c_str()));
     if (PQresultStatus(started.get()) != PGRES_COPY_OUT) {
+        if (PQstatus(connection_) == CONNECTION_OK) {
+            NoteTransactionState();
+        }
         if (report) {
-            report(TrimmedMessage(started != nullptr ? PQresultErrorMessage(started.get())
-                                                     : PQerrorMessage(connection_)));
+            report(FailureText(started.get(), connection_));
         }
         return false;
     }
@@ -355,7 +523,7 @@ bool ServerConnection::CopyOutInParts(const std::string& query, const ServerColu
         Result result(raw);
         if (PQresultStatus(raw) != PGRES_COMMAND_OK) {
             copied = false;
-            failure = TrimmedMessage(PQresultErrorMessage(raw));
+            failure = FailureText(raw, connection_);
         }
     }
     if (PQstatus(connection_) == CONNECTION_OK) {
@@ -381,8 +549,11 @@ bool ServerConnection::CopyIn(const ServerStatement& copyStatement, const QByteA
     }
     Result started(PQexec(connection_, copyStatement.sql.c_str()));
     if (PQresultStatus(started.get()) != PGRES_COPY_IN) {
+        if (PQstatus(connection_) == CONNECTION_OK) {
+            NoteTransactionState();
+        }
         if (report) {
-            report(TrimmedMessage(PQresultErrorMessage(started.get())));
+            report(FailureText(started.get(), connection_));
         }
         return false;
     }
@@ -395,7 +566,7 @@ bool ServerConnection::CopyIn(const ServerStatement& copyStatement, const QByteA
         Result result(raw);
         if (PQresultStatus(raw) != PGRES_COMMAND_OK) {
             copied = false;
-            failure = TrimmedMessage(PQresultErrorMessage(raw));
+            failure = FailureText(raw, connection_);
         } else {
             lastRowCount_ = RowCountOf(raw);
         }
@@ -451,28 +622,75 @@ QString ServerConnection::Describe() const {
         .arg(QString::fromUtf8(PQuser(connection_)), QString::fromUtf8(PQdb(connection_)));
 }
 
-bool IsServerLocation(const QString& location) {
+namespace {
+
+bool LooksLikeConnection(const QString& location) {
     return location.contains(u'=') || location.startsWith(u"postgresql://") ||
            location.startsWith(u"postgres://");
 }
 
-bool HoldsPassword(const QString& location) {
-    if (!IsServerLocation(location)) {
+// libpq's reading of a connection string: its options, or none with its reason.
+struct ParsedConnection {
+    explicit ParsedConnection(const QString& location) {
+        char* error = nullptr;
+        options = PQconninfoParse(location.toUtf8().constData(), &error);
+        if (error != nullptr) {
+            failure = TrimmedMessage(error);
+            PQfreemem(error);
+        }
+    }
+    ~ParsedConnection() { PQconninfoFree(options); }
+    ParsedConnection(const ParsedConnection&) = delete;
+    ParsedConnection& operator=(const ParsedConnection&) = delete;
+
+    PQconninfoOption* options = nullptr;
+    QString failure;
+};
+
+} // namespace
+
+bool IsServerLocation(const QString& location) {
+    if (!LooksLikeConnection(location) || QFileInfo::exists(location)) {
         return false;
     }
-    char* error = nullptr;
-    PQconninfoOption* options = PQconninfoParse(location.toUtf8().constData(), &error);
-    if (options == nullptr) {
-        PQfreemem(error);
+    return ParsedConnection(location).options != nullptr;
+}
+
+QString FileLocationNote(const QString& location) {
+    if (!LooksLikeConnection(location)) {
+        return {};
+    }
+    if (QFileInfo::exists(location)) {
+        return QStringLiteral("se toma por un archivo, porque existe un archivo con ese nombre");
+    }
+    const ParsedConnection parsed(location);
+    if (parsed.options != nullptr) {
+        return {};
+    }
+    return QStringLiteral("se toma por un archivo: no es una conexión de PostgreSQL (%1)")
+        .arg(parsed.failure);
+}
+
+bool HoldsPassword(const QString& location) {
+    if (!LooksLikeConnection(location) || QFileInfo::exists(location)) {
+        return false;
+    }
+    const ParsedConnection parsed(location);
+    if (parsed.options == nullptr) {
         // Unreadable: judge by the text, so a password is not stored through a typing slip.
         return location.contains(u"password", Qt::CaseInsensitive) ||
                location.contains(QRegularExpression(QStringLiteral("//[^/@]*:[^/@]*@")));
     }
     bool holds = false;
-    for (const PQconninfoOption* option = options; option->keyword != nullptr; ++option) {
-        holds = holds || (std::string_view(option->keyword) == "password" && option->val != nullptr &&
-                          *option->val != '\0');
+    for (const PQconninfoOption* option = parsed.options; option->keyword != nullptr; ++option) {
+        holds = holds || (std::string_view(option->keyword) == "password" &&
+                          option->val != nullptr && *option->val != '\0');
     }
-    PQconninfoFree(options);
     return holds;
+}
+
+QString PasswordRefusal() {
+    return QStringLiteral("La contraseña no se guarda en los ajustes. Quítela de la conexión y "
+                          "póngala en el archivo de contraseñas de PostgreSQL (.pgpass) o en su "
+                          "archivo de servicios.");
 }

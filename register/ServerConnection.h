@@ -27,11 +27,23 @@ using ServerColumnTypes = std::vector<RegisterValueType>;
 // A connection to the register's database server through libpq. Every statement commits at
 // once unless a transaction was begun. When the connection is lost, the statement running
 // fails with libpq's text and the next one connects again first; inside a transaction the
-// next one fails too (the transaction is gone) and the one after connects again. A password never passes
-// through here: libpq reads it from the user's password or service file. One thread at a
-// time may use it.
+// next one fails too (the transaction is gone) and the one after connects again. A password
+// never passes through here: libpq reads it from the user's password or service file. One
+// thread at a time may use it.
+//
+// Nothing waits without bound: the connection is made within 10 seconds, TCP keepalives find
+// a server that has gone silent, a statement waits for another program's lock at most
+// kLockWait (then fails with the file register's text, "database is locked") and runs at most
+// kStatementTime. The connection string may set each of these itself (connect_timeout,
+// keepalives_idle, ..., or options='-c lock_timeout=...'); a server role or database that sets
+// the timeouts keeps its own too.
 class ServerConnection {
   public:
+    static constexpr int kLockWaitSeconds = 5;
+    static constexpr int kStatementSeconds = 60;
+    // The text a statement that waited too long for a lock fails with, as in the file register.
+    static inline const QString kLockedText = QStringLiteral("database is locked");
+
     ServerConnection();
     ~ServerConnection();
     ServerConnection(const ServerConnection&) = delete;
@@ -39,13 +51,31 @@ class ServerConnection {
 
     // Connects with a libpq connection string or postgresql:// URI. False, with libpq's text in
     // LastOpenError(), when the server cannot be reached or refuses; every later statement
-    // then fails with that text.
+    // then fails with that text (until Reconnecting makes the connection).
     bool Open(const QString& connectionString);
     QString LastOpenError() const { return openError_; }
     bool IsOpen() const { return connection_ != nullptr; }
     // Open and not lost.
     bool IsHealthy() const;
     void Close();
+
+    // Connecting again without waiting, for a program with an event loop: StartReconnecting
+    // makes a new connection with what Open was given, beside the current one (if any);
+    // ContinueReconnecting moves it on whenever ReconnectingSocket() is ready as the last answer
+    // asked (to read or to write). Once the answer is Ready, the new connection has replaced the
+    // old one, with its session prepared and LISTEN renewed. A new connection is only made
+    // while no transaction is open.
+    enum class Reconnecting { WaitToRead, WaitToWrite, Ready, Failed };
+    Reconnecting StartReconnecting();
+    Reconnecting ContinueReconnecting();
+    int ReconnectingSocket() const;
+    void AbandonReconnecting();
+    // The text of the last attempt that failed.
+    QString LastReconnectError() const { return reconnectError_; }
+
+    // The value libpq connected with for one of its keywords ("keepalives_idle"); empty when
+    // not connected.
+    QString ConnectionOption(const char* keyword) const;
 
     // Runs one statement, handing each result row to `handler` (types by `types`). False, with
     // the server's or libpq's text handed to `report`, on failure.
@@ -55,8 +85,10 @@ class ServerConnection {
     bool Execute(const ServerStatement& statement, const FailureReporter& report) {
         return Execute(statement, {}, {}, report);
     }
-    // Whether a transaction begun is still open (as far as the last statement knew).
+    // Whether a transaction begun is still open (as far as the last statement knew), and
+    // whether a statement in it failed, so that it can only be rolled back.
     bool InTransaction() const { return inTransaction_; }
+    bool InFailedTransaction() const { return inTransaction_ && transactionFailed_; }
     // How many rows the last statement that ran changed or returned.
     long long LastRowCount() const { return lastRowCount_; }
 
@@ -86,6 +118,8 @@ class ServerConnection {
     QString Describe() const;
 
   private:
+    Reconnecting ContinuePreparing();
+    void FinishReconnecting();
     bool CopyOutInParts(const std::string& query, const ServerColumnTypes& types,
                         std::size_t partRows, const std::function<void(const RegisterRow&)>& row,
                         const std::function<void()>& partDone, const FailureReporter& report);
@@ -97,18 +131,35 @@ class ServerConnection {
 
     pg_conn* connection_ = nullptr;
     QString openError_;
+    QByteArray location_; // as Open was given it, for connecting again
+    // The connection being made by Reconnecting, and whether it is past its handshake and
+    // preparing its session.
+    pg_conn* pending_ = nullptr;
+    bool pendingPreparing_ = false;
+    QString reconnectError_;
     // Whether a transaction was open when the last statement ended: a connection lost inside
     // one is not made again silently, or the statements after it would run outside it.
     bool inTransaction_ = false;
+    bool transactionFailed_ = false;
     long long lastRowCount_ = 0;
     std::vector<std::string> listening_;
     std::vector<QString> pendingNotifications_;
     std::function<void()> reconnected_;
 };
 
-// Whether a register location names a database server rather than a file: a libpq connection
-// string ("service=recepcion", "host=... dbname=...") or a postgresql:// URI.
+// Whether a register location names a database server rather than a file: text that libpq's
+// own parser takes for a connection string ("service=recepcion", "host=... dbname=...") or a
+// postgresql:// URI, and that names no existing file ("a=b/datos.nxd" is a path).
 bool IsServerLocation(const QString& location);
 
-// Whether a connection string carries a password (which must never be stored in the settings).
+// Why a location that could be read as a connection string (it holds "=" or begins like a
+// postgresql:// URI) is taken for a file: a file of that name exists, or libpq's parser
+// refuses it (with its reason). Empty for every other location.
+QString FileLocationNote(const QString& location);
+
+// Whether a connection string carries a password (which must never be stored in the settings
+// or typed on a command line, where other users see it in the list of processes).
 bool HoldsPassword(const QString& location);
+
+// Why a connection string with a password is refused, with where the password goes instead.
+QString PasswordRefusal();

@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QUuid>
 
 #include <array>
 #include <cstdint>
@@ -97,6 +98,18 @@ struct StoredRangeEnd {
     std::optional<QDate> date;
 };
 
+// The figures a copy is checked by: the number of stays, their persons, and their gross tax
+// (bruto), IVA and total in cents, each amount taken as the register stores it.
+struct StayFigures {
+    std::int64_t stays = 0;
+    std::int64_t persons = 0;
+    std::int64_t bruto = 0;
+    std::int64_t iva = 0;
+    std::int64_t total = 0;
+
+    bool operator==(const StayFigures&) const = default;
+};
+
 // The register of stays as the dialogs and commands use it. Every operation runs on its own and
 // commits at once; a failure hands the register's error text to `report` and leaves what was
 // read before it. The statements stay inside each implementation: the SQLite file register
@@ -123,6 +136,18 @@ class StayRegister {
 
     // Stores a new stay (its id is not used). False when it was not stored.
     virtual bool Insert(const StayRecord& stay, const FailureReporter& report) = 0;
+
+    // Stores a stay the clerk computed once, under `key`, a random key made when it was
+    // computed: a second save of the same computed stay (after a failure that left the clerk
+    // unsure, such as a connection lost while the server stored it) stores nothing new and
+    // gives AlreadyStored, with LastInsertedId naming the stay stored first. Only a register
+    // that can keep the key recognises it; the others store the stay as Insert does.
+    enum class SaveOutcome { Stored, AlreadyStored, Failed };
+    virtual SaveOutcome Save(const StayRecord& stay, const QUuid& key,
+                             const FailureReporter& report) {
+        (void)key;
+        return Insert(stay, report) ? SaveOutcome::Stored : SaveOutcome::Failed;
+    }
     // The id the register gave the stay stored last; none when it cannot be read.
     virtual std::optional<RecordId> LastInsertedId(const FailureReporter& report) = 0;
 
@@ -157,18 +182,42 @@ class StayRegister {
 
     // Copying stays from another register: BeginCopy, then StoreCopies for each part, then
     // EndCopy, which keeps them all (commit) or none. With CopiedIds::Keep the stays keep their
-    // ids, else the register gives new ones.
+    // ids, else the register gives new ones. Between BeginCopy and EndCopy, CopyFiguresOf
+    // reads the figures the copy is checked by, inside the copy's own transaction: of every
+    // stay the register holds, or of only the stays this copy stored (other programs may
+    // store stays meanwhile; they are not counted).
     enum class CopiedIds { Keep, New };
+    enum class CopyFigureScope { EveryStay, CopiedStays };
+    // Kept: the copy is in the register. Dropped: nothing of it is. Unsure: the connection was
+    // lost while the register confirmed it, so it may or may not be there.
+    enum class CopyEnding { Kept, Dropped, Unsure };
     virtual bool BeginCopy(const FailureReporter& report) = 0;
+    virtual std::optional<StayFigures> CopyFiguresOf(CopyFigureScope scope,
+                                                     const FailureReporter& report) = 0;
     virtual bool StoreCopies(std::span<const StayRecord> stays, CopiedIds ids,
                              const FailureReporter& report) = 0;
-    virtual bool EndCopy(bool commit, const FailureReporter& report) = 0;
+    virtual CopyEnding EndCopy(bool commit, const FailureReporter& report) = 0;
 
     // Stays stored, changed or deleted by another program on the same register: `changed`
     // runs, from the event loop, with the arrival date of each. Only a register on a
     // database server can tell; on others nothing ever runs.
     using ChangeWatcher = std::function<void(std::optional<CalendarDate> arrival)>;
     virtual void WatchChanges(ChangeWatcher changed) { (void)changed; }
+
+    // Whether a register that could not be opened may yet be reached by itself: a database
+    // server that is down or cut off. Only a register on a server can.
+    virtual bool MayBeReachedLater() const { return false; }
+    // Whether the register's server can be reached as far as the register knows: false
+    // after the connection was lost, until it is made again.
+    virtual bool Reachable() const { return IsOpen(); }
+    // Watches whether the register can be reached: `reached` runs, from the event loop, with
+    // false when its server can no longer be reached, and with true once it is reached again
+    // (or opened for the first time after a failed Open). Meanwhile the register tries again
+    // in the background, without holding up the event loop. Changes announced while it was
+    // out of reach are lost: the caller reads again what it shows. Only a register on a
+    // database server can lose its reach; on others nothing ever runs.
+    using ReachWatcher = std::function<void(bool reached)>;
+    virtual void WatchReach(ReachWatcher reached) { (void)reached; }
 };
 
 // The date a picker of the summary opens on at that end of the range: the stored date when Qt's
@@ -177,5 +226,6 @@ class StayRegister {
 StoredRangeEnd SummaryOpeningDate(StayRegister& stays, RangeEnd end, const FailureReporter& report);
 
 // An unopened register of the kind `location` names: on a database server for a connection
-// string ("service=recepcion", "host=... dbname=...", a postgresql:// URI), else in a file.
+// string ("service=recepcion", "host=... dbname=...", a postgresql:// URI) that names no
+// existing file, else in a file (see IsServerLocation).
 std::unique_ptr<StayRegister> MakeStayRegister(const QString& location);

@@ -47,4 +47,66 @@ TEST_F(CopyCommand, ATargetWithStaysTakesThemOnlyWithAppendUnderNewIds) {
               (std::vector<std::vector<std::string>>{{"1,3,5,6,7,8", "Ana,Carla,Eva,Ana,Carla,Eva"}}));
 }
 
+// A target that does not keep what it was sent (a trigger of someone else's) is left as it
+// was, and the message names the figure that differs with both values.
+struct AlteredFigure {
+    const char* trigger; // the body of an AFTER INSERT trigger on the target
+    const char* message;
+};
+
+void PrintTo(const AlteredFigure& figure, std::ostream* out) {
+    *out << figure.message;
+}
+
+class CopyIntoAnAlteringTarget : public CopyCommand,
+                                 public ::testing::WithParamInterface<AlteredFigure> {};
+
+TEST_P(CopyIntoAnAlteringTarget, KeepsNothingAndNamesTheFigure) {
+    RawExecute(Target().toStdString(),
+               std::string(CreateBaseTable().sql) +
+                   "; CREATE TRIGGER otra_mano AFTER INSERT ON base BEGIN " + GetParam().trigger +
+                   "; END");
+    const CliResult result = Run({"copy", "datos.nxd", "otro.nxd"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, QStringLiteral("tasvel-cli copy: las cuentas no cuadran tras la copia, "
+                                         "en %1 (no se ha copiado nada)\n")
+                              .arg(QString::fromUtf8(GetParam().message)));
+    EXPECT_TRUE(Stays(Target()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Figures, CopyIntoAnAlteringTarget,
+    ::testing::Values(AlteredFigure{"DELETE FROM base WHERE id = NEW.id AND NEW.ref = 'R3'",
+                                    "estancias: el destino tiene 2, se copiaron 3"},
+                      AlteredFigure{"UPDATE base SET pax = pax + 1 WHERE id = NEW.id",
+                                    "personas: el destino tiene 8, se copiaron 5"},
+                      AlteredFigure{"UPDATE base SET bruto = bruto + 0.01 WHERE id = NEW.id",
+                                    "bruto: el destino tiene 38,53 €, se copiaron 38,50 €"},
+                      AlteredFigure{"UPDATE base SET iva = iva - 0.01 WHERE id = NEW.id",
+                                    "IVA: el destino tiene 3,82 €, se copiaron 3,85 €"},
+                      AlteredFigure{
+                          "UPDATE base SET total = 0 WHERE id = NEW.id AND NEW.ref = 'R5'",
+                          "total: el destino tiene 40,15 €, se copiaron 42,35 €"}));
+
+// Amounts as older registers may hold them: three decimals, below zero, large, typed with a
+// decimal comma. The copy holds them as the target stores them, with two decimals, and its
+// check agrees with that.
+TEST_F(CopyCommand, UnusualAmountsAreCopiedWithTwoDecimalsAndTheCheckAgrees) {
+    Sql("DELETE FROM base");
+    InsertRow("'A','Ana','2016-07-01','2016-07-05',2,2.0,16.126,1.613,17.739");
+    InsertRow("'B','Bea','2016-07-01','2016-07-05',3,2.0,-3.333,-0.333,-3.666");
+    InsertRow("'C','Cris','2016-07-01','2016-07-05',1,2.0,0.125,0.0125,0.1375");
+    InsertRow("'D','Dan','2016-07-01','2016-07-05',1,2.0,1234567.891,123456.789,1358024.68");
+    InsertRow("'E','Eva','2016-07-01','2016-07-05',1,2.0,'12,50','1,25','13,75'");
+    const CliResult result = Run({"copy", "datos.nxd", "otro.nxd"});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(result.out, "copiadas 5 estancias\n");
+    EXPECT_EQ(RawRows(Target().toStdString(),
+                      "SELECT id, bruto, iva, total FROM base WHERE ref <> 'C' ORDER BY id"),
+              (std::vector<std::vector<std::string>>{{"1", "16.13", "1.61", "17.74"},
+                                                     {"2", "-3.33", "-0.33", "-3.67"},
+                                                     {"4", "1234567.89", "123456.79", "1358024.68"},
+                                                     {"5", "12.0", "1.0", "13.0"}}));
+}
+
 } // namespace

@@ -241,7 +241,7 @@ TEST_P(BothRegistersTest, CopiesKeepIdsAndStreamBackInParts) {
     }
     ASSERT_TRUE(stays_->BeginCopy(Keep()));
     ASSERT_TRUE(stays_->StoreCopies(copies, StayRegister::CopiedIds::Keep, Keep()));
-    ASSERT_TRUE(stays_->EndCopy(true, Keep()));
+    ASSERT_EQ(stays_->EndCopy(true, Keep()), StayRegister::CopyEnding::Kept);
 
     std::vector<std::size_t> parts;
     QStringList shown;
@@ -264,7 +264,7 @@ TEST_P(BothRegistersTest, ACopyThatIsNotCommittedLeavesNothing) {
     ASSERT_TRUE(stays_->BeginCopy(Keep()));
     const std::vector<StayRecord> copies{Stay(u"Ana"_s, MakeDate(2018, 1, 1))};
     ASSERT_TRUE(stays_->StoreCopies(copies, StayRegister::CopiedIds::New, Keep()));
-    ASSERT_TRUE(stays_->EndCopy(false, Keep()));
+    ASSERT_EQ(stays_->EndCopy(false, Keep()), StayRegister::CopyEnding::Dropped);
     EXPECT_EQ(stays_->Totals(StayFilter::Every(), Keep())->registros, u"0"_s);
 }
 

@@ -152,7 +152,7 @@ TEST(ServerFaultsTest, AConnectionCutInsideACopyKeepsNothingOfItThenConnectsAgai
     EXPECT_FALSE(stays.StoreCopies(part, StayRegister::CopiedIds::New, failures.Keep()));
     EXPECT_FALSE(stays.StoreCopies(part, StayRegister::CopiedIds::New, failures.Keep()))
         << "the transaction is gone: nothing may be stored outside it";
-    EXPECT_FALSE(stays.EndCopy(true, failures.Keep()));
+    EXPECT_EQ(stays.EndCopy(true, failures.Keep()), StayRegister::CopyEnding::Dropped);
     EXPECT_GE(failures.messages.size(), 2);
 
     failures.messages.clear();

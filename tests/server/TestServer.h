@@ -16,6 +16,8 @@ class TestServer {
 
     // A connection string to `database` as `user`; the superuser connects without a password.
     QString Connection(const QString& database, const QString& user = QStringLiteral("postgres")) const;
+    // The folder of the server's Unix socket.
+    QString SocketFolder() const { return folder_ + QStringLiteral("/run"); }
     // Runs `sql` as the superuser in `database`; the server's error text, empty on success.
     QString Admin(const QString& database, const QString& sql) const;
     // The rows of `sql` run as the superuser, each value as the server's text ("<NULL>" for

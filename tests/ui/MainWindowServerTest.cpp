@@ -1,11 +1,14 @@
 // The main window on a register on a PostgreSQL server: several desks at once, a server that is
 // not there or goes away.
+#include "register/ServerStayRegister.h"
+#include "tests/server/CuttingProxy.h"
 #include "tests/server/TestServer.h"
 #include "tests/support/RawSettings.h"
 #include "tests/support/UserInput.h"
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/platform/ControlById.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -29,6 +32,17 @@ class MainWindowServerTest : public MainWindowTest {
 
     static int ArrivalsShown(CTasvelDlg& window) {
         return ControlById<QTableView>(&window, CTasvelDlg::kArrivalsList)->model()->rowCount();
+    }
+
+    // What the status bar says of the register: empty while it can be reached.
+    QString RegisterState() {
+        return Window().findChild<QLabel*>(QStringLiteral("registerState"))->text();
+    }
+
+    // The register's rows as the server holds them.
+    static std::size_t StoredStays(const ScratchDatabase& database) {
+        return static_cast<std::size_t>(
+            std::stoul(database.Rows(QStringLiteral("SELECT count(*) FROM base"))[0][0]));
     }
 
     // A second desk's window, started as the program starts it.
@@ -71,7 +85,125 @@ TEST_F(MainWindowServerTest, AServerThatCannotBeReachedLeavesAWindowWithoutRegis
     EXPECT_TRUE(ops_.Boxes()[0].text.contains(QStringLiteral("/nonexistent/socket")))
         << ops_.Boxes()[0].text.toStdString();
     EXPECT_FALSE(Window().Register().IsOpen());
-    EXPECT_EQ(List()->model()->columnCount(), 0);
+    EXPECT_EQ(List()->model()->columnCount(), 7);
+}
+
+TEST_F(MainWindowServerTest, AServerDownAtStartLeavesAWindowThatQuotesAndOpensTheRegisterOnceBack) {
+    REQUIRE_TEST_SERVER(common);
+    const std::unique_ptr<OwnTestServer> server = OwnTestServer::Start();
+    ASSERT_TRUE(server);
+    ScratchDatabase database(*server);
+    {
+        // Another desk stored a stay arriving today before the server went down.
+        ServerStayRegister stays;
+        ASSERT_TRUE(stays.Open(database.Connection()));
+        ASSERT_TRUE(stays.PrepareStays(true, {}));
+        ASSERT_TRUE(stays.Insert(NewStayRecord(QStringLiteral("B-1"), QStringLiteral("Otra mesa"),
+                                               kToday, AddDays(kToday, 2), 1, 2.0f,
+                                               {.nights = 2, .bruto = 4, .iva = 0.4, .total = 4.4}),
+                                 {}));
+    }
+    UseRegister(database.Connection());
+    server->Pause();
+    ops_.AnswerUnexpectedBoxesWith(BoxAnswer::Ok);
+    Start();
+
+    ASSERT_EQ(ops_.Boxes().size(), 1u);
+    EXPECT_EQ(ops_.Boxes()[0].caption, QStringLiteral("Error base de datos"));
+    // The settings are read as with a register: the establishment, its rate, the list's columns.
+    EXPECT_EQ(Edit(CTasvelDlg::kEstablishmentEdit)->text(), QStringLiteral("Hotel Sol"));
+    EXPECT_EQ(Label(CTasvelDlg::kRateLabel)->text(), QStringLiteral("2,00 €"));
+    EXPECT_EQ(List()->model()->columnCount(), 7);
+    EXPECT_TRUE(RegisterState().contains(QStringLiteral("Registro no disponible")))
+        << RegisterState().toStdString();
+
+    FillStay(QStringLiteral("A-17"), QStringLiteral("Peña"), QStringLiteral("2"));
+    PressKey(Edit(CTasvelDlg::kPersonsEdit), Qt::Key_Return);
+    EXPECT_EQ(Figures(), QStringList({"28,00", "2,80", "30,80"}));
+    PressKey(Edit(CTasvelDlg::kPersonsEdit), Qt::Key_Return);
+    ASSERT_EQ(ops_.Boxes().size(), 2u);
+    EXPECT_TRUE(ops_.Boxes()[1].text.startsWith(QStringLiteral("El registro no está abierto")))
+        << ops_.Boxes()[1].text.toStdString();
+    EXPECT_EQ(Edit(CTasvelDlg::kReferenceEdit)->text(), QStringLiteral("A-17"));
+
+    server->Resume();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ListRows().size() == 1; }, 60000))
+        << "the register was not opened when the server came back";
+    EXPECT_EQ(ListRows()[0][2], QStringLiteral("Otra mesa"));
+    EXPECT_EQ(RegisterState(), QString());
+
+    PressKey(Edit(CTasvelDlg::kPersonsEdit), Qt::Key_Return);
+    EXPECT_EQ(ops_.Boxes().size(), 2u) << ops_.Boxes().back().text.toStdString();
+    ASSERT_EQ(ListRows().size(), 2u);
+    EXPECT_EQ(ListRows()[1][2], QStringLiteral("Peña"));
+    EXPECT_EQ(StoredStays(database), 2u);
+}
+
+TEST_F(MainWindowServerTest, AfterTheServerRestartsWhileIdleTodaysArrivalsAreReadAgainUnasked) {
+    REQUIRE_TEST_SERVER(common);
+    const std::unique_ptr<OwnTestServer> server = OwnTestServer::Start();
+    ASSERT_TRUE(server);
+    ScratchDatabase database(*server);
+    UseRegister(database.Connection());
+    Start();
+    ASSERT_TRUE(ops_.Boxes().empty()) << ops_.Boxes()[0].text.toStdString();
+
+    // A stay whose announcement never reached this desk.
+    ASSERT_EQ(database.Admin(QStringLiteral(
+                  "INSERT INTO base (ref,nombre,llegada,salida,pax,precio,bruto,iva,total) "
+                  "VALUES ('B-1','Sin aviso','2016-07-05','2016-07-07',1,2,4,0.4,4.4)")),
+              QString());
+    QTest::qWait(200);
+    ASSERT_EQ(ListRows().size(), 0u);
+
+    server->Pause();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !RegisterState().isEmpty(); }, 30000))
+        << "the lost connection was not shown";
+    server->Resume();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ListRows().size() == 1; }, 60000))
+        << "today's arrivals were not read again";
+    EXPECT_EQ(ListRows()[0][2], QStringLiteral("Sin aviso"));
+    EXPECT_EQ(RegisterState(), QString());
+    EXPECT_TRUE(ops_.Boxes().empty());
+
+    SaveStay(QStringLiteral("A-17"), QStringLiteral("Peña"));
+    EXPECT_TRUE(ops_.Boxes().empty());
+    EXPECT_EQ(ListRows().size(), 2u);
+}
+
+TEST_F(MainWindowServerTest, GuardarPressedAgainAfterALostAnswerStoresTheStayOnce) {
+    REQUIRE_TEST_SERVER(server);
+    ScratchDatabase database(*server);
+    CuttingProxy proxy(*server);
+    ASSERT_TRUE(proxy.Listening());
+    UseRegister(proxy.Connection(database.Name()));
+    Start();
+    ops_.AnswerUnexpectedBoxesWith(BoxAnswer::Ok);
+
+    FillStay(QStringLiteral("A-17"), QStringLiteral("Peña"), QStringLiteral("2"));
+    PressKey(Edit(CTasvelDlg::kPersonsEdit), Qt::Key_Return);
+    proxy.CutAfterAnswerTo("INSERT INTO base");
+    PressKey(Edit(CTasvelDlg::kPersonsEdit), Qt::Key_Return);
+    ASSERT_EQ(proxy.Cuts(), 1);
+    ASSERT_EQ(ops_.Boxes().size(), 1u);
+    EXPECT_EQ(ops_.Boxes()[0].style, BoxStyle::Warning);
+    EXPECT_EQ(Edit(CTasvelDlg::kReferenceEdit)->text(), QStringLiteral("A-17"));
+    ASSERT_EQ(StoredStays(database), 1u) << "the server stored it before the answer was lost";
+
+    PressKey(Edit(CTasvelDlg::kPersonsEdit), Qt::Key_Return);
+    ASSERT_EQ(ops_.Boxes().size(), 2u);
+    EXPECT_TRUE(ops_.Boxes()[1].text.startsWith(QStringLiteral("Esta estancia ya estaba guardada")))
+        << ops_.Boxes()[1].text.toStdString();
+    EXPECT_EQ(Edit(CTasvelDlg::kReferenceEdit)->text(), QString());
+    EXPECT_EQ(StoredStays(database), 1u);
+    ASSERT_EQ(ListRows().size(), 1u);
+
+    // The next calculation is another stay, stored even with the same figures.
+    FillStay(QStringLiteral("A-18"), QStringLiteral("Peña"), QStringLiteral("2"));
+    PressKey(Edit(CTasvelDlg::kPersonsEdit), Qt::Key_Return);
+    PressKey(Edit(CTasvelDlg::kPersonsEdit), Qt::Key_Return);
+    EXPECT_EQ(ops_.Boxes().size(), 2u);
+    EXPECT_EQ(StoredStays(database), 2u);
 }
 
 TEST_F(MainWindowServerTest, ASaveWhileTheServerIsAwayKeepsTheFormAndTheRetrySaves) {

@@ -19,14 +19,7 @@
 #include "ui/summary/CReportDlg.h"
 #include "ui_CTasvelDlg.h"
 #include <QHeaderView>
-#include <QMenuBar>
-#include <QRegularExpressionValidator>
-#include <QToolBar>
-#include <QVBoxLayout>
-
-#include "ui_CTasvelDlg.h"
-
-#include <QHeaderView>
+#include <QLabel>
 #include <QMenuBar>
 #include <QRegularExpressionValidator>
 #include <QStatusBar>
@@ -94,6 +87,9 @@ void CTasvelDlg::SetUpBars() {
     statusBar_->setObjectName(QStringLiteral("statusBar"));
     layout->addWidget(statusBar_);
     barsHeight += statusBar_->sizeHint().height();
+    registerState_ = new QLabel(statusBar_);
+    registerState_->setObjectName(QStringLiteral("registerState"));
+    statusBar_->addPermanentWidget(registerState_);
     resize(templateSize.width(), templateSize.height() + barsHeight);
 }
 
@@ -148,17 +144,21 @@ bool CTasvelDlg::OnInitDialog() {
     guardar()->setEnabled(false);
     departure()->SetDate(AddDays(Today(), 7));
 
-    // Without a register the window still serves, with no category applied.
-    if (OpenRegister()) {
-        db_->PrepareStays(true, StatementFailureBox(nullptr));
+    // Without a register the window still serves, with no category applied; but a server
+    // that cannot be reached now may come back: the window then quotes as usual meanwhile and
+    // opens the register once the server answers.
+    const bool opened = OpenRegister();
+    if (opened || db_->MayBeReachedLater()) {
+        if (opened) {
+            db_->PrepareStays(true, StatementFailureBox(nullptr));
+        }
         InsertArrivalsColumns();
-        FillTodaysArrivals();
-        // Another desk's stay arriving today shows here as this desk's own saves do.
-        db_->WatchChanges([this](std::optional<CalendarDate> arrival) {
-            if (!arrival || *arrival == Today()) {
-                RefreshTodaysArrivals();
-            }
-        });
+        if (opened) {
+            FillTodaysArrivals();
+            StartUsingRegister();
+        }
+        db_->WatchReach([this](bool reached) { OnRegisterReach(reached); });
+        ShowRegisterState();
         AskForCategoryUntilValid();
         const EstablishmentCategory category = CategoryAtStartUp(SettingsStore());
         ApplyCategory(category);
@@ -264,6 +264,37 @@ void CTasvelDlg::FillTodaysArrivals() {
 void CTasvelDlg::RefreshTodaysArrivals() {
     arrivals_->RemoveAllRows();
     FillTodaysArrivals();
+}
+
+void CTasvelDlg::StartUsingRegister() {
+    registerInUse_ = true;
+    // Another desk's stay arriving today shows here as this desk's own saves do.
+    db_->WatchChanges([this](std::optional<CalendarDate> arrival) {
+        if (!arrival || *arrival == Today()) {
+            RefreshTodaysArrivals();
+        }
+    });
+}
+
+void CTasvelDlg::OnRegisterReach(bool reached) {
+    ShowRegisterState();
+    if (!reached) {
+        return;
+    }
+    if (!registerInUse_) {
+        // Opened at last, after a start without it.
+        db_->PrepareStays(true, StatementFailureBox(this));
+        StartUsingRegister();
+    }
+    // What other desks did meanwhile was never announced here: read again.
+    RefreshTodaysArrivals();
+}
+
+void CTasvelDlg::ShowRegisterState() {
+    registerState_->setText(db_->Reachable() ? QString()
+                                             : QStringLiteral("Registro no disponible: sin "
+                                                              "conexión con el servidor; se "
+                                                              "vuelve a intentar…"));
 }
 
 void CTasvelDlg::AskForCategoryUntilValid() {

@@ -9,6 +9,7 @@
 #include "ui/platform/PlatformDialog.h"
 
 #include <QIcon>
+#include <QUuid>
 
 #include <cstdint>
 #include <memory>
@@ -106,6 +107,13 @@ class CTasvelDlg : public PlatformDialog {
     bool OpenRegister();
     void InsertArrivalsColumns();
     void FillTodaysArrivals();
+    // Once the register is open: its table readied, today's arrivals filled, other desks'
+    // changes followed.
+    void StartUsingRegister();
+    // A register on a server that was lost or could not be opened: shown in the status bar
+    // while it is out of reach, put to use (or read again) once it is back.
+    void OnRegisterReach(bool reached);
+    void ShowRegisterState();
     void AskForCategoryUntilValid();
     void ApplyCategory(std::int32_t category);
     void ShowEstablishment(std::int32_t category);
@@ -123,6 +131,7 @@ class CTasvelDlg : public PlatformDialog {
     QMenuBar* menuBar_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QStatusBar* statusBar_ = nullptr;
+    QLabel* registerState_ = nullptr; // in the status bar: the register out of reach
     ArrivalsModel* arrivals_ = nullptr;
 
     QIcon icon_;
@@ -138,7 +147,11 @@ class CTasvelDlg : public PlatformDialog {
     double total_ = 0.0;
     QString refText_;
     QString nameText_;
+    // Made by each "calcular": a second "guardar" of the same figures (after a failure that
+    // may have stored them) is recognised by the register and stores nothing new.
+    QUuid saveKey_;
     QString registerLocation_ = RegisterLocation(SettingsStore());
     std::unique_ptr<StayRegister> db_ = MakeStayRegister(registerLocation_);
+    bool registerInUse_ = false;        // opened and readied (StartUsingRegister ran)
     AutomaticCopies* copies_ = nullptr; // the register's daily and closing copies
 };

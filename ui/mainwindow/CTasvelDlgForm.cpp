@@ -19,7 +19,18 @@
 
 #include "ui_CTasvelDlg.h"
 
+#include <QUuid>
+
 namespace {
+
+const QString kRegisterNotOpen = QStringLiteral(
+    "El registro no está abierto: no se puede conectar con el servidor. La estancia no se ha "
+    "guardado. El programa sigue intentándolo y abrirá el registro en cuanto el servidor "
+    "responda; entonces vuelva a pulsar \"guardar\".");
+
+const QString kAlreadyStored = QStringLiteral(
+    "Esta estancia ya estaba guardada: el servidor la guardó aunque su respuesta no llegó. No "
+    "se ha guardado otra vez.");
 
 QString ResourceText(int id) {
     const std::string_view text = LoadResourceString(id);
@@ -48,6 +59,7 @@ void CTasvelDlg::OnCalcular() {
     bruto_ = quote.bruto;
     iva_ = quote.iva;
     total_ = quote.total;
+    saveKey_ = QUuid::createUuid();
     ShowQuote();
 }
 
@@ -82,9 +94,21 @@ void CTasvelDlg::OnGuardar() {
     const TaxQuote quote{.nights = nights_, .bruto = bruto_, .iva = iva_, .total = total_};
     const StayRecord stay =
         NewStayRecord(refText_, nameText_, arrival_, departure_, persons_, rate, quote);
-    // A failed insert keeps the form as it is, so "guardar" can simply be pressed again.
-    if (!db_->Insert(stay, StatementFailureBox(this))) {
+    if (!db_->IsOpen() && db_->MayBeReachedLater()) {
+        Dialogs().ShowMessageBox(this, kRegisterNotOpen, QString(), BoxStyle::Warning);
         return;
+    }
+    // A failed save keeps the form as it is, so "guardar" can simply be pressed again: under
+    // the same key, so a stay the server stored although its answer was lost is not stored
+    // twice.
+    switch (db_->Save(stay, saveKey_, StatementFailureBox(this))) {
+    case StayRegister::SaveOutcome::Failed:
+        return;
+    case StayRegister::SaveOutcome::AlreadyStored:
+        Dialogs().ShowMessageBox(this, kAlreadyStored, QString(), BoxStyle::Plain);
+        break;
+    case StayRegister::SaveOutcome::Stored:
+        break;
     }
 
     if (arrival_ == Today()) {

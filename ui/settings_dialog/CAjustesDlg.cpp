@@ -84,12 +84,8 @@ void CAjustesDlg::OnOK() {
     const QString location = registerLocation()->text().trimmed();
     if (HoldsPassword(location)) {
         // The settings are a plain file (or the registry): a password never goes there.
-        Dialogs().ShowMessageBox(
-            this,
-            QStringLiteral("La contraseña no se guarda en los ajustes. Quítela de la conexión y "
-                           "póngala en el archivo de contraseñas de PostgreSQL (.pgpass) o en su "
-                           "archivo de servicios."),
-            QStringLiteral("Registro en servidor"), BoxStyle::Warning);
+        Dialogs().ShowMessageBox(this, PasswordRefusal(), QStringLiteral("Registro en servidor"),
+                                 BoxStyle::Warning);
         MoveFocusTo(registerLocation());
         return;
     }
