@@ -26,7 +26,7 @@ HOST_PACKAGES=(
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     wine wine64 nsis
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
-    cmake ninja-build make perl pkg-config dpkg-dev googletest
+    cmake ninja-build make perl pkg-config dpkg-dev googletest tcl
     xvfb xauth
 )
 
@@ -132,25 +132,40 @@ build_openssl() { # src prefix
 }
 
 build_sqlite() { # src prefix
-    local src="$1" prefix="$2" build="$1/build-windows"
-    rm -rf "$build"
-    mkdir -p "$build"
-    cd "$build"
-    # The amalgamation is made by the host; only the library is built for Windows, with the
-    # options Debian's own library is built with, so a register's bytes come out the same.
-    "$src/configure" --host="$triplet" --build="$(gcc -dumpmachine)" \
-        --disable-tcl --disable-readline --enable-shared --disable-static \
-        --prefix="$prefix" \
-        CC="$triplet-gcc-posix" BCC=gcc \
-        CFLAGS="-O2 $(sqlite_debian_cflags "$src")" >&2
-    make -j "$jobs" libsqlite3.la >&2
-    make install-libLTLIBRARIES install-includeHEADERS install-pkgconfigDATA >&2
+    local src="$1" prefix="$2" host="$1/build-host"
+    rm -rf "$host"
+    mkdir -p "$host" "$prefix/bin" "$prefix/lib/pkgconfig" "$prefix/include"
+    cd "$host"
+    # The amalgamation is made by the host's tools; only the library is compiled for Windows,
+    # with the options of Debian's own library, so a register's bytes come out the same.
+    "$src/configure" --disable-tcl --disable-readline >&2
+    make sqlite3.c sqlite3.h >&2
+    # shellcheck disable=SC2046
+    "$triplet-gcc-posix" -O2 -fno-strict-aliasing $(sqlite_debian_cflags "$src") \
+        -DSQLITE_ENABLE_FTS4 -DSQLITE_ENABLE_FTS5 \
+        -shared -o "$prefix/bin/sqlite3.dll" sqlite3.c \
+        -Wl,--out-implib,"$prefix/lib/libsqlite3.dll.a" >&2
+    cp sqlite3.h "$src/src/sqlite3ext.h" "$prefix/include/"
+    local version
+    version="$(cat "$src/VERSION")"
+    cat >"$prefix/lib/pkgconfig/sqlite3.pc" <<EOF
+prefix=$prefix
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+
+Name: SQLite
+Description: SQL database engine
+Version: $version
+Libs: -L\${libdir} -lsqlite3
+Cflags: -I\${includedir}
+EOF
 }
 
-# The -D options of Debian's own build of the library, read from its rules.
+# The -D options of Debian's own build of the library, read from its rules (its configure
+# options --enable-fts4 and --enable-fts5 are added where the library is compiled).
 sqlite_debian_cflags() {
-    sed -n 's/^export DEB_CFLAGS_MAINT_APPEND *[+:]*= *//p' "$1/debian/rules" |
-        tr -d '\\' | tr '\n' ' ' | grep -o -- '-DSQLITE_[A-Z0-9_=]*' | tr '\n' ' ' || true
+    awk '/^export CFLAGS \+=/{on=1} on{print} on && !/\\$/{on=0}' "$1/debian/rules" |
+        grep -o -- '-DSQLITE_[A-Za-z0-9_=]*' | tr '\n' ' '
 }
 
 build_libpq() { # src prefix openssl_prefix

@@ -5,7 +5,22 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+// On Windows the settings live in the registry whatever QSettings::setPath says: a test starts
+// and ends with the organisation's branch empty, so no test sees another's settings (the
+// Windows suite runs the tests that use settings one at a time).
+void ClearRegistrySettings() {
+#ifdef Q_OS_WIN
+    QSettings(QStringLiteral("HKEY_CURRENT_USER\\Software\\Tarvenix"), QSettings::NativeFormat)
+        .remove(QString());
+#endif
+}
+
+} // namespace
+
 ScopedTestDirectory::ScopedTestDirectory() : previousWorkingDirectory_(QDir::currentPath()) {
+    ClearRegistrySettings();
     EXPECT_TRUE(dir_.isValid());
     QDir::setCurrent(dir_.path());
     QDir(dir_.path()).mkpath("settings");
@@ -15,4 +30,5 @@ ScopedTestDirectory::ScopedTestDirectory() : previousWorkingDirectory_(QDir::cur
 
 ScopedTestDirectory::~ScopedTestDirectory() {
     QDir::setCurrent(previousWorkingDirectory_);
+    ClearRegistrySettings();
 }
