@@ -2,6 +2,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "cli/ProgramArguments.h"
 #include "cli/printing/PrintingCommands.h"
 
 #include <QGuiApplication>
@@ -21,15 +22,22 @@ void KeepQtErrorsOnly(QtMsgType type, const QMessageLogContext& context, const Q
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const std::vector<std::string> arguments = ProgramArguments(argc, argv);
+    PrepareStandardOutput();
     // Printouts are drawn off screen: no display is needed, whichever one the environment
     // names. The application object gets only this option, so none of the command's own
     // arguments is taken for one of Qt's.
     static char platformOption[] = "-platform";
-    static char offscreen[] = "offscreen";
+#ifdef Q_OS_WIN
+    // Windows' own platform needs no window either, and brings the system's fonts; the
+    // offscreen one would find none there.
+    static char platform[] = "windows";
+#else
+    static char platform[] = "offscreen";
+#endif
     qtHandler = qInstallMessageHandler(KeepQtErrorsOnly);
     int qtArgc = 3;
-    char* qtArgv[] = {argv[0], platformOption, offscreen, nullptr};
+    char* qtArgv[] = {argv[0], platformOption, platform, nullptr};
     QGuiApplication app(qtArgc, qtArgv);
     UseDesktopSettings();
     return RunCommandLine(arguments, {

@@ -48,9 +48,10 @@ void InstallFaceSubstitutes() {
     (void)installed;
 }
 
+#ifndef Q_OS_WIN
 // Printers speak in pixels at their own resolution. A spooler that takes PDF has none, so the
 // printer is given the resolution of an office laser printer, 600 dpi, or the one it supports
-// nearest to it.
+// nearest to it. On Windows the printer's own device resolution applies as it is.
 int PixelResolutionFor(const QPrinterInfo& printer) {
     constexpr int kOfficePrinter = 600;
     const QList<int> supported = printer.supportedResolutions();
@@ -61,6 +62,7 @@ int PixelResolutionFor(const QPrinterInfo& printer) {
         return std::abs(a - kOfficePrinter) < std::abs(b - kOfficePrinter);
     });
 }
+#endif
 
 } // namespace
 
@@ -81,7 +83,6 @@ bool PrintJob::Open(const QString& documentName) {
     }
     printer_ = std::make_unique<QPrinter>(defaultPrinter, QPrinter::HighResolution);
 #ifndef Q_OS_WIN
-    // On Windows the printer's own device resolution applies as it is.
     printer_->setResolution(PixelResolutionFor(defaultPrinter));
 #endif
     Begin(documentName);

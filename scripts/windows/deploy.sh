@@ -15,10 +15,10 @@ mkdir -p "$staging"
 
 cp "$build/app/tasvel.exe" "$build/cli/tasvel-cli.exe" "$build/cli/tasvel-cli-print.exe" "$staging/"
 
-# Plugins: the Windows platform (the window), the offscreen platform (tasvel-cli-print draws
-# its printouts without a display) and the Windows style of the desktop.
+# Plugins: the Windows platform (the window, and the printouts of tasvel-cli-print) and the
+# Windows style of the desktop.
 qt_plugins="$TASVEL_WINDOWS_QT/plugins"
-for plugin in platforms/qwindows.dll platforms/qoffscreen.dll styles/qwindowsvistastyle.dll; do
+for plugin in platforms/qwindows.dll styles/qwindowsvistastyle.dll; do
     mkdir -p "$staging/plugins/$(dirname "$plugin")"
     cp "$qt_plugins/$plugin" "$staging/plugins/$plugin"
 done
@@ -33,17 +33,16 @@ imports() {
     "$windows_triplet-objdump" -p "$1" | sed -n 's/^[[:space:]]*DLL Name: //p'
 }
 
-mapfile -t dll_dirs < <(windows_dll_dirs)
-find_dll() {
-    local dir
-    for dir in "${dll_dirs[@]}"; do
-        if [ -f "$dir/$1" ]; then
-            echo "$dir/$1"
-            return 0
-        fi
+# Windows names DLLs in any case: the ones at hand, by their name in lower case.
+declare -A available
+while read -r dir; do
+    [ -d "$dir" ] || continue
+    for dll in "$dir"/*.dll; do
+        [ -f "$dll" ] || continue
+        name="$(basename "$dll")"
+        [ -n "${available[${name,,}]:-}" ] || available[${name,,}]="$dll"
     done
-    return 1
-}
+done < <(windows_dll_dirs)
 
 declare -A seen
 pending=()
@@ -58,9 +57,10 @@ while [ ${#pending[@]} -gt 0 ]; do
         key="${dll,,}"
         [ -n "${seen[$key]:-}" ] && continue
         seen[$key]=1
-        if source_dll="$(find_dll "$dll")"; then
-            cp "$source_dll" "$staging/$dll"
-            pending+=("$staging/$dll")
+        source_dll="${available[$key]:-}"
+        if [ -n "$source_dll" ]; then
+            cp "$source_dll" "$staging/$(basename "$source_dll")"
+            pending+=("$staging/$(basename "$source_dll")")
         else
             system_dlls+=("$dll")
         fi

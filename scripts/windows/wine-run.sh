@@ -15,4 +15,7 @@ while read -r dir; do
     [ -d "$dir" ] && path="${path:+$path;}$(windows_path "$dir")"
 done < <(windows_dll_dirs)
 export WINEPATH="$path${WINEPATH:+;$WINEPATH}"
+# The tests draw on Qt's offscreen platform, whose font database on Windows reads the fonts of
+# one folder: the ones the Linux tests draw with.
+export QT_QPA_FONTDIR="${QT_QPA_FONTDIR:-$(windows_path /usr/share/fonts/truetype/liberation)}"
 exec wine "$@"

@@ -3,6 +3,7 @@
 #include "printing/StayReceipt.h"
 
 #include "settings/SettingsReaders.h"
+#include "tests/support/PlatformSkips.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,7 @@ class NoDefaultPrinter : public ::testing::Test {
 };
 
 TEST_F(NoDefaultPrinter, OpeningAJobYieldsNothing) {
+    SKIP_ON_WINDOWS("the spooler of Windows cannot be hidden from one program");
     ASSERT_TRUE(QPrinterInfo::defaultPrinter().isNull());
     PrintJob job;
     EXPECT_FALSE(job.Open("Factura"));
@@ -49,6 +51,7 @@ TEST_F(NoDefaultPrinter, OpeningAJobYieldsNothing) {
 }
 
 TEST_F(NoDefaultPrinter, PrintingAReceiptChangesNothingAndShowsNothing) {
+    SKIP_ON_WINDOWS("the spooler of Windows cannot be hidden from one program");
     SettingsStore settings;
     settings.WriteProfileInt(SettingsKey::TipoHotel, 3);
     settings.WriteProfileString(SettingsKey::NombreHotel, "Hotel Sol");

@@ -1,5 +1,6 @@
 // Scripts saving stays into one register at the same time: each save waits for the others'
 // writes instead of being refused with "database is locked".
+#include "tests/support/PlatformSkips.h"
 #include "tests/register/RegisterTestSupport.h"
 
 #include <QProcess>
@@ -31,6 +32,7 @@ std::unique_ptr<QProcess> StartSavingScript(const QString& prefix, int saves,
 }
 
 TEST(ConcurrentSaves, FourScriptsSavingIntoOneRegisterAreNeverRefused) {
+    SKIP_ON_WINDOWS("the saving scripts are POSIX shell scripts");
     ScopedTestDirectory dir;
     std::vector<std::unique_ptr<QProcess>> scripts;
     for (int script = 0; script < kScripts; ++script) {

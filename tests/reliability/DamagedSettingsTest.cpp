@@ -2,6 +2,7 @@
 // dialog comes once and its opening stores a category, so the window starts; "Ajustes" then
 // writes a sound file over the damage.
 #include "settings/SettingsReaders.h"
+#include "tests/support/PlatformSkips.h"
 #include "tests/reliability/ReliabilityFixture.h"
 #include "tests/support/QStringPrint.h"
 #include "tests/support/UserInput.h"
@@ -92,6 +93,7 @@ class DamagedSettingsTest : public StaysWindowTest,
 };
 
 TEST_P(DamagedSettingsTest, EveryReaderGetsItsDefaultAndTheWindowStartsAfterOneSettingsDialog) {
+    SKIP_ON_WINDOWS("the settings are registry values, not a file that can be damaged");
     WriteDamagedFile();
     const QString name = GetParam().establishmentName;
     EXPECT_EQ(Readers(), QStringList({"-1", "1", "0", name, "on", "on", "on"}));
@@ -134,6 +136,7 @@ TEST_P(DamagedSettingsTest, EveryReaderGetsItsDefaultAndTheWindowStartsAfterOneS
 }
 
 TEST_P(DamagedSettingsTest, AjustesWritesASoundFileOverTheDamage) {
+    SKIP_ON_WINDOWS("the settings are registry values, not a file that can be damaged");
     WriteDamagedFile();
     Start({[](QDialog& settings) { ClickCancel(settings); }});
 

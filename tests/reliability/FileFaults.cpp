@@ -3,12 +3,42 @@
 #include <QDir>
 #include <QFile>
 
+#ifdef _WIN32
+
+// Windows mounts no file systems for a test and limits no file's size: every fault says so.
+namespace {
+
+const std::string kNotOnWindows = "no mounts nor file-size limits for a test on Windows";
+
+} // namespace
+
+std::optional<std::string> EnterPrivateMountNamespace() {
+    return kNotOnWindows;
+}
+
+SmallDisk::SmallDisk(const QString& folder, int) : folder_(folder), reason_(kNotOnWindows) {}
+SmallDisk::~SmallDisk() = default;
+void SmallDisk::Fill() {}
+void SmallDisk::Free() {}
+
+ReadOnlyFolder::ReadOnlyFolder(const QString& folder) : folder_(folder), reason_(kNotOnWindows) {}
+ReadOnlyFolder::~ReadOnlyFolder() = default;
+
+std::optional<std::string> FileSizeLimit::Unavailable() {
+    return kNotOnWindows;
+}
+FileSizeLimit::FileSizeLimit(std::uint64_t) {}
+FileSizeLimit::~FileSizeLimit() = default;
+
+#else
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -94,15 +124,25 @@ ReadOnlyFolder::~ReadOnlyFolder() {
     }
 }
 
-FileSizeLimit::FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &previous_);
+std::optional<std::string> FileSizeLimit::Unavailable() {
+    return std::nullopt;
+}
+
+FileSizeLimit::FileSizeLimit(std::uint64_t bytes) {
+    rlimit previous{};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    previousSoft_ = previous.rlim_cur;
+    previousHard_ = previous.rlim_max;
     previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
     // Only the soft limit: it can be raised again without privileges.
-    const rlimit limited{bytes, previous_.rlim_max};
+    const rlimit limited{static_cast<rlim_t>(bytes), previous.rlim_max};
     setrlimit(RLIMIT_FSIZE, &limited);
 }
 
 FileSizeLimit::~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
+    const rlimit previous{static_cast<rlim_t>(previousSoft_), static_cast<rlim_t>(previousHard_)};
+    setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previousHandler_);
 }
+
+#endif

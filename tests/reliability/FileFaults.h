@@ -2,12 +2,12 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 #include <string>
-#include <sys/resource.h>
 
 // Ways to make the disk misbehave under a test. Each gives the reason it cannot work here (not
-// root, no mount rights, ...) so the test can skip saying why, and undoes itself when destroyed.
+// root, no mount rights, Windows, ...) so the test can skip saying why, and undoes itself when destroyed.
 //
 // Mounts are made in a mount namespace of the calling thread's own: the rest of the machine never
 // sees them, and they vanish with the process even when it dies. The register is only ever used
@@ -54,14 +54,17 @@ class ReadOnlyFolder {
 
 // A limit on the size of every file this process writes (RLIMIT_FSIZE), with SIGXFSZ ignored so
 // an oversized write fails instead of killing the process. The old limit is back when destroyed.
+// Windows has no such limit: the reason says so.
 class FileSizeLimit {
   public:
-    explicit FileSizeLimit(rlim_t bytes);
+    static std::optional<std::string> Unavailable();
+    explicit FileSizeLimit(std::uint64_t bytes);
     ~FileSizeLimit();
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
   private:
-    rlimit previous_{};
+    std::uint64_t previousSoft_ = 0;
+    std::uint64_t previousHard_ = 0;
     void (*previousHandler_)(int) = nullptr;
 };

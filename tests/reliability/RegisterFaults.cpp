@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -63,7 +65,9 @@ class DiskFull : public RegisterFault {
 // No file may grow past a few bytes (a quota, ulimit -f).
 class FileSizeLimited : public RegisterFault {
   public:
-    std::optional<std::string> Prepare(const QString&) override { return std::nullopt; }
+    std::optional<std::string> Prepare(const QString&) override {
+        return FileSizeLimit::Unavailable();
+    }
     void Engage() override { limit_ = std::make_unique<FileSizeLimit>(1024); }
     void Release() override { limit_.reset(); }
     // The kernel answers EFBIG, not ENOSPC, so SQLite calls it an I/O error.
@@ -88,13 +92,21 @@ class ReadOnlyFileSystem : public RegisterFault {
             EXPECT_TRUE(QDir::setCurrent(folder));
             return std::nullopt;
         }
-        // Without mount rights, file permissions do the same for anyone but root.
+        // Without mount rights, file permissions do the same for anyone but root (on
+        // Windows, the file's read-only attribute).
+#ifndef _WIN32
         if (geteuid() == 0) {
             return "no read-only bind mount can be made here (" + *readOnly_->Reason() +
                    ") and root ignores file permissions";
         }
+#endif
         QFile::setPermissions(kRegisterFile,
                               QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        // Wine run by root keeps Windows' read-only attribute only as Unix permissions, which
+        // root passes: the file then still opens for writing.
+        if (QFile probe(kRegisterFile); probe.open(QIODevice::ReadWrite)) {
+            return std::string("the read-only file opens for writing here (root under Wine)");
+        }
         return std::nullopt;
     }
     void Engage() override {}

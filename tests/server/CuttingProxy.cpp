@@ -1,5 +1,22 @@
 #include "tests/server/CuttingProxy.h"
 
+#ifdef _WIN32
+
+// Windows has no Unix sockets to stand between the client and the server: the tests that cut
+// connections are skipped there.
+std::optional<std::string> CuttingProxy::Unavailable() {
+    return "the proxy that cuts connections works on Unix sockets, which Windows lacks";
+}
+CuttingProxy::CuttingProxy(const TestServer&) {}
+CuttingProxy::~CuttingProxy() = default;
+QString CuttingProxy::Connection(const QString&, const QString&) const {
+    return {};
+}
+void CuttingProxy::CutAfterAnswerTo(const QByteArray&) {}
+void CuttingProxy::Run() {}
+
+#else
+
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -56,6 +73,13 @@ struct Pair {
 };
 
 } // namespace
+
+std::optional<std::string> CuttingProxy::Unavailable() {
+    if (!TestServer::OverTcp().isEmpty()) {
+        return "the test server is reached over TCP; the proxy stands in for its Unix socket";
+    }
+    return std::nullopt;
+}
 
 CuttingProxy::CuttingProxy(const TestServer& server)
     : serverSocket_(server.SocketFolder() + QStringLiteral("/.s.PGSQL.") + QLatin1String(kPort)) {
@@ -116,7 +140,7 @@ void CuttingProxy::Run() {
         if (watched[0].revents != 0) {
             break;
         }
-        if (watched[1].revents & POLLIN) {
+        if ((watched[1].revents & POLLIN) != 0) {
             const int client = ::accept(listener_, nullptr, nullptr);
             const int server = client >= 0 ? ConnectTo(serverSocket_) : -1;
             if (server >= 0) {
@@ -125,8 +149,10 @@ void CuttingProxy::Run() {
                 ::close(client);
             }
         }
+        // A pair accepted just now has no entry in this round's poll; it is read in the next.
+        const std::size_t polledPairs = (watched.size() - 2) / 2;
         std::vector<bool> closed(pairs.size(), false);
-        for (std::size_t index = 0; index < pairs.size(); ++index) {
+        for (std::size_t index = 0; index < polledPairs; ++index) {
             Pair& pair = pairs[index];
             const pollfd& fromClient = watched[2 + 2 * index];
             const pollfd& fromServer = watched[3 + 2 * index];
@@ -170,3 +196,5 @@ void CuttingProxy::Run() {
         ::close(pair.server);
     }
 }
+
+#endif

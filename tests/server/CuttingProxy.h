@@ -9,6 +9,8 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 
 // A go-between for connections to the test server, on a Unix socket of its own, that can cut a
@@ -16,6 +18,8 @@
 // insert committed), the client never hears of it, as when a network fails at that moment.
 class CuttingProxy {
   public:
+    // Why it cannot work here (Windows; a test server reached over TCP), where that is so.
+    static std::optional<std::string> Unavailable();
     explicit CuttingProxy(const TestServer& server);
     ~CuttingProxy();
     CuttingProxy(const CuttingProxy&) = delete;
@@ -45,3 +49,9 @@ class CuttingProxy {
     std::atomic<int> cuts_{0};
     std::thread thread_;
 };
+
+// Skips a test that cuts connections where the proxy cannot work.
+#define SKIP_WITHOUT_CUTTING_PROXY()                                                            \
+    if (const std::optional<std::string> why = CuttingProxy::Unavailable()) {                    \
+        GTEST_SKIP() << *why;                                                                    \
+    }

@@ -2,7 +2,9 @@
 // and a register moved from a file to the server and back.
 #include "tests/cli/CliProcess.h"
 #include "tests/register/RegisterTestSupport.h"
+#ifdef TASVEL_KILL_BURST
 #include "tests/reliability/KillBurst.h"
+#endif
 #include "tests/server/CuttingProxy.h"
 #include "tests/server/TestServer.h"
 
@@ -70,6 +72,7 @@ TEST_F(ServerCliTest, FourDesksSavingAtOnceStoreEverySaveOnce) {
     EXPECT_EQ(distinct.size(), refs.size());
 }
 
+#ifdef TASVEL_KILL_BURST
 TEST_F(ServerCliTest, SavesKilledAtRandomMomentsLoseNoAcknowledgedStay) {
     REQUIRE_TEST_SERVER(server);
     ScratchDatabase database(*server);
@@ -99,6 +102,7 @@ TEST_F(ServerCliTest, SavesKilledAtRandomMomentsLoseNoAcknowledgedStay) {
     EXPECT_EQ(burst.failures, std::vector<std::string>{});
     EXPECT_GT(burst.killed, 0);
 }
+#endif
 
 // Names as earlier installations wrote them (Windows-1252 bytes), and names no such byte can
 // hold, in a file register moved to the server and back: every byte comes home.
@@ -299,6 +303,7 @@ TEST_F(ServerCliTest, UnusualAmountsReachTheServerWithTwoDecimalsAndTheCheckAgre
 TEST_F(ServerCliTest, ASaveWhoseAnswerIsLostIsTriedOnceMoreUnderItsKeyAndStoredOnce) {
     REQUIRE_TEST_SERVER(server);
     ScratchDatabase database(*server);
+    SKIP_WITHOUT_CUTTING_PROXY();
     CuttingProxy proxy(*server);
     ASSERT_TRUE(proxy.Listening());
     const QString location = proxy.Connection(database.Name());

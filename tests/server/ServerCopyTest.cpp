@@ -65,6 +65,7 @@ TEST(ServerCopyTest, DesksSaveWhileACopyRunsAndTheCopyCountsOnlyItsOwnStays) {
 TEST(ServerCopyTest, ACopyWhoseConfirmationIsLostSaysItMayBeStored) {
     REQUIRE_TEST_SERVER(server);
     ScratchDatabase database(*server);
+    SKIP_WITHOUT_CUTTING_PROXY();
     CuttingProxy proxy(*server);
     ASSERT_TRUE(proxy.Listening());
     ServerStayRegister target;

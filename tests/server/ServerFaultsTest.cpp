@@ -43,6 +43,7 @@ TEST(ServerFaultsTest, AServerThatIsNotThereGivesLibpqsMessage) {
 
 TEST(ServerFaultsTest, AServerStoppedMidSessionFailsOnceThenTheRetrySaves) {
     REQUIRE_TEST_SERVER(common);
+    SKIP_WITHOUT_OWN_TEST_SERVER();
     const std::unique_ptr<OwnTestServer> server = OwnTestServer::Start();
     ASSERT_TRUE(server);
     ScratchDatabase database(*server);

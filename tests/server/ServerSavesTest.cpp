@@ -39,6 +39,7 @@ void OpenWithTable(ServerStayRegister& stays, const QString& connection) {
 TEST(ServerSavesTest, ASaveWhoseAnswerIsLostAfterTheServerStoredItIsStoredOnceOnTheRetry) {
     REQUIRE_TEST_SERVER(server);
     ScratchDatabase database(*server);
+    SKIP_WITHOUT_CUTTING_PROXY();
     CuttingProxy proxy(*server);
     ASSERT_TRUE(proxy.Listening());
     ServerStayRegister stays;

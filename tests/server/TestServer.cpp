@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
 
@@ -36,8 +37,16 @@ std::optional<TestServer> TestServer::FromEnvironment() {
 }
 
 QString TestServer::Connection(const QString& database, const QString& user) const {
+    const QString overTcp = OverTcp();
+    if (!overTcp.isEmpty()) {
+        return QStringLiteral("%1 dbname=%2 user=%3").arg(overTcp, database, user);
+    }
     return QStringLiteral("host=%1/run port=%2 dbname=%3 user=%4")
         .arg(folder_, QLatin1String(kPort), database, user);
+}
+
+QString TestServer::OverTcp() {
+    return qEnvironmentVariable("TASVEL_TEST_SERVER_CONNINFO");
 }
 
 QString TestServer::Admin(const QString& database, const QString& sql) const {
@@ -85,6 +94,17 @@ void TestServer::Pause() const {
 
 void TestServer::Resume() const {
     RunScript(QStringLiteral("resume"), folder_);
+}
+
+std::optional<std::string> OwnTestServer::Unavailable() {
+#ifdef Q_OS_WIN
+    return "a cluster of the test's own is started by a shell script, which Windows cannot run";
+#else
+    if (!TestServer::OverTcp().isEmpty()) {
+        return "the test server is reached over TCP, where no cluster of the test's own listens";
+    }
+    return std::nullopt;
+#endif
 }
 
 std::unique_ptr<OwnTestServer> OwnTestServer::Start() {
@@ -151,6 +171,14 @@ QString ScratchDatabase::AddDesk(const QString& suffix, const QString& rights,
         passwords_ = std::make_unique<QTemporaryFile>();
         EXPECT_TRUE(passwords_->open());
         passwords_->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        // The passwords already in force stay (over TCP, the superuser's own).
+        if (!previousPassFile_.isEmpty()) {
+            QFile previous(QString::fromLocal8Bit(previousPassFile_));
+            if (previous.open(QIODevice::ReadOnly)) {
+                passwords_->write(previous.readAll());
+                passwords_->write("\n");
+            }
+        }
         qputenv("PGPASSFILE", passwords_->fileName().toUtf8());
     }
     passwords_->write(QStringLiteral("*:*:%1:%2:%3\n")

@@ -14,9 +14,14 @@ class TestServer {
   public:
     static std::optional<TestServer> FromEnvironment();
 
-    // A connection string to `database` as `user`; the superuser connects without a password.
+    // A connection string to `database` as `user`: over the cluster's socket, where the
+    // superuser connects without a password, or over TCP with TLS when
+    // TASVEL_TEST_SERVER_CONNINFO names the server that way ("host=localhost port=54339
+    // sslmode=verify-full"), every role with its password from the password file.
     QString Connection(const QString& database, const QString& user = QStringLiteral("postgres")) const;
     // The folder of the server's Unix socket.
+    // The TCP part of the connection strings, when the server is reached that way.
+    static QString OverTcp();
     QString SocketFolder() const { return folder_ + QStringLiteral("/run"); }
     // Runs `sql` as the superuser in `database`; the server's error text, empty on success.
     QString Admin(const QString& database, const QString& sql) const;
@@ -38,6 +43,8 @@ class TestServer {
 // only where the common one runs (none otherwise).
 class OwnTestServer : public TestServer {
   public:
+    // Why none can be started here, where that is so.
+    static std::optional<std::string> Unavailable();
     static std::unique_ptr<OwnTestServer> Start();
     ~OwnTestServer();
     OwnTestServer(const OwnTestServer&) = delete;
@@ -46,6 +53,12 @@ class OwnTestServer : public TestServer {
   private:
     using TestServer::TestServer;
 };
+
+// Skips a test that stops the server where it cannot have a cluster of its own.
+#define SKIP_WITHOUT_OWN_TEST_SERVER()                                                          \
+    if (const std::optional<std::string> why = OwnTestServer::Unavailable()) {                   \
+        GTEST_SKIP() << *why;                                                                    \
+    }
 
 // Skips the test when no test server runs; otherwise `server` names it.
 #define REQUIRE_TEST_SERVER(server)                                                             \

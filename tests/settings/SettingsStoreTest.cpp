@@ -1,5 +1,6 @@
 #include "settings/SettingsStore.h"
 
+#include "tests/support/PlatformSkips.h"
 #include "tests/support/RawSettings.h"
 #include "tests/support/TempDir.h"
 
@@ -104,6 +105,7 @@ TEST_F(SettingsStoreTest, UnreadableIntegersYieldTheDefault) {
 }
 
 TEST_F(SettingsStoreTest, AHandEditedOrDamagedFileYieldsDefaultsAndReadableTexts) {
+    SKIP_ON_WINDOWS("the settings are registry values, not a file edited by hand");
     const QString fileName = RawSettings().fileName();
     QDir().mkpath(QFileInfo(fileName).path());
     QFile file(fileName);

@@ -14,6 +14,7 @@
 #include "ui/records/CModificarDlg.h"
 #include "ui/records/RecordListActions.h"
 
+#include <QGuiApplication>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -238,6 +239,11 @@ TEST_F(CReportDlgTest, TheTemplatesControlsInItsOrderAndPlaces) {
 // from its edge. The group keeps that margin from its neighbours and 4 dialog units inside;
 // every text fits its button.
 TEST_F(CReportDlgTest, TheButtonsRowEndsWithCerrarAndGroupsTheFileButtonsBeforeIt) {
+#ifdef Q_OS_WIN
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        GTEST_SKIP() << "the offscreen platform on Windows measures text with fonts of its own";
+    }
+#endif
     Open();
     const std::vector<QPushButton*> row{
         Filtrar(),
@@ -428,6 +434,11 @@ class HugeTotalsRegister : public FileStayRegister {
 // Seven-digit counts of a register of a million stays, and the amounts that go with them, fit
 // their fields whole; a text longer than its field shows its start.
 TEST_F(CReportDlgTest, TheTotalsFieldsFitSevenDigitCountsAndTheirAmounts) {
+#ifdef Q_OS_WIN
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        GTEST_SKIP() << "the offscreen platform on Windows measures text with fonts of its own";
+    }
+#endif
     Open();
     const struct {
         int id;

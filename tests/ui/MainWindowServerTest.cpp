@@ -90,6 +90,7 @@ TEST_F(MainWindowServerTest, AServerThatCannotBeReachedLeavesAWindowWithoutRegis
 
 TEST_F(MainWindowServerTest, AServerDownAtStartLeavesAWindowThatQuotesAndOpensTheRegisterOnceBack) {
     REQUIRE_TEST_SERVER(common);
+    SKIP_WITHOUT_OWN_TEST_SERVER();
     const std::unique_ptr<OwnTestServer> server = OwnTestServer::Start();
     ASSERT_TRUE(server);
     ScratchDatabase database(*server);
@@ -141,6 +142,7 @@ TEST_F(MainWindowServerTest, AServerDownAtStartLeavesAWindowThatQuotesAndOpensTh
 
 TEST_F(MainWindowServerTest, AfterTheServerRestartsWhileIdleTodaysArrivalsAreReadAgainUnasked) {
     REQUIRE_TEST_SERVER(common);
+    SKIP_WITHOUT_OWN_TEST_SERVER();
     const std::unique_ptr<OwnTestServer> server = OwnTestServer::Start();
     ASSERT_TRUE(server);
     ScratchDatabase database(*server);
@@ -174,6 +176,7 @@ TEST_F(MainWindowServerTest, AfterTheServerRestartsWhileIdleTodaysArrivalsAreRea
 TEST_F(MainWindowServerTest, GuardarPressedAgainAfterALostAnswerStoresTheStayOnce) {
     REQUIRE_TEST_SERVER(server);
     ScratchDatabase database(*server);
+    SKIP_WITHOUT_CUTTING_PROXY();
     CuttingProxy proxy(*server);
     ASSERT_TRUE(proxy.Listening());
     UseRegister(proxy.Connection(database.Name()));
@@ -208,6 +211,7 @@ TEST_F(MainWindowServerTest, GuardarPressedAgainAfterALostAnswerStoresTheStayOnc
 
 TEST_F(MainWindowServerTest, ASaveWhileTheServerIsAwayKeepsTheFormAndTheRetrySaves) {
     REQUIRE_TEST_SERVER(common);
+    SKIP_WITHOUT_OWN_TEST_SERVER();
     const std::unique_ptr<OwnTestServer> server = OwnTestServer::Start();
     ASSERT_TRUE(server);
     ScratchDatabase database(*server);

@@ -1,4 +1,5 @@
 #include "res/ProgramVersion.h"
+#include "tests/support/PlatformSkips.h"
 #include "tests/register/RegisterTestSupport.h"
 #include "tests/support/ShownText.h"
 #include "tests/support/UserInput.h"
@@ -141,6 +142,7 @@ TEST_F(MainWindowTest, AStoredCategoryOutsideTheTableBringsTheSettingsBackAfterE
 }
 
 TEST_F(MainWindowTest, SettingsThatCannotBeWrittenEndTheLoopWithAWarning) {
+    SKIP_ON_WINDOWS("the settings are registry values, not a file that can be made read-only");
     // A folder where the settings file belongs: nothing can be stored.
     ASSERT_TRUE(QDir(dir_.filePath("settings")).mkpath("Tarvenix/tasvel.conf"));
     ops_.QueueBoxAnswer(BoxAnswer::Ok);
