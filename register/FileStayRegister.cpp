@@ -2,7 +2,7 @@
 
 #include "register/ArrivalIndex.h"
 #include "register/RegisterStatements.h"
-#include "register/StoredDate.h"
+#include "register/StoredValues.h"
 
 #include <algorithm>
 

@@ -1,8 +1,7 @@
 #include "register/RegisterStatements.h"
 
-#include "core/Amounts.h"
-
 #include "register/RegisterText.h"
+#include "register/StoredValues.h"
 
 #include <charconv>
 #include <initializer_list>
@@ -47,10 +46,6 @@ Statement ByArrivalRange(std::string_view head, CalendarDate from, CalendarDate 
 }
 
 } // namespace
-
-std::string FormatRegisterAmount(double amount) {
-    return FormatAmount(amount, '.');
-}
 
 Statement CreateBaseTable() {
     return {"CREATE TABLE if not exists base (id INTEGER PRIMARY KEY,ref TEXT,nombre TEXT,"

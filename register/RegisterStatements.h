@@ -8,7 +8,6 @@
 #include <QStringView>
 
 #include <optional>
-#include <string>
 
 // The statements the program runs on table `base`. Dates, amounts, persons and ids are written
 // into the text; references, names and the name filter are bound.
@@ -41,7 +40,3 @@ Statement SelectTotalsBetween(CalendarDate from, CalendarDate to, QStringView na
                               RangeAccess access = RangeAccess::Planned);
 Statement SelectStaysBetween(CalendarDate from, CalendarDate to, QStringView nameFilter,
                              RangeAccess access = RangeAccess::Planned);
-
-// An amount as the register's statements write it: two decimals, correctly rounded, "." as the
-// decimal point whatever the locale ("2.00", "1234.05").
-std::string FormatRegisterAmount(double amount);

@@ -1,7 +1,6 @@
 #include "register/ServerStayRegister.h"
 
-#include "register/RegisterStatements.h"
-#include "register/StoredDate.h"
+#include "register/StoredValues.h"
 #include "register/StreamedTotals.h"
 
 #include <QSocketNotifier>

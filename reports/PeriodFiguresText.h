@@ -1,7 +1,7 @@
 #pragma once
 
-#include "register/PeriodFigures.h"
-#include "register/TableTextWriter.h"
+#include "reports/PeriodFigures.h"
+#include "reports/TableTextWriter.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,6 @@
-#include "register/StoredDate.h"
+#include "register/StoredValues.h"
+
+#include "core/Amounts.h"
 
 namespace {
 
@@ -27,4 +29,8 @@ std::optional<QDate> ReadStoredDate(QStringView text) {
     }
     const QDate date(*year, *month, *day);
     return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+}
+
+std::string FormatRegisterAmount(double amount) {
+    return FormatAmount(amount, '.');
 }

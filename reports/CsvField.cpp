@@ -1,4 +1,4 @@
-#include "register/CsvField.h"
+#include "reports/CsvField.h"
 
 void AppendCsvField(std::string& out, std::string_view field, char separator) {
     const char special[] = {separator, '"', '\r', '\n'};

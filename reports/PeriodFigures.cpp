@@ -1,4 +1,4 @@
-#include "register/PeriodFigures.h"
+#include "reports/PeriodFigures.h"
 
 #include "core/StayNights.h"
 

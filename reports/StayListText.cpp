@@ -1,4 +1,4 @@
-#include "register/StayListText.h"
+#include "reports/StayListText.h"
 
 void AppendStayListHeading(TableTextWriter& writer) {
     for (int column = 0; column < StayList::kColumnCount; ++column) {

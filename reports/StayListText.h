@@ -1,7 +1,7 @@
 #pragma once
 
 #include "register/StayList.h"
-#include "register/TableTextWriter.h"
+#include "reports/TableTextWriter.h"
 
 // The summary list as text: the heading line "id" to "total", then one line per stay with the
 // cells the list shows. The export for a spreadsheet is the CSV form.

@@ -1,6 +1,6 @@
-#include "register/TableTextWriter.h"
+#include "reports/TableTextWriter.h"
 
-#include "register/CsvField.h"
+#include "reports/CsvField.h"
 
 namespace {
 

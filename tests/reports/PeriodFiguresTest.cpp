@@ -1,6 +1,6 @@
-#include "register/PeriodFigures.h"
-#include "register/PeriodFiguresText.h"
+#include "reports/PeriodFigures.h"
 #include "register/RegisterStatements.h"
+#include "reports/PeriodFiguresText.h"
 #include "tests/register/RegisterTestSupport.h"
 
 namespace {

@@ -1,7 +1,7 @@
-#include "register/PeriodFiguresText.h"
+#include "reports/PeriodFiguresText.h"
 
 #include "register/DisplayConversions.h"
-#include "register/RegisterStatements.h"
+#include "register/StoredValues.h"
 
 namespace {
 
