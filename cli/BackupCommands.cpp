@@ -2,9 +2,9 @@
 // brought back as the register.
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "copies/RegisterBackup.h"
+#include "copies/RegisterRestore.h"
 #include "core/Clock.h"
-#include "register/RegisterBackup.h"
-#include "register/RegisterRestore.h"
 #include "register/ServerConnection.h"
 #include "settings/SettingsStore.h"
 

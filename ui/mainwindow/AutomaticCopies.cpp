@@ -1,7 +1,7 @@
 #include "ui/mainwindow/AutomaticCopies.h"
 
+#include "copies/CopyPruning.h"
 #include "core/Clock.h"
-#include "register/CopyPruning.h"
 #include "register/FileStayRegister.h"
 #include "settings/SettingsStore.h"
 #include "ui/platform/DialogOps.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "copies/RegisterBackup.h"
 #include "core/Dates.h"
-#include "register/RegisterBackup.h"
 
 #include <QObject>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "register/CopyPruning.h"
+#include "copies/CopyPruning.h"
 
 #include <QRegularExpression>
 

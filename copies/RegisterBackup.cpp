@@ -1,6 +1,6 @@
-#include "register/RegisterBackup.h"
+#include "copies/RegisterBackup.h"
 
-#include "register/CopyPruning.h"
+#include "copies/CopyPruning.h"
 #include "register/PrivateFiles.h"
 
 #include <QCoreApplication>

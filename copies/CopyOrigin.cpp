@@ -1,6 +1,6 @@
-#include "register/CopyOrigin.h"
+#include "copies/CopyOrigin.h"
 
-#include "register/CopyConnection.h"
+#include "copies/CopyConnection.h"
 
 #include <sqlite3.h>
 

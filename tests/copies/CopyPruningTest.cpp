@@ -1,6 +1,6 @@
 // The names of a register's copies, and which daily copies are kept: the 14 newest and the
 // newest of each of the last 12 months.
-#include "register/CopyPruning.h"
+#include "copies/CopyPruning.h"
 
 #include "tests/support/QStringPrint.h"
 

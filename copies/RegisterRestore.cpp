@@ -1,8 +1,8 @@
-#include "register/RegisterRestore.h"
+#include "copies/RegisterRestore.h"
 
-#include "register/CopyConnection.h"
-#include "register/CopyOrigin.h"
-#include "register/CopyPruning.h"
+#include "copies/CopyConnection.h"
+#include "copies/CopyOrigin.h"
+#include "copies/CopyPruning.h"
 #include "register/PrivateFiles.h"
 
 #include <QCoreApplication>

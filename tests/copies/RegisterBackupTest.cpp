@@ -1,8 +1,8 @@
 // Copies of the register: consistent while another connection writes, checked before they get
 // a copy's name, named after their register and pruned without touching anything else in the
 // folder, another register's copies least of all.
-#include "register/RegisterBackup.h"
-#include "register/CopyPruning.h"
+#include "copies/RegisterBackup.h"
+#include "copies/CopyPruning.h"
 #include "tests/register/RegisterTestSupport.h"
 
 #include <QDateTime>

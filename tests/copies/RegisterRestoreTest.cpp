@@ -1,9 +1,9 @@
 // Restoring a copy as the register: checked first, refused while another program holds the
 // register, and never without keeping the register it replaces.
-#include "register/RegisterRestore.h"
-#include "register/CopyConnection.h"
-#include "register/CopyPruning.h"
-#include "register/RegisterBackup.h"
+#include "copies/RegisterRestore.h"
+#include "copies/CopyConnection.h"
+#include "copies/CopyPruning.h"
+#include "copies/RegisterBackup.h"
 #include "tests/register/RegisterTestSupport.h"
 
 #include <QDir>

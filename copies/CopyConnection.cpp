@@ -1,4 +1,4 @@
-#include "register/CopyConnection.h"
+#include "copies/CopyConnection.h"
 
 #include "register/PrivateFiles.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "copies/CopyConnection.h"
+#include "copies/CopyOrigin.h"
 #include "core/Dates.h"
-#include "register/CopyConnection.h"
-#include "register/CopyOrigin.h"
 
 #include <QString>
 
