@@ -5,6 +5,7 @@
 #include "core/ProgramIdentity.h"
 #include "register/ServerConnection.h"
 #include "register/StayRegister.h"
+#include "register/factory/RegisterFactory.h"
 #include "settings/SettingsReaders.h"
 #include "settings/SettingsStore.h"
 

@@ -1,8 +1,6 @@
 #include "register/StayRegister.h"
 
 #include "register/DisplayConversions.h"
-#include "register/FileStayRegister.h"
-#include "register/ServerStayRegister.h"
 
 #include <algorithm>
 
@@ -59,11 +57,4 @@ StoredRangeEnd SummaryOpeningDate(StayRegister& stays, RangeEnd end,
         opening.date.reset();
     }
     return opening;
-}
-
-std::unique_ptr<StayRegister> MakeStayRegister(const QString& location) {
-    if (IsServerLocation(location)) {
-        return std::make_unique<ServerStayRegister>();
-    }
-    return std::make_unique<FileStayRegister>();
 }

@@ -224,8 +224,3 @@ class StayRegister {
 // date editor can show it (14/09/1752 to 31/12/9999). No date when there is none; false in
 // `read` on failure.
 StoredRangeEnd SummaryOpeningDate(StayRegister& stays, RangeEnd end, const FailureReporter& report);
-
-// An unopened register of the kind `location` names: on a database server for a connection
-// string ("service=recepcion", "host=... dbname=...", a postgresql:// URI) that names no
-// existing file, else in a file (see IsServerLocation).
-std::unique_ptr<StayRegister> MakeStayRegister(const QString& location);

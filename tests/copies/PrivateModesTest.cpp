@@ -5,7 +5,7 @@
 
 #include "copies/RegisterBackup.h"
 #include "copies/RegisterRestore.h"
-#include "tests/register/RegisterTestSupport.h"
+#include "tests/register/file/RegisterTestSupport.h"
 #include "tests/support/FileModes.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 // folder, another register's copies least of all.
 #include "copies/RegisterBackup.h"
 #include "copies/CopyPruning.h"
-#include "tests/register/RegisterTestSupport.h"
+#include "tests/register/file/RegisterTestSupport.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "copies/CopyConnection.h"
 #include "copies/CopyPruning.h"
 #include "copies/RegisterBackup.h"
-#include "tests/register/RegisterTestSupport.h"
+#include "tests/register/file/RegisterTestSupport.h"
 
 #include <QDir>
 #include <QFile>

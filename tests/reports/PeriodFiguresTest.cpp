@@ -1,7 +1,7 @@
 #include "reports/PeriodFigures.h"
-#include "register/RegisterStatements.h"
+#include "register/file/RegisterStatements.h"
 #include "reports/PeriodFiguresText.h"
-#include "tests/register/RegisterTestSupport.h"
+#include "tests/register/file/RegisterTestSupport.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "register/ServerConnection.h"
 #include "register/ServerStayRegister.h"
 #include "register/StayRegister.h"
+#include "register/factory/RegisterFactory.h"
 #include "tests/support/QStringPrint.h"
 #include "tests/support/TempDir.h"
 

@@ -2,7 +2,7 @@
 
 #include "copies/CopyPruning.h"
 #include "core/Clock.h"
-#include "register/FileStayRegister.h"
+#include "register/file/FileStayRegister.h"
 #include "settings/SettingsStore.h"
 #include "ui/platform/DialogOps.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/Categories.h"
 #include "core/Clock.h"
-#include "register/FileStayRegister.h"
+#include "register/file/FileStayRegister.h"
 #include "settings/SettingsReaders.h"
 #include "ui/mainwindow/ArrivalsModel.h"
 #include "ui/mainwindow/ArrivalsRowFiller.h"

@@ -2,7 +2,7 @@
 
 #include "register/FailureReporter.h"
 #include "register/RegisterRow.h"
-#include "register/Statement.h"
+#include "register/file/Statement.h"
 
 #include <QString>
 

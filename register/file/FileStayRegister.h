@@ -1,7 +1,7 @@
 #pragma once
 
-#include "register/RegisterDatabase.h"
 #include "register/StayRegister.h"
+#include "register/file/RegisterDatabase.h"
 
 // The register in an SQLite file ("datos.nxd"): table base and its arrival index, over one
 // connection. One thread at a time may use it.

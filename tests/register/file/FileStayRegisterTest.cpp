@@ -1,7 +1,7 @@
-#include "register/FileStayRegister.h"
+#include "register/file/FileStayRegister.h"
 
-#include "register/ArrivalIndex.h"
-#include "tests/register/RegisterTestSupport.h"
+#include "register/file/ArrivalIndex.h"
+#include "tests/register/file/RegisterTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "register/RegisterDatabase.h"
-#include "register/RegisterStatements.h"
+#include "register/file/RegisterDatabase.h"
+#include "register/file/RegisterStatements.h"
 #include "tests/support/QStringPrint.h"
 #include "tests/support/TempDir.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Dates.h"
-#include "register/RegisterStatements.h"
+#include "register/file/RegisterStatements.h"
 
 class RegisterDatabase;
 

@@ -1,5 +1,5 @@
-#include "register/RegisterStatements.h"
-#include "tests/register/RegisterTestSupport.h"
+#include "register/file/RegisterStatements.h"
+#include "tests/register/file/RegisterTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "register/RegisterStatements.h"
+#include "register/file/RegisterStatements.h"
 
 #include "register/RegisterText.h"
 #include "register/StoredValues.h"

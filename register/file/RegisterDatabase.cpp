@@ -1,7 +1,7 @@
-#include "register/RegisterDatabase.h"
+#include "register/file/RegisterDatabase.h"
 
 #include "register/PrivateFiles.h"
-#include "register/RegisterLike.h"
+#include "register/file/RegisterLike.h"
 
 #include <QFileInfo>
 

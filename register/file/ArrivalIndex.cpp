@@ -1,6 +1,6 @@
-#include "register/ArrivalIndex.h"
+#include "register/file/ArrivalIndex.h"
 
-#include "register/RegisterDatabase.h"
+#include "register/file/RegisterDatabase.h"
 
 #include <cstdint>
 #include <optional>

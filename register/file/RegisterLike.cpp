@@ -1,4 +1,4 @@
-#include "register/RegisterLike.h"
+#include "register/file/RegisterLike.h"
 
 #include "register/RegisterText.h"
 

@@ -2,7 +2,7 @@
 // register made new and the journals SQLite keeps beside it. What exists already keeps its mode.
 #ifndef _WIN32
 
-#include "tests/register/RegisterTestSupport.h"
+#include "tests/register/file/RegisterTestSupport.h"
 #include "tests/support/FileModes.h"
 
 #include <sqlite3.h>

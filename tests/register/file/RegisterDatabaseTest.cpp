@@ -1,7 +1,7 @@
-#include "register/RegisterDatabase.h"
-#include "register/RegisterStatements.h"
-#include "tests/register/RegisterTestSupport.h"
-#include "tests/register/ShortLockWait.h"
+#include "register/file/RegisterDatabase.h"
+#include "register/file/RegisterStatements.h"
+#include "tests/register/file/RegisterTestSupport.h"
+#include "tests/register/file/ShortLockWait.h"
 
 #include <QFile>
 

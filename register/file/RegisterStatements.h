@@ -2,8 +2,8 @@
 
 #include "core/Dates.h"
 #include "register/RecordId.h"
-#include "register/Statement.h"
 #include "register/StayRecord.h"
+#include "register/file/Statement.h"
 
 #include <QStringView>
 

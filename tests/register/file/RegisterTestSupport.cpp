@@ -1,4 +1,4 @@
-#include "tests/register/RegisterTestSupport.h"
+#include "tests/register/file/RegisterTestSupport.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "register/RegisterDatabase.h"
+#include "register/file/RegisterDatabase.h"
 
 #include <chrono>
 

@@ -1,8 +1,8 @@
-#include "register/FileStayRegister.h"
+#include "register/file/FileStayRegister.h"
 
-#include "register/ArrivalIndex.h"
-#include "register/RegisterStatements.h"
 #include "register/StoredValues.h"
+#include "register/file/ArrivalIndex.h"
+#include "register/file/RegisterStatements.h"
 
 #include <algorithm>
 
