@@ -5,7 +5,7 @@
 #include "copies/RegisterBackup.h"
 #include "copies/RegisterRestore.h"
 #include "core/Clock.h"
-#include "register/ServerConnection.h"
+#include "register/factory/RegisterLocation.h"
 #include "settings/SettingsStore.h"
 
 #include <QDir>

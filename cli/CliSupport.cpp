@@ -3,9 +3,9 @@
 #include "cli/Commands.h"
 #include "core/Amounts.h"
 #include "core/ProgramIdentity.h"
-#include "register/ServerConnection.h"
 #include "register/StayRegister.h"
 #include "register/factory/RegisterFactory.h"
+#include "register/factory/RegisterLocation.h"
 #include "settings/SettingsReaders.h"
 #include "settings/SettingsStore.h"
 

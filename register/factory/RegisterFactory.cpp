@@ -1,8 +1,8 @@
 #include "register/factory/RegisterFactory.h"
 
-#include "register/ServerConnection.h"
-#include "register/ServerStayRegister.h"
+#include "register/factory/RegisterLocation.h"
 #include "register/file/FileStayRegister.h"
+#include "register/server/ServerStayRegister.h"
 
 std::unique_ptr<StayRegister> MakeStayRegister(const QString& location) {
     if (IsServerLocation(location)) {

@@ -1,7 +1,7 @@
 // The register's behaviour, the same on the SQLite file and on the PostgreSQL server: every
 // test here runs on both, and what the dialogs show must not tell them apart.
-#include "register/ServerStayRegister.h"
 #include "register/file/FileStayRegister.h"
+#include "register/server/ServerStayRegister.h"
 #include "tests/server/TestServer.h"
 #include "tests/support/TempDir.h"
 

@@ -1,8 +1,8 @@
 #include "ui/settings_dialog/CAjustesDlg.h"
 
 #include "core/Categories.h"
-#include "register/ServerConnection.h"
-#include "register/ServerStayRegister.h"
+#include "register/factory/RegisterLocation.h"
+#include "register/server/ServerStayRegister.h"
 #include "settings/SettingsReaders.h"
 #include "settings/SettingsStore.h"
 #include "ui/platform/DialogControls.h"

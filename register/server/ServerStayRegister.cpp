@@ -1,7 +1,7 @@
-#include "register/ServerStayRegister.h"
+#include "register/server/ServerStayRegister.h"
 
 #include "register/StoredValues.h"
-#include "register/StreamedTotals.h"
+#include "register/server/StreamedTotals.h"
 
 #include <QSocketNotifier>
 #include <QTimer>

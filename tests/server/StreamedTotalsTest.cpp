@@ -1,4 +1,4 @@
-#include "register/StreamedTotals.h"
+#include "register/server/StreamedTotals.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Which register a location names, and which connection strings hold a password: read by
 // libpq's own parser, a file that exists always being a file.
-#include "register/ServerConnection.h"
-#include "register/ServerStayRegister.h"
+#include "register/factory/RegisterLocation.h"
 #include "register/StayRegister.h"
 #include "register/factory/RegisterFactory.h"
+#include "register/server/ServerStayRegister.h"
 #include "tests/support/QStringPrint.h"
 #include "tests/support/TempDir.h"
 

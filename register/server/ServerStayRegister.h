@@ -1,7 +1,7 @@
 #pragma once
 
-#include "register/ServerConnection.h"
 #include "register/StayRegister.h"
+#include "register/server/ServerConnection.h"
 
 #include <memory>
 
