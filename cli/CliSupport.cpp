@@ -139,7 +139,7 @@ std::unique_ptr<StayRegister> OpenRegister(const QString& location, bool createI
     const auto noted = [&note](const QString& text) {
         return note.isEmpty() ? text : text + QStringLiteral(" (") + note + u')';
     };
-    if (!IsServerLocation(location)) {
+    if (stays->IsLocalFile()) {
         const QFileInfo file(location);
         if (!createIfMissing && !file.exists()) {
             error = noted(QStringLiteral("no existe el registro %1").arg(location));

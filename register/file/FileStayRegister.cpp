@@ -4,6 +4,9 @@
 #include "register/file/ArrivalIndex.h"
 #include "register/file/RegisterStatements.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace {
@@ -35,7 +38,13 @@ void PutInIdOrder(StayList& stays, RangeAccess access) {
 } // namespace
 
 bool FileStayRegister::Open(const QString& path) {
+    path_ = path;
     return database_.Open(path);
+}
+
+QString FileStayRegister::Description() const {
+    return QStringLiteral("archivo ") +
+           QDir::toNativeSeparators(QFileInfo(path_).absoluteFilePath());
 }
 
 bool FileStayRegister::PrepareStays(TableCreation creation, const FailureReporter& report) {

@@ -25,8 +25,13 @@ class FileStayRegister : public StayRegister {
                             report);
     }
 
-    // How many stays this connection has stored, changed or deleted since it was opened.
-    std::optional<std::int64_t> ChangesSinceOpening(const FailureReporter& report);
+    // Counted by this connection: what other programs changed meanwhile is not.
+    std::optional<std::int64_t> ChangesSinceOpening(const FailureReporter& report) override;
+
+    // "archivo " and the file's absolute path.
+    QString Description() const override;
+    bool IsLocalFile() const override { return true; }
+    QString LocalFilePath() const override { return path_; }
 
     // The connection itself, for the benches and the tests that look at the file.
     RegisterDatabase& Connection() { return database_; }
@@ -62,6 +67,7 @@ class FileStayRegister : public StayRegister {
     std::optional<StayFigures> ReadFigures(const FailureReporter& report);
 
     RegisterDatabase database_;
+    QString path_;
     // The figures of every stay when the copy began.
     std::optional<StayFigures> figuresBeforeCopy_;
 };

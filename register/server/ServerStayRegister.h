@@ -35,8 +35,7 @@ class ServerStayRegister : public StayRegister {
     // Whether saves are stored under their key (the table has its column and unique index).
     bool KeepsSaveKeys() const { return keepsSaveKeys_; }
 
-    // The server's version, the user and the database, for the settings' test.
-    QString Describe() const { return connection_.Describe(); }
+    QString Description() const override { return connection_.Describe(); }
 
     bool IsOpen() const override { return connection_.IsOpen(); }
     void Close() override;
