@@ -1,6 +1,7 @@
 #include "register/StayRegister.h"
 
 #include "register/DisplayConversions.h"
+#include "register/StoredValues.h"
 
 #include <algorithm>
 
@@ -47,6 +48,14 @@ QString StoredStay::CellText(StayColumns::Column column) const {
     default:
         return text;
     }
+}
+
+RowHandler StoredRangeEnd::DateReader() {
+    return [this](const RegisterRow& row) {
+        if (row.columnCount() == 1 && !row.isNull(0)) {
+            date = ReadStoredDate(row.text(0));
+        }
+    };
 }
 
 StoredRangeEnd SummaryOpeningDate(StayRegister& stays, RangeEnd end,

@@ -96,6 +96,10 @@ enum class RangeEnd {
 struct StoredRangeEnd {
     bool read = false;
     std::optional<QDate> date;
+
+    // A row handler that sets `date` from the one value of a row of the least arrival or the
+    // greatest departure: none for NULL or a text that is no date.
+    RowHandler DateReader();
 };
 
 // The figures a copy is checked by: the number of stays, their persons, and their gross tax

@@ -1,6 +1,5 @@
 #include "register/file/FileStayRegister.h"
 
-#include "register/StoredValues.h"
 #include "register/file/ArrivalIndex.h"
 #include "register/file/RegisterStatements.h"
 
@@ -103,12 +102,7 @@ StoredRangeEnd FileStayRegister::ReadRangeEnd(RangeEnd end, const FailureReporte
     StoredRangeEnd stored;
     stored.read = database_.Execute(
         end == RangeEnd::FirstArrival ? SelectFirstArrival() : SelectLastDeparture(),
-        [&stored](const RegisterRow& row) {
-            if (row.columnCount() == 1 && !row.isNull(0)) {
-                stored.date = ReadStoredDate(row.text(0));
-            }
-        },
-        report);
+        stored.DateReader(), report);
     return stored;
 }
 

@@ -453,13 +453,7 @@ StoredRangeEnd ServerStayRegister::ReadRangeEnd(RangeEnd end, const FailureRepor
     stored.read = Run({end == RangeEnd::FirstArrival ? "SELECT min(llegada) FROM base"
                                                      : "SELECT max(salida) FROM base",
                        {}},
-                      {Type::Text},
-                      [&stored](const RegisterRow& row) {
-                          if (!row.isNull(0)) {
-                              stored.date = ReadStoredDate(row.text(0));
-                          }
-                      },
-                      report);
+                      {Type::Text}, stored.DateReader(), report);
     return stored;
 }
 
