@@ -14,11 +14,7 @@
 
 namespace {
 
-class PrivateModesTest : public ::testing::Test {
-  protected:
-    ScopedTestDirectory directory_;
-    ScopedUmask umask_{022}; // the usual one: files every user may read
-};
+using PrivateModesTest = UsualUmaskTest;
 
 TEST_F(PrivateModesTest, CopiesTheirFolderAndTheRegisterKeptByARestoreAreTheOwnersOnly) {
     // A register made by an earlier version, readable by everyone, and one made now.

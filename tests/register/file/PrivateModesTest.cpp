@@ -10,11 +10,7 @@
 
 namespace {
 
-class PrivateModesTest : public ::testing::Test {
-  protected:
-    ScopedTestDirectory directory_;
-    ScopedUmask umask_{022}; // the usual one: files every user may read
-};
+using PrivateModesTest = UsualUmaskTest;
 
 TEST_F(PrivateModesTest, ANewRegisterAndTheJournalsBesideItAreItsOwnersOnly) {
     {
