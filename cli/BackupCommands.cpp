@@ -2,10 +2,10 @@
 // brought back as the register.
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "copies/RegisterBackup.h"
+#include "copies/RegisterRestore.h"
 #include "core/Clock.h"
-#include "register/RegisterBackup.h"
-#include "register/RegisterRestore.h"
-#include "register/ServerConnection.h"
+#include "register/factory/RegisterFactory.h"
 #include "settings/SettingsStore.h"
 
 #include <QDir>
@@ -54,6 +54,11 @@ const QString kServerCopies = QStringLiteral(
     "un registro en un servidor se copia con las herramientas del servidor (pg_dump), o a un "
     "archivo con tasvel-cli copy");
 
+// Copies are of a register file; a register on a server is copied by the server's own means.
+bool CopiesApply(const QString& location) {
+    return MakeStayRegister(location)->IsLocalFile();
+}
+
 std::string Native(const QString& path) {
     return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()).toStdString();
 }
@@ -88,7 +93,7 @@ int RunBackupCommand(CliArguments& arguments) {
     if (arguments.HasError()) {
         return UsageError("backup", arguments.Error(), kBackupUsage);
     }
-    if (IsServerLocation(*path)) {
+    if (!CopiesApply(*path)) {
         return CommandFailure("backup", kServerCopies);
     }
     const QString folder =
@@ -110,7 +115,7 @@ int RunBackupsCommand(CliArguments& arguments) {
     if (arguments.HasError()) {
         return UsageError("backups", arguments.Error(), kBackupsUsage);
     }
-    if (IsServerLocation(*path)) {
+    if (!CopiesApply(*path)) {
         return CommandFailure("backups", kServerCopies);
     }
     const QString folder = ConfiguredCopiesFolder(*path);
@@ -141,7 +146,7 @@ int RunRestoreCommand(CliArguments& arguments) {
     if (arguments.HasError()) {
         return UsageError("restore", arguments.Error(), kRestoreUsage);
     }
-    if (IsServerLocation(*path)) {
+    if (!CopiesApply(*path)) {
         return CommandFailure("restore", kServerCopies);
     }
     const QString folder = ConfiguredCopiesFolder(*path);

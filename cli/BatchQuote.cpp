@@ -1,6 +1,6 @@
 #include "cli/BatchQuote.h"
 
-#include "register/CsvField.h"
+#include "reports/CsvField.h"
 
 #include "core/Amounts.h"
 #include "core/Categories.h"

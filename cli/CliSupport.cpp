@@ -3,8 +3,9 @@
 #include "cli/Commands.h"
 #include "core/Amounts.h"
 #include "core/ProgramIdentity.h"
-#include "register/ServerConnection.h"
 #include "register/StayRegister.h"
+#include "register/factory/RegisterFactory.h"
+#include "register/factory/RegisterLocation.h"
 #include "settings/SettingsReaders.h"
 #include "settings/SettingsStore.h"
 
@@ -138,7 +139,7 @@ std::unique_ptr<StayRegister> OpenRegister(const QString& location, bool createI
     const auto noted = [&note](const QString& text) {
         return note.isEmpty() ? text : text + QStringLiteral(" (") + note + u')';
     };
-    if (!IsServerLocation(location)) {
+    if (stays->IsLocalFile()) {
         const QFileInfo file(location);
         if (!createIfMissing && !file.exists()) {
             error = noted(QStringLiteral("no existe el registro %1").arg(location));

@@ -1,8 +1,8 @@
 // copy: moves a register from a file to a database server or back, every stay with its id.
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
-#include "register/RegisterStatements.h"
 #include "register/StayRegister.h"
+#include "register/StoredValues.h"
 
 #include <charconv>
 #include <cmath>

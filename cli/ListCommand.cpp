@@ -1,9 +1,9 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "cli/StaySelection.h"
-#include "register/StayRegister.h"
 #include "register/StayList.h"
-#include "register/StayListText.h"
+#include "register/StayRegister.h"
+#include "reports/StayListText.h"
 
 #include <string>
 

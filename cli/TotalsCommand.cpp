@@ -1,10 +1,10 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "cli/StaySelection.h"
-#include "register/StayRegister.h"
-#include "register/PeriodFiguresText.h"
 #include "register/StayList.h"
+#include "register/StayRegister.h"
 #include "register/SummaryTotals.h"
+#include "reports/PeriodFiguresText.h"
 
 #include <QStringList>
 

@@ -1,8 +1,7 @@
 #include "register/StayRegister.h"
 
 #include "register/DisplayConversions.h"
-#include "register/FileStayRegister.h"
-#include "register/ServerStayRegister.h"
+#include "register/StoredValues.h"
 
 #include <algorithm>
 
@@ -51,6 +50,14 @@ QString StoredStay::CellText(StayColumns::Column column) const {
     }
 }
 
+RowHandler StoredRangeEnd::DateReader() {
+    return [this](const RegisterRow& row) {
+        if (row.columnCount() == 1 && !row.isNull(0)) {
+            date = ReadStoredDate(row.text(0));
+        }
+    };
+}
+
 StoredRangeEnd SummaryOpeningDate(StayRegister& stays, RangeEnd end,
                                   const FailureReporter& report) {
     StoredRangeEnd opening = stays.ReadRangeEnd(end, report);
@@ -59,11 +66,4 @@ StoredRangeEnd SummaryOpeningDate(StayRegister& stays, RangeEnd end,
         opening.date.reset();
     }
     return opening;
-}
-
-std::unique_ptr<StayRegister> MakeStayRegister(const QString& location) {
-    if (IsServerLocation(location)) {
-        return std::make_unique<ServerStayRegister>();
-    }
-    return std::make_unique<FileStayRegister>();
 }

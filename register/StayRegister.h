@@ -96,6 +96,10 @@ enum class RangeEnd {
 struct StoredRangeEnd {
     bool read = false;
     std::optional<QDate> date;
+
+    // A row handler that sets `date` from the one value of a row of the least arrival or the
+    // greatest departure: none for NULL or a text that is no date.
+    RowHandler DateReader();
 };
 
 // The figures a copy is checked by: the number of stays, their persons, and their gross tax
@@ -112,8 +116,9 @@ struct StayFigures {
 
 // The register of stays as the dialogs and commands use it. Every operation runs on its own and
 // commits at once; a failure hands the register's error text to `report` and leaves what was
-// read before it. The statements stay inside each implementation: the SQLite file register
-// (FileStayRegister) is the first.
+// read before it. The statements stay inside each implementation (the SQLite file register in
+// register/file/, the PostgreSQL one in register/server/); MakeStayRegister, in
+// register/factory/, gives the one a location names.
 class StayRegister {
   public:
     virtual ~StayRegister() = default;
@@ -130,6 +135,26 @@ class StayRegister {
 
     virtual bool IsOpen() const = 0;
     virtual void Close() = 0;
+
+    // What the register is, as a window's title or status or a test of the connection shows
+    // it: the file ("archivo /home/recepcion/datos.nxd"), or the server's version, the user and
+    // the database ("PostgreSQL 16.2, usuario recepcion, base de datos registro"). A register
+    // on a server that is not connected gives the reason instead.
+    virtual QString Description() const = 0;
+
+    // Whether the register is a file on this computer, which the program's copies are made of
+    // and restored into; known before it is opened. A register on a database server is copied
+    // by the server's own means.
+    virtual bool IsLocalFile() const { return false; }
+    // The register's file as Open was given it, when it is a local file; empty otherwise.
+    virtual QString LocalFilePath() const { return {}; }
+
+    // How many stays this register has stored, changed or deleted since it was opened; none
+    // when it cannot tell (a register on a database server does not count them).
+    virtual std::optional<std::int64_t> ChangesSinceOpening(const FailureReporter& report) {
+        (void)report;
+        return std::nullopt;
+    }
 
     // The stays arriving on `day`, in the register's order.
     virtual ArrivalList ArrivalsOn(CalendarDate day, const FailureReporter& report) = 0;
@@ -224,8 +249,3 @@ class StayRegister {
 // date editor can show it (14/09/1752 to 31/12/9999). No date when there is none; false in
 // `read` on failure.
 StoredRangeEnd SummaryOpeningDate(StayRegister& stays, RangeEnd end, const FailureReporter& report);
-
-// An unopened register of the kind `location` names: on a database server for a connection
-// string ("service=recepcion", "host=... dbname=...", a postgresql:// URI) that names no
-// existing file, else in a file (see IsServerLocation).
-std::unique_ptr<StayRegister> MakeStayRegister(const QString& location);

@@ -5,10 +5,10 @@
 // The whole command: bench/cli/totals_by_quarter.sh [N] [RUNS].
 #include "bench/cli/RegisterGenerator.h"
 
-#include "register/PeriodFigures.h"
-#include "register/RegisterDatabase.h"
-#include "register/RegisterStatements.h"
 #include "register/StayList.h"
+#include "register/file/RegisterDatabase.h"
+#include "register/file/RegisterStatements.h"
+#include "reports/PeriodFigures.h"
 
 #include <benchmark/benchmark.h>
 

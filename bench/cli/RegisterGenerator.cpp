@@ -3,8 +3,8 @@
 #include "core/Categories.h"
 #include "core/StayValidation.h"
 #include "core/TaxQuote.h"
-#include "register/RegisterDatabase.h"
-#include "register/RegisterStatements.h"
+#include "register/file/RegisterDatabase.h"
+#include "register/file/RegisterStatements.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

@@ -3,9 +3,9 @@
 // Run: build/release/bench/cli/stay_list_bench (the register is generated on first use).
 #include "bench/cli/RegisterGenerator.h"
 
-#include "register/RegisterDatabase.h"
-#include "register/RegisterStatements.h"
 #include "register/StayList.h"
+#include "register/file/RegisterDatabase.h"
+#include "register/file/RegisterStatements.h"
 
 #include <benchmark/benchmark.h>
 

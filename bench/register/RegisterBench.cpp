@@ -1,9 +1,9 @@
 // Register speed: saving a stay, reading long lists, filtering, and the text conversions a list
 // does for every shown cell. Run: build/dev/bench/register/register_bench
 #include "register/DisplayConversions.h"
-#include "register/RegisterDatabase.h"
-#include "register/RegisterStatements.h"
 #include "register/RegisterText.h"
+#include "register/file/RegisterDatabase.h"
+#include "register/file/RegisterStatements.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -10,10 +10,11 @@
 // REGISTER is a file's path or a database server's connection string ("host=... dbname=...").
 // The register gets table base and the arrival index first, as the main window's start does
 // (on a file without the index that takes once about half a second per million stays).
-#include "register/ArrivalIndex.h"
-#include "register/StayRegister.h"
 #include "register/StayList.h"
+#include "register/StayRegister.h"
 #include "register/SummaryTotals.h"
+#include "register/factory/RegisterFactory.h"
+#include "register/file/ArrivalIndex.h"
 #include "ui/platform/ControlById.h"
 #include "ui/platform/DatePicker.h"
 #include "ui/summary/CReportDlg.h"

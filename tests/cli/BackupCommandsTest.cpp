@@ -208,6 +208,28 @@ TEST_F(BackupCommands, WhatTheCommandsWriteIsReadableByItsOwnerOnly) {
 }
 #endif
 
+// Copies are of a register file: a register on a server is refused before anything is tried,
+// and a file named like a connection string is copied as the file it is.
+TEST_F(BackupCommands, ARegisterOnAServerIsCopiedByTheServersOwnMeans) {
+    const QString server = QStringLiteral("host=/nonexistent dbname=registro");
+    for (const QStringList& command :
+         {QStringList{"backup", "--db", server}, QStringList{"backups", "--db", server},
+          QStringList{"restore", "--db", server, TodaysCopy()}}) {
+        const CliResult result = Run(command);
+        EXPECT_EQ(result.exitCode, 1) << command.join(' ').toStdString();
+        EXPECT_EQ(result.err, "tasvel-cli " + command[0] +
+                                  ": un registro en un servidor se copia con las herramientas del "
+                                  "servidor (pg_dump), o a un archivo con tasvel-cli copy\n");
+    }
+    EXPECT_FALSE(QFileInfo::exists("copias"));
+
+    MakeRegister("dbname=registro", 2);
+    const CliResult file = Run({"backup", "--db", "dbname=registro"});
+    ASSERT_EQ(file.exitCode, 0) << file.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists("copias/" + TodaysCopy("dbname=registro")))
+        << file.out.toStdString();
+}
+
 TEST_F(BackupCommands, HelpAndMalformedCommandLines) {
     for (const char* command : {"backup", "backups", "restore"}) {
         const CliResult help = Run({command, "--help"});

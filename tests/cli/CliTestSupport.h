@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tests/cli/CliProcess.h"
-#include "tests/register/RegisterTestSupport.h"
+#include "tests/register/file/RegisterTestSupport.h"
 
 #include <QStringList>
 

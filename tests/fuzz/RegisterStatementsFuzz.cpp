@@ -4,9 +4,9 @@
 // range selections match the rows the model says, changing nothing.
 #include "tests/fuzz/FuzzSupport.h"
 
-#include "register/RegisterDatabase.h"
-#include "register/RegisterStatements.h"
 #include "register/RegisterText.h"
+#include "register/file/RegisterDatabase.h"
+#include "register/file/RegisterStatements.h"
 
 #include <QStringList>
 

@@ -1,5 +1,5 @@
 #include "register/DisplayConversions.h"
-#include "tests/register/RegisterTestSupport.h"
+#include "tests/register/file/RegisterTestSupport.h"
 
 #include <sqlite3.h>
 

@@ -1,5 +1,5 @@
 #include "register/StayList.h"
-#include "tests/register/RegisterTestSupport.h"
+#include "tests/register/file/RegisterTestSupport.h"
 
 #include <gtest/gtest.h>
 

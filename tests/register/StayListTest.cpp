@@ -1,7 +1,7 @@
 #include "register/StayList.h"
 #include "register/DisplayConversions.h"
-#include "register/RegisterStatements.h"
-#include "tests/register/RegisterTestSupport.h"
+#include "register/file/RegisterStatements.h"
+#include "tests/register/file/RegisterTestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,6 +1,6 @@
 #include "register/SummaryTotals.h"
-#include "register/RegisterStatements.h"
-#include "tests/register/RegisterTestSupport.h"
+#include "register/file/RegisterStatements.h"
+#include "tests/register/file/RegisterTestSupport.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The command-line save under the same register faults as the window: it says SQLite's reason,
 // prints no record number, stores nothing, and a retry once the fault is over saves the stay.
 #include "tests/cli/CliProcess.h"
-#include "tests/register/RegisterTestSupport.h"
+#include "tests/register/file/RegisterTestSupport.h"
 #include "tests/reliability/RegisterFaults.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // Scripts saving stays into one register at the same time: each save waits for the others'
 // writes instead of being refused with "database is locked".
 #include "tests/support/PlatformSkips.h"
-#include "tests/register/RegisterTestSupport.h"
+#include "tests/register/file/RegisterTestSupport.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>

@@ -1,6 +1,6 @@
 // Copies of the register that cannot be written: a folder that is read-only, missing or full.
 // The clerk is told once, no file is left under a copy's name, and the work goes on.
-#include "register/CopyPruning.h"
+#include "copies/CopyPruning.h"
 #include "tests/reliability/FileFaults.h"
 #include "tests/reliability/ReliabilityFixture.h"
 #include "tests/support/RawSettings.h"

@@ -2,8 +2,8 @@
 // file-size limit, a read-only file system, a file that is no database. Every failed statement
 // shows SQLite's own text, nothing is half done, and no stored stay is lost or changed.
 #include "tests/reliability/RegisterFaults.h"
-#include "tests/register/RegisterTestSupport.h"
-#include "tests/register/ShortLockWait.h"
+#include "tests/register/file/RegisterTestSupport.h"
+#include "tests/register/file/ShortLockWait.h"
 #include "tests/reliability/ExternalLock.h"
 #include "tests/reliability/ReliabilityFixture.h"
 #include "tests/support/UserInput.h"

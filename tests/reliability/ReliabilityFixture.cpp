@@ -1,6 +1,6 @@
 #include "tests/reliability/ReliabilityFixture.h"
 
-#include "register/RegisterStatements.h"
+#include "register/file/RegisterStatements.h"
 #include "tests/support/UserInput.h"
 #include "tests/ui/StoredStays.h"
 #include "ui/mainwindow/MainWindowBars.h"

@@ -1,10 +1,11 @@
 // The register's behaviour, the same on the SQLite file and on the PostgreSQL server: every
 // test here runs on both, and what the dialogs show must not tell them apart.
-#include "register/FileStayRegister.h"
-#include "register/ServerStayRegister.h"
+#include "register/file/FileStayRegister.h"
+#include "register/server/ServerStayRegister.h"
 #include "tests/server/TestServer.h"
 #include "tests/support/TempDir.h"
 
+#include <QDir>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -229,6 +230,29 @@ TEST_P(BothRegistersTest, AnEmptyRegisterHasNoRangeAndNoStays) {
     EXPECT_TRUE(first.read);
     EXPECT_FALSE(first.date);
     EXPECT_EQ(stays_->Summary(StayFilter::Every(), Keep()).stays.RowCount(), 0u);
+}
+
+// What the windows and commands ask of any register besides its stays: what it is, whether the
+// program's copies apply to it (to the file, not to the server), and what it changed since it
+// was opened, which only the file counts.
+TEST_P(BothRegistersTest, SaysWhatItIsWhetherCopiesApplyAndWhatItChanged) {
+    const RecordId id = Store(Stay(u"Ana"_s, MakeDate(2016, 7, 1)));
+    ASSERT_TRUE(stays_->UpdateNames(id, u"B-2"_s, u"Bea"_s, Keep()));
+    const QString description = stays_->Description();
+    if (GetParam() == Kind::File) {
+        const QString path = directory_.filePath(u"datos.nxd"_s);
+        EXPECT_TRUE(stays_->IsLocalFile());
+        EXPECT_EQ(stays_->LocalFilePath(), path);
+        EXPECT_EQ(description, u"archivo "_s + QDir::toNativeSeparators(path));
+        EXPECT_EQ(stays_->ChangesSinceOpening(Keep()), 2);
+        return;
+    }
+    EXPECT_FALSE(stays_->IsLocalFile());
+    EXPECT_EQ(stays_->LocalFilePath(), u""_s);
+    EXPECT_TRUE(description.startsWith(u"PostgreSQL "_s)) << description.toStdString();
+    EXPECT_TRUE(description.endsWith(u", base de datos "_s + database_->Name()))
+        << description.toStdString();
+    EXPECT_EQ(stays_->ChangesSinceOpening(Keep()), std::nullopt);
 }
 
 // A copy keeps ids and texts; streamed back, the stays come in parts, in id order.

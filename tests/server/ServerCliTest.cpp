@@ -1,7 +1,7 @@
 // tasvel-cli on a register on a PostgreSQL server: desks saving at once, saves killed midway,
 // and a register moved from a file to the server and back.
 #include "tests/cli/CliProcess.h"
-#include "tests/register/RegisterTestSupport.h"
+#include "tests/register/file/RegisterTestSupport.h"
 #ifdef TASVEL_KILL_BURST
 #include "tests/reliability/KillBurst.h"
 #endif

@@ -1,6 +1,6 @@
 // A copy into the server register while desks go on saving, and a copy whose confirmation is
 // lost on the way.
-#include "register/ServerStayRegister.h"
+#include "register/server/ServerStayRegister.h"
 #include "tests/server/CuttingProxy.h"
 #include "tests/server/TestServer.h"
 #include "tests/support/QStringPrint.h"

@@ -1,5 +1,5 @@
 // The server register when the server is not there, goes away, or refuses.
-#include "register/ServerStayRegister.h"
+#include "register/server/ServerStayRegister.h"
 #include "tests/server/TestServer.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Saves on the server register that must not be stored twice nor wait without bound: a save
 // whose answer is lost after the server stored it, a table another program keeps locked, the
 // time-outs every connection carries.
-#include "register/ServerStayRegister.h"
+#include "register/server/ServerStayRegister.h"
 #include "tests/server/CuttingProxy.h"
 #include "tests/server/TestServer.h"
 #include "tests/support/QStringPrint.h"

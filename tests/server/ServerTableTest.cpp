@@ -1,6 +1,6 @@
 // Table base as the server register finds it: made by another hand with other types (refused,
 // nothing written), or by an earlier version without the column of the save keys.
-#include "register/ServerStayRegister.h"
+#include "register/server/ServerStayRegister.h"
 #include "tests/server/TestServer.h"
 #include "tests/support/QStringPrint.h"
 

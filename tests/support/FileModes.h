@@ -1,6 +1,10 @@
 #pragma once
 
+#include "tests/support/TempDir.h"
+
 #include <QString>
+
+#include <gtest/gtest.h>
 
 #include <optional>
 
@@ -20,4 +24,12 @@ class ScopedUmask {
 
   private:
     unsigned previous_;
+};
+
+// A temporary working directory under the usual umask, which lets every user read the files a
+// program makes: for tests that what it writes there is its owner's only all the same.
+class UsualUmaskTest : public ::testing::Test {
+  protected:
+    ScopedTestDirectory directory_;
+    ScopedUmask umask_{022};
 };

@@ -1,8 +1,8 @@
 #include "ui/records/CModificarDlg.h"
 
 #include "core/Clock.h"
-#include "register/RegisterStatements.h"
-#include "tests/register/ShortLockWait.h"
+#include "register/file/RegisterStatements.h"
+#include "tests/register/file/ShortLockWait.h"
 #include "tests/support/UserInput.h"
 #include "tests/ui/StoredStays.h"
 #include "ui/platform/ControlById.h"

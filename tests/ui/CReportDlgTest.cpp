@@ -2,7 +2,7 @@
 
 #include "core/Clock.h"
 #include "printing/StayReceipt.h"
-#include "register/ArrivalIndex.h"
+#include "register/file/ArrivalIndex.h"
 #include "tests/support/FakePrintPage.h"
 #include "tests/support/ShownText.h"
 #include "tests/support/UserInput.h"

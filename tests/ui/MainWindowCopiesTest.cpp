@@ -1,8 +1,8 @@
 // The register's copies as the main window makes them: once on the first start of a day, after
 // the window is shown, and on closing after stays were saved.
-#include "register/RegisterBackup.h"
-#include "register/RegisterStatements.h"
-#include "tests/register/RegisterTestSupport.h"
+#include "copies/RegisterBackup.h"
+#include "register/file/RegisterStatements.h"
+#include "tests/register/file/RegisterTestSupport.h"
 #include "tests/support/UserInput.h"
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/mainwindow/AutomaticCopies.h"

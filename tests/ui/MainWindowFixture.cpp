@@ -1,7 +1,7 @@
 #include "tests/ui/MainWindowFixture.h"
 
 #include "core/Clock.h"
-#include "tests/register/RegisterTestSupport.h"
+#include "tests/register/file/RegisterTestSupport.h"
 #include "tests/support/UserInput.h"
 #include "ui/mainwindow/AutomaticCopies.h"
 #include "ui/platform/ControlById.h"

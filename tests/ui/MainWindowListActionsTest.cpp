@@ -1,7 +1,7 @@
 // Today's arrivals in the main window reach the shared list actions: the context menu, the
 // Delete key, and the refill after the record editor.
-#include "register/RegisterDatabase.h"
-#include "register/RegisterStatements.h"
+#include "register/file/RegisterDatabase.h"
+#include "register/file/RegisterStatements.h"
 #include "tests/support/UserInput.h"
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/platform/ControlById.h"

@@ -1,7 +1,7 @@
 // The main window and the dialogs over it on a desk without a default printer: the work goes
 // on, and the clerk is told what was not printed and how to print it later, in a box the first
 // time and on the main window's status bar after that.
-#include "tests/register/RegisterTestSupport.h"
+#include "tests/register/file/RegisterTestSupport.h"
 #include "tests/support/UserInput.h"
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/platform/ControlById.h"

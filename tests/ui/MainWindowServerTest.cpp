@@ -1,6 +1,6 @@
 // The main window on a register on a PostgreSQL server: several desks at once, a server that is
 // not there or goes away.
-#include "register/ServerStayRegister.h"
+#include "register/server/ServerStayRegister.h"
 #include "tests/server/CuttingProxy.h"
 #include "tests/server/TestServer.h"
 #include "tests/support/RawSettings.h"

@@ -1,6 +1,6 @@
 #include "res/ProgramVersion.h"
 #include "tests/support/PlatformSkips.h"
-#include "tests/register/RegisterTestSupport.h"
+#include "tests/register/file/RegisterTestSupport.h"
 #include "tests/support/ShownText.h"
 #include "tests/support/UserInput.h"
 #include "tests/ui/MainWindowFixture.h"

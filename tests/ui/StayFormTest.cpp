@@ -1,6 +1,6 @@
 #include "printing/StayReceipt.h"
-#include "tests/register/RegisterTestSupport.h"
-#include "tests/register/ShortLockWait.h"
+#include "tests/register/file/RegisterTestSupport.h"
+#include "tests/register/file/ShortLockWait.h"
 #include "tests/support/UserInput.h"
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/platform/ControlById.h"

@@ -1,6 +1,6 @@
 #include "ui/summary/StayListModel.h"
 
-#include "register/RegisterStatements.h"
+#include "register/file/RegisterStatements.h"
 #include "tests/ui/StoredStays.h"
 #include "ui/records/RecordIdRole.h"
 #include "ui/records/RecordListActions.h"

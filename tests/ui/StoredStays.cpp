@@ -1,7 +1,7 @@
 #include "tests/ui/StoredStays.h"
 
-#include "register/RegisterStatements.h"
-#include "tests/register/RegisterTestSupport.h"
+#include "register/file/RegisterStatements.h"
+#include "tests/register/file/RegisterTestSupport.h"
 
 StayRecord Stay(const QString& ref, const QString& nombre, CalendarDate llegada,
                 CalendarDate salida, std::int32_t pax, double bruto, double iva, double total) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "register/FileStayRegister.h"
 #include "register/RecordId.h"
 #include "register/StayRecord.h"
+#include "register/file/FileStayRegister.h"
 #include "tests/support/QStringPrint.h"
 #include "tests/support/ScriptedDialogOps.h"
 #include "tests/support/TempDir.h"

@@ -1,6 +1,6 @@
 #include "ui/summary/CReportDlg.h"
 
-#include "register/ArrivalIndex.h"
+#include "register/file/ArrivalIndex.h"
 #include "tests/cli/CliProcess.h"
 #include "tests/printing/PdfText.h"
 #include "tests/support/FakePrintPage.h"

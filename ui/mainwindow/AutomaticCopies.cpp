@@ -1,8 +1,8 @@
 #include "ui/mainwindow/AutomaticCopies.h"
 
+#include "copies/CopyPruning.h"
 #include "core/Clock.h"
-#include "register/CopyPruning.h"
-#include "register/FileStayRegister.h"
+#include "register/StayRegister.h"
 #include "settings/SettingsStore.h"
 #include "ui/platform/DialogOps.h"
 
@@ -31,8 +31,8 @@ void SetAutomaticCopiesForTesting(bool enabled) {
     automaticCopies = enabled;
 }
 
-AutomaticCopies::AutomaticCopies(FileStayRegister& stays, QString registerPath, QWidget* owner)
-    : QObject(owner), stays_(stays), registerPath_(std::move(registerPath)), owner_(owner) {
+AutomaticCopies::AutomaticCopies(StayRegister& stays, QWidget* owner)
+    : QObject(owner), stays_(stays), registerPath_(stays.LocalFilePath()), owner_(owner) {
     setObjectName(QStringLiteral("automaticCopies"));
     stepTimer_.setSingleShot(true);
     connect(&stepTimer_, &QTimer::timeout, this, &AutomaticCopies::CopySomePages);

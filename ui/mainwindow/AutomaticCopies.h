@@ -1,7 +1,7 @@
 #pragma once
 
+#include "copies/RegisterBackup.h"
 #include "core/Dates.h"
-#include "register/RegisterBackup.h"
 
 #include <QObject>
 #include <QString>
@@ -12,7 +12,7 @@
 
 class QThread;
 class QWidget;
-class FileStayRegister;
+class StayRegister;
 
 // The register's copies as the desktop program makes them, without anyone having to remember:
 // the first time it starts each day (the register's copy of today is not in the folder yet), once
@@ -22,8 +22,8 @@ class FileStayRegister;
 class AutomaticCopies : public QObject {
     Q_OBJECT
   public:
-    // `registerPath` is the file `stays` has open; `owner` owns the warning box.
-    AutomaticCopies(FileStayRegister& stays, QString registerPath, QWidget* owner);
+    // Copies of the file `stays` has open (a local file); `owner` owns the warning box.
+    AutomaticCopies(StayRegister& stays, QWidget* owner);
     ~AutomaticCopies() override;
 
     // Makes today's copy once the event loop runs, unless the folder of copies holds it.
@@ -48,7 +48,7 @@ class AutomaticCopies : public QObject {
     bool StaysChanged();
     void Warn(const QString& reason);
 
-    FileStayRegister& stays_;
+    StayRegister& stays_;
     QString registerPath_;
     QWidget* owner_;
     QTimer stepTimer_;

@@ -2,7 +2,6 @@
 
 #include "core/Categories.h"
 #include "core/Clock.h"
-#include "register/FileStayRegister.h"
 #include "settings/SettingsReaders.h"
 #include "ui/mainwindow/ArrivalsModel.h"
 #include "ui/mainwindow/ArrivalsRowFiller.h"
@@ -165,8 +164,8 @@ bool CTasvelDlg::OnInitDialog() {
         ShowEstablishment(category);
         guardar()->setEnabled(false);
         // A register on a server is copied by the server's own means.
-        if (auto* file = dynamic_cast<FileStayRegister*>(db_.get())) {
-            copies_ = new AutomaticCopies(*file, registerLocation_, this);
+        if (db_->IsLocalFile()) {
+            copies_ = new AutomaticCopies(*db_, this);
             copies_->StartDailyCopy();
         }
     }

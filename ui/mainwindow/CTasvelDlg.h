@@ -5,6 +5,7 @@
 #include "core/ProgramIdentity.h"
 #include "core/RateSchedule.h"
 #include "register/StayRegister.h"
+#include "register/factory/RegisterFactory.h"
 #include "settings/SettingsReaders.h"
 #include "ui/platform/PlatformDialog.h"
 

@@ -2,7 +2,7 @@
 
 #include "register/DisplayConversions.h"
 #include "register/StayRegister.h"
-#include "register/StoredDate.h"
+#include "register/StoredValues.h"
 #include "ui/platform/DialogControls.h"
 #include "ui/platform/DialogUnits.h"
 #include "ui/records/StatementFailureBox.h"

@@ -1,8 +1,8 @@
 #include "ui/settings_dialog/CAjustesDlg.h"
 
 #include "core/Categories.h"
-#include "register/ServerConnection.h"
-#include "register/ServerStayRegister.h"
+#include "register/factory/RegisterFactory.h"
+#include "register/factory/RegisterLocation.h"
 #include "settings/SettingsReaders.h"
 #include "settings/SettingsStore.h"
 #include "ui/platform/DialogControls.h"
@@ -111,38 +111,11 @@ void CAjustesDlg::OnOK() {
 }
 
 void CAjustesDlg::OnProbar() {
-    const QString location = registerLocation()->text().trimmed();
-    const QString caption = QStringLiteral("Registro en servidor");
-    if (!IsServerLocation(location)) {
-        Dialogs().ShowMessageBox(
-            this,
-            QStringLiteral("Escriba la conexión del servidor: \"service=recepcion\", "
-                           "\"host=... dbname=...\" o \"postgresql://...\". Vacío, el registro es "
-                           "el archivo datos.nxd."),
-            caption, BoxStyle::Warning);
-        return;
-    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    ServerStayRegister server;
-    const bool connected = server.Open(location);
-    QString tableNote;
-    if (connected) {
-        QString failure;
-        tableNote = server.PrepareStays(false, [&failure](const QString& m) { failure = m; })
-                        ? QStringLiteral("La tabla de estancias está lista.")
-                        : QStringLiteral("Aún no hay tabla de estancias: ") + failure;
-    }
+    const LocationCheck check = CheckRegisterLocation(registerLocation()->text().trimmed());
     QApplication::restoreOverrideCursor();
-    if (connected) {
-        Dialogs().ShowMessageBox(this,
-                                 QStringLiteral("Conexión correcta: %1.\n%2")
-                                     .arg(server.Describe(), tableNote),
-                                 caption, BoxStyle::Plain);
-    } else {
-        Dialogs().ShowMessageBox(
-            this, QStringLiteral("No se puede conectar:\n%1").arg(server.LastOpenError()), caption,
-            BoxStyle::Warning);
-    }
+    Dialogs().ShowMessageBox(this, check.text, QStringLiteral("Registro en servidor"),
+                             check.answered ? BoxStyle::Plain : BoxStyle::Warning);
 }
 
 QComboBox* CAjustesDlg::categoryList() const {

@@ -1,7 +1,7 @@
 #include "ui/summary/CPeriodosDlg.h"
 
 #include "printing/PeriodFiguresPrintout.h"
-#include "register/PeriodFiguresText.h"
+#include "reports/PeriodFiguresText.h"
 #include "settings/SettingsReaders.h"
 #include "ui/platform/DialogOps.h"
 #include "ui/platform/DialogUnits.h"

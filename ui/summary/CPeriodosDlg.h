@@ -1,6 +1,6 @@
 #pragma once
 
-#include "register/PeriodFigures.h"
+#include "reports/PeriodFigures.h"
 #include "ui/platform/PlatformDialog.h"
 #include "ui/summary/SummaryFileActions.h"
 

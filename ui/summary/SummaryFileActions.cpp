@@ -1,12 +1,12 @@
 #include "ui/summary/SummaryFileActions.h"
 
 #include "printing/RegisterListing.h"
-#include "register/StayListText.h"
+#include "reports/StayListText.h"
 #include "settings/SettingsReaders.h"
-#include "ui/summary/CPeriodosDlg.h"
-#include "ui/summary/CReportDlg.h"
 #include "ui/platform/DatePicker.h"
 #include "ui/platform/DialogOps.h"
+#include "ui/summary/CPeriodosDlg.h"
+#include "ui/summary/CReportDlg.h"
 #include "ui/summary/FileSaving.h"
 #include "ui/summary/ReportListingSource.h"
 #include "ui/summary/StayListModel.h"
@@ -55,9 +55,8 @@ void SummaryFileActions::SavePdf() {
     }
     const ReportListingSource source(dialog_);
     const Establishment establishment = EstablishmentForPrinting(SettingsStore());
-    SavePdfToFile(&dialog_, path, QStringLiteral("Listado"), [&](PrintPage& page) {
-        PrintRegisterListingOn(page, source, establishment);
-    });
+    SavePdfToFile(&dialog_, path, QStringLiteral("Listado"),
+                  [&](PrintPage& page) { PrintRegisterListingOn(page, source, establishment); });
 }
 
 void SummaryFileActions::ShowPeriods() {

@@ -1,0 +1,134 @@
+#include "copies/CopyConnection.h"
+
+#include "register/PrivateFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+void CopyConnectionCloser::operator()(sqlite3* connection) const {
+    sqlite3_close(connection);
+}
+
+CopyConnection OpenCopyConnection(const QString& path, int flags, QString& failure) {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if ((flags & SQLITE_OPEN_CREATE) != 0 && !QFileInfo::exists(absolute)) {
+        // SQLite would make it readable by everyone; an empty file is an empty database to it.
+        CreatePrivateFile(absolute);
+    }
+    sqlite3* raw = nullptr;
+    const int result = sqlite3_open_v2(absolute.toUtf8().constData(), &raw, flags, nullptr);
+    CopyConnection connection(raw);
+    if (result != SQLITE_OK) {
+        failure = raw != nullptr ? ConnectionError(raw) : QString::fromUtf8(sqlite3_errstr(result));
+        return nullptr;
+    }
+    return connection;
+}
+
+QString ConnectionError(sqlite3* connection) {
+    return QString::fromUtf8(sqlite3_errmsg(connection));
+}
+
+bool RunSql(sqlite3* connection, const char* sql, QString& failure) {
+    char* message = nullptr;
+    if (sqlite3_exec(connection, sql, nullptr, nullptr, &message) == SQLITE_OK) {
+        return true;
+    }
+    failure = message != nullptr ? QString::fromUtf8(message) : ConnectionError(connection);
+    sqlite3_free(message);
+    return false;
+}
+
+namespace {
+
+// Column 0 of the first row of `sql` as text; nothing, with the reason, when it fails.
+std::optional<QString> FirstValue(sqlite3* connection, const char* sql, QString& failure) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(connection, sql, -1, &statement, nullptr) != SQLITE_OK) {
+        failure = ConnectionError(connection);
+        return std::nullopt;
+    }
+    std::optional<QString> value;
+    const int result = sqlite3_step(statement);
+    if (result == SQLITE_ROW) {
+        value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    } else if (result != SQLITE_DONE) {
+        failure = ConnectionError(connection);
+    }
+    sqlite3_finalize(statement);
+    return value;
+}
+
+} // namespace
+
+std::optional<long long> CountStays(sqlite3* connection, QString& failure) {
+    const std::optional<QString> count =
+        FirstValue(connection, "SELECT count(*) FROM base", failure);
+    if (!count) {
+        return std::nullopt;
+    }
+    return count->toLongLong();
+}
+
+std::optional<QString> IntegrityFailure(sqlite3* connection) {
+    QString failure;
+    // The first problem found is enough to refuse the file.
+    const std::optional<QString> answer =
+        FirstValue(connection, "PRAGMA integrity_check(1)", failure);
+    if (!answer) {
+        return failure;
+    }
+    if (*answer != QLatin1String("ok")) {
+        return *answer;
+    }
+    return std::nullopt;
+}
+
+std::optional<long long> CheckedCopyStays(sqlite3* connection, QString& failure) {
+    if (const std::optional<QString> damage = IntegrityFailure(connection)) {
+        failure = *damage;
+        return std::nullopt;
+    }
+    return CountStays(connection, failure);
+}
+
+namespace {
+
+std::function<void(const QString&)> syncObserver;
+
+} // namespace
+
+void SetSyncObserverForTesting(std::function<void(const QString&)> observer) {
+    syncObserver = std::move(observer);
+}
+
+bool SyncFileToDisk(const QString& path) {
+    if (syncObserver) {
+        syncObserver(path);
+    }
+#ifdef _WIN32
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite)) {
+        return false;
+    }
+    return _commit(file.handle()) == 0;
+#else
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (descriptor < 0) {
+        return false;
+    }
+    const bool synced = ::fsync(descriptor) == 0;
+    ::close(descriptor);
+    return synced;
+#endif
+}

@@ -1,0 +1,31 @@
+#include "register/factory/RegisterFactory.h"
+
+#include "register/factory/RegisterLocation.h"
+#include "register/file/FileStayRegister.h"
+#include "register/server/ServerStayRegister.h"
+
+std::unique_ptr<StayRegister> MakeStayRegister(const QString& location) {
+    if (IsServerLocation(location)) {
+        return std::make_unique<ServerStayRegister>();
+    }
+    return std::make_unique<FileStayRegister>();
+}
+
+LocationCheck CheckRegisterLocation(const QString& location) {
+    const std::unique_ptr<StayRegister> stays = MakeStayRegister(location);
+    if (stays->IsLocalFile()) {
+        return {false, QStringLiteral("Escriba la conexión del servidor: \"service=recepcion\", "
+                                      "\"host=... dbname=...\" o \"postgresql://...\". Vacío, el "
+                                      "registro es el archivo datos.nxd.")};
+    }
+    if (!stays->Open(location)) {
+        return {false, QStringLiteral("No se puede conectar:\n%1").arg(stays->LastOpenError())};
+    }
+    QString failure;
+    const QString tableNote =
+        stays->PrepareStays(false, [&failure](const QString& message) { failure = message; })
+            ? QStringLiteral("La tabla de estancias está lista.")
+            : QStringLiteral("Aún no hay tabla de estancias: ") + failure;
+    return {true,
+            QStringLiteral("Conexión correcta: %1.\n%2").arg(stays->Description(), tableNote)};
+}

@@ -1,0 +1,230 @@
+#include "register/file/FileStayRegister.h"
+
+#include "register/file/ArrivalIndex.h"
+#include "register/file/RegisterStatements.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+// How a selection reaches its rows: a read of the whole table for every stay, else the quicker
+// way to the range of arrivals.
+RangeAccess AccessFor(RegisterDatabase& database, const StayFilter& filter) {
+    return filter.everyStay ? RangeAccess::TableScan
+                            : ChooseRangeAccess(database, filter.from, filter.to);
+}
+
+Statement StaysOf(const StayFilter& filter, RangeAccess access) {
+    return filter.everyStay ? SelectAllStays()
+                            : SelectStaysBetween(filter.from, filter.to, filter.name, access);
+}
+
+Statement TotalsOf(const StayFilter& filter, RangeAccess access) {
+    return filter.everyStay ? SelectTotals()
+                            : SelectTotalsBetween(filter.from, filter.to, filter.name, access);
+}
+
+// Through the arrival index the rows come in arrival order; a selection lists them by id.
+void PutInIdOrder(StayList& stays, RangeAccess access) {
+    if (access != RangeAccess::TableScan) {
+        stays.SortById();
+    }
+}
+
+} // namespace
+
+bool FileStayRegister::Open(const QString& path) {
+    path_ = path;
+    return database_.Open(path);
+}
+
+QString FileStayRegister::Description() const {
+    return QStringLiteral("archivo ") +
+           QDir::toNativeSeparators(QFileInfo(path_).absoluteFilePath());
+}
+
+bool FileStayRegister::PrepareStays(TableCreation creation, const FailureReporter& report) {
+    const bool prepared =
+        creation == TableCreation::UseExisting || database_.Execute(CreateBaseTable(), {}, report);
+    PrepareArrivalIndex(database_);
+    return prepared;
+}
+
+ArrivalList FileStayRegister::ArrivalsOn(CalendarDate day, const FailureReporter& report) {
+    ArrivalList arrivals;
+    database_.Execute(
+        SelectArrivalsOn(day),
+        [&arrivals](const RegisterRow& row) { arrivals.push_back(ArrivalRow::FromRow(row)); },
+        report);
+    return arrivals;
+}
+
+bool FileStayRegister::Insert(const StayRecord& stay, const FailureReporter& report) {
+    return database_.Execute(InsertStay(stay), {}, report);
+}
+
+std::optional<RecordId> FileStayRegister::LastInsertedId(const FailureReporter& report) {
+    return ConnectionInteger("SELECT last_insert_rowid()", report);
+}
+
+StayRead FileStayRegister::Read(RecordId id, const FailureReporter& report) {
+    StayRead read;
+    read.read = database_.Execute(
+        SelectStay(id),
+        [&read](const RegisterRow& row) { read.stay = StoredStay::FromRow(row); },
+        report);
+    return read;
+}
+
+StoredBrutoIva FileStayRegister::BrutoIva(RecordId id, const FailureReporter& report) {
+    StoredBrutoIva amounts;
+    database_.Execute(SelectBruto(id), SingleValueReader(amounts.bruto), report);
+    database_.Execute(SelectIva(id), SingleValueReader(amounts.iva), report);
+    return amounts;
+}
+
+bool FileStayRegister::UpdateNames(RecordId id, const QString& ref, const QString& nombre,
+                                   const FailureReporter& report) {
+    return database_.Execute(UpdateStayNames(ref, nombre, id), {}, report);
+}
+
+std::optional<std::int64_t> FileStayRegister::Delete(RecordId id, const FailureReporter& report) {
+    if (!database_.Execute(DeleteStay(id), {}, report)) {
+        return std::nullopt;
+    }
+    return ConnectionInteger("SELECT changes()", report);
+}
+
+StoredRangeEnd FileStayRegister::ReadRangeEnd(RangeEnd end, const FailureReporter& report) {
+    StoredRangeEnd stored;
+    stored.read = database_.Execute(
+        end == RangeEnd::FirstArrival ? SelectFirstArrival() : SelectLastDeparture(),
+        stored.DateReader(), report);
+    return stored;
+}
+
+std::optional<SummaryTotals> FileStayRegister::Totals(const StayFilter& filter,
+                                                      const FailureReporter& report) {
+    std::optional<SummaryTotals> totals;
+    database_.Execute(
+        TotalsOf(filter, AccessFor(database_, filter)),
+        [&totals](const RegisterRow& row) { totals = SummaryTotals::FromRow(row); }, report);
+    return totals;
+}
+
+StaySummary FileStayRegister::Summary(const StayFilter& filter, const FailureReporter& report) {
+    StaySummary summary;
+    const RangeAccess access = AccessFor(database_, filter);
+    const bool totalsRead = database_.Execute(
+        TotalsOf(filter, access),
+        [&summary](const RegisterRow& row) { summary.totals = SummaryTotals::FromRow(row); },
+        report);
+    const bool staysRead =
+        database_.Execute(StaysOf(filter, access), summary.stays.Filler(), report);
+    PutInIdOrder(summary.stays, access);
+    summary.complete = totalsRead && staysRead;
+    return summary;
+}
+
+bool FileStayRegister::StreamStays(const StayFilter& filter,
+                                   const std::function<void(const StayList&)>& take,
+                                   const FailureReporter& report) {
+    // A read of the table yields the rows in ascending id and they go out in parts; through
+    // the arrival index they come in arrival order and are put in id order first.
+    const RangeAccess access = AccessFor(database_, filter);
+    const bool streamed = access == RangeAccess::TableScan;
+    StayList stays;
+    const bool read = database_.Execute(
+        StaysOf(filter, access),
+        [&](const RegisterRow& row) {
+            stays.Append(row);
+            if (streamed && stays.RowCount() == kStreamedRows) {
+                take(stays);
+                stays.Clear();
+            }
+        },
+        report);
+    PutInIdOrder(stays, access);
+    take(stays);
+    return read;
+}
+
+bool FileStayRegister::BeginCopy(const FailureReporter& report) {
+    figuresBeforeCopy_.reset();
+    if (!database_.Execute({"BEGIN IMMEDIATE", {}}, {}, report)) {
+        return false;
+    }
+    figuresBeforeCopy_ = ReadFigures(report);
+    if (!figuresBeforeCopy_) {
+        database_.Execute({"ROLLBACK", {}}, {}, {});
+        return false;
+    }
+    return true;
+}
+
+std::optional<StayFigures> FileStayRegister::ReadFigures(const FailureReporter& report) {
+    // Amounts in whole cents, each rounded on its own: integer sums are exact, and the copy's
+    // stays were stored with two decimals.
+    std::optional<StayFigures> figures;
+    database_.Execute(
+        {"SELECT count(*),coalesce(sum(pax),0),"
+         "coalesce(sum(CAST(round(bruto*100) AS INTEGER)),0),"
+         "coalesce(sum(CAST(round(iva*100) AS INTEGER)),0),"
+         "coalesce(sum(CAST(round(total*100) AS INTEGER)),0) FROM base",
+         {}},
+        [&figures](const RegisterRow& row) {
+            figures = StayFigures{row.integer(0), row.integer(1), row.integer(2), row.integer(3),
+                                  row.integer(4)};
+        },
+        report);
+    return figures;
+}
+
+std::optional<StayFigures> FileStayRegister::CopyFiguresOf(CopyFigureScope scope,
+                                                           const FailureReporter& report) {
+    std::optional<StayFigures> now = ReadFigures(report);
+    if (!now || scope == CopyFigureScope::EveryStay || !figuresBeforeCopy_) {
+        return now;
+    }
+    // The write lock was held since the copy began: every stay added since is the copy's.
+    const StayFigures& before = *figuresBeforeCopy_;
+    return StayFigures{now->stays - before.stays, now->persons - before.persons,
+                       now->bruto - before.bruto, now->iva - before.iva, now->total - before.total};
+}
+
+bool FileStayRegister::StoreCopies(std::span<const StayRecord> stays, CopiedIds ids,
+                                   const FailureReporter& report) {
+    for (const StayRecord& stay : stays) {
+        const std::optional<RecordId> id =
+            ids == CopiedIds::Keep ? std::optional<RecordId>(stay.id) : std::nullopt;
+        if (!database_.Execute(InsertStayWithId(stay, id), {}, report)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+StayRegister::CopyEnding FileStayRegister::EndCopy(bool commit, const FailureReporter& report) {
+    figuresBeforeCopy_.reset();
+    if (commit && database_.Execute({"COMMIT", {}}, {}, report)) {
+        return CopyEnding::Kept;
+    }
+    // A COMMIT that failed (the file busy, the disk full) may leave the transaction open.
+    database_.Execute({"ROLLBACK", {}}, {}, commit ? FailureReporter{} : report);
+    return CopyEnding::Dropped;
+}
+
+std::optional<std::int64_t> FileStayRegister::ChangesSinceOpening(const FailureReporter& report) {
+    return ConnectionInteger("SELECT total_changes()", report);
+}
+
+std::optional<std::int64_t> FileStayRegister::ConnectionInteger(const char* sql,
+                                                                const FailureReporter& report) {
+    std::optional<std::int64_t> value;
+    database_.Execute(
+        {sql, {}}, [&value](const RegisterRow& row) { value = row.integer(0); }, report);
+    return value;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "register/StayRegister.h"
+#include "register/file/RegisterDatabase.h"
+
+// The register in an SQLite file ("datos.nxd"): table base and its arrival index, over one
+// connection. One thread at a time may use it.
+class FileStayRegister : public StayRegister {
+  public:
+    // Whether opening creates table base when the file lacks it.
+    enum class TableCreation { CreateMissing, UseExisting };
+
+    // Opens `path` read-write, creating an empty file when it is missing. False, with SQLite's
+    // text in LastOpenError(), when it cannot be opened; every later operation then fails with
+    // that text.
+    bool Open(const QString& path) override;
+    QString LastOpenError() const override { return database_.LastOpenError(); }
+
+    // Readies an open file for the program: table base created unless it exists (with
+    // CreateMissing; a failure is reported and gives false), then the arrival index made where
+    // it is missing and can be. The table itself is never altered.
+    bool PrepareStays(TableCreation creation, const FailureReporter& report);
+    bool PrepareStays(bool createMissing, const FailureReporter& report) override {
+        return PrepareStays(createMissing ? TableCreation::CreateMissing : TableCreation::UseExisting,
+                            report);
+    }
+
+    // Counted by this connection: what other programs changed meanwhile is not.
+    std::optional<std::int64_t> ChangesSinceOpening(const FailureReporter& report) override;
+
+    // "archivo " and the file's absolute path.
+    QString Description() const override;
+    bool IsLocalFile() const override { return true; }
+    QString LocalFilePath() const override { return path_; }
+
+    // The connection itself, for the benches and the tests that look at the file.
+    RegisterDatabase& Connection() { return database_; }
+
+    bool IsOpen() const override { return database_.IsOpen(); }
+    void Close() override { database_.Close(); }
+
+    ArrivalList ArrivalsOn(CalendarDate day, const FailureReporter& report) override;
+    bool Insert(const StayRecord& stay, const FailureReporter& report) override;
+    std::optional<RecordId> LastInsertedId(const FailureReporter& report) override;
+    StayRead Read(RecordId id, const FailureReporter& report) override;
+    StoredBrutoIva BrutoIva(RecordId id, const FailureReporter& report) override;
+    bool UpdateNames(RecordId id, const QString& ref, const QString& nombre,
+                     const FailureReporter& report) override;
+    std::optional<std::int64_t> Delete(RecordId id, const FailureReporter& report) override;
+    StoredRangeEnd ReadRangeEnd(RangeEnd end, const FailureReporter& report) override;
+    std::optional<SummaryTotals> Totals(const StayFilter& filter,
+                                        const FailureReporter& report) override;
+    StaySummary Summary(const StayFilter& filter, const FailureReporter& report) override;
+    bool StreamStays(const StayFilter& filter, const std::function<void(const StayList&)>& take,
+                     const FailureReporter& report) override;
+    // The copy holds the file's write lock from BeginCopy to EndCopy: what it reads in between
+    // no other program can change.
+    bool BeginCopy(const FailureReporter& report) override;
+    std::optional<StayFigures> CopyFiguresOf(CopyFigureScope scope,
+                                             const FailureReporter& report) override;
+    bool StoreCopies(std::span<const StayRecord> stays, CopiedIds ids,
+                     const FailureReporter& report) override;
+    CopyEnding EndCopy(bool commit, const FailureReporter& report) override;
+
+  private:
+    std::optional<std::int64_t> ConnectionInteger(const char* sql, const FailureReporter& report);
+    std::optional<StayFigures> ReadFigures(const FailureReporter& report);
+
+    RegisterDatabase database_;
+    QString path_;
+    // The figures of every stay when the copy began.
+    std::optional<StayFigures> figuresBeforeCopy_;
+};

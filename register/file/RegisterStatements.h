@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/Dates.h"
+#include "register/RecordId.h"
+#include "register/StayRecord.h"
+#include "register/file/Statement.h"
+
+#include <QStringView>
+
+#include <optional>
+
+// The statements the program runs on table `base`. Dates, amounts, persons and ids are written
+// into the text; references, names and the name filter are bound.
+
+// How a statement over a range of arrival dates reaches its rows; both select the same rows.
+// Through the arrival index SQLite finds a short range at once but yields it in arrival order,
+// and a long one costs it several times a plain read of the table.
+enum class RangeAccess {
+    Planned,   // as SQLite chooses: the arrival index when there is one
+    TableScan, // the whole table read in ascending id ("FROM base NOT INDEXED")
+};
+
+Statement CreateBaseTable();
+Statement SelectArrivalsOn(CalendarDate day);
+Statement InsertStay(const StayRecord& record);
+// The same with the stay's id given, for a copy that keeps ids; none lets the register choose.
+Statement InsertStayWithId(const StayRecord& record, std::optional<RecordId> id);
+Statement DeleteStay(RecordId id);
+Statement SelectBruto(RecordId id);
+Statement SelectIva(RecordId id);
+Statement SelectStay(RecordId id);
+Statement UpdateStayNames(QStringView ref, QStringView nombre, RecordId id);
+Statement SelectAllStays();
+Statement SelectFirstArrival();
+Statement SelectLastDeparture();
+Statement SelectTotals();
+// An empty name filter selects every name; otherwise names containing it, with "%" and "_" as
+// wildcards and ASCII letters matched regardless of case.
+Statement SelectTotalsBetween(CalendarDate from, CalendarDate to, QStringView nameFilter,
+                              RangeAccess access = RangeAccess::Planned);
+Statement SelectStaysBetween(CalendarDate from, CalendarDate to, QStringView nameFilter,
+                             RangeAccess access = RangeAccess::Planned);

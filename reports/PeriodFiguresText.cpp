@@ -1,0 +1,71 @@
+#include "reports/PeriodFiguresText.h"
+
+#include "register/DisplayConversions.h"
+#include "register/StoredValues.h"
+
+namespace {
+
+QString AmountText(const AmountSum& sum, AmountForm form) {
+    // To the cent first, as the register's totals are rounded.
+    const QString cents = QString::fromStdString(FormatRegisterAmount(sum.Value()));
+    return form == AmountForm::Shown ? DisplayGroupedAmount(cents) + QStringLiteral(" €")
+                                     : DisplayAmount(cents);
+}
+
+} // namespace
+
+QStringList PeriodFiguresHeadings() {
+    return {QStringLiteral("periodo"),        QStringLiteral("registros"),
+            QStringLiteral("personas"),       QStringLiteral("personas-noche"),
+            QStringLiteral("bruto"),          QStringLiteral("iva"),
+            QStringLiteral("total"),          QStringLiteral("temporada alta"),
+            QStringLiteral("temporada baja"), QStringLiteral("noches 1-8"),
+            QStringLiteral("noches 9+")};
+}
+
+QStringList PeriodFiguresCells(const QString& label, const PeriodFigures& figures,
+                               AmountForm form) {
+    return {label,
+            QString::number(figures.stays),
+            figures.persons ? QString::number(*figures.persons) : QString(),
+            QString::number(figures.personNights),
+            AmountText(figures.bruto, form),
+            AmountText(figures.iva, form),
+            AmountText(figures.total, form),
+            QString::number(figures.highSeason),
+            QString::number(figures.lowSeason),
+            QString::number(figures.firstEight),
+            QString::number(figures.fromNinth)};
+}
+
+std::vector<QStringList> PeriodFiguresLines(const PeriodFiguresTable& table, AmountForm form) {
+    std::vector<QStringList> lines;
+    for (const PeriodFiguresRow& row : table.periods) {
+        lines.push_back(PeriodFiguresCells(QString::fromStdString(row.label), row.figures, form));
+    }
+    lines.push_back(PeriodFiguresCells(QStringLiteral("total"), table.total, form));
+    return lines;
+}
+
+void AppendPeriodFigures(TableTextWriter& writer, TableTextWriter::Format format,
+                         const PeriodFiguresTable& table) {
+    const auto appendLine = [&writer](const QStringList& cells) {
+        for (const QString& cell : cells) {
+            writer.AppendCell(cell);
+        }
+        writer.EndRow();
+    };
+    appendLine(PeriodFiguresHeadings());
+    const AmountForm form =
+        format == TableTextWriter::Format::Csv ? AmountForm::Plain : AmountForm::Shown;
+    for (const QStringList& line : PeriodFiguresLines(table, form)) {
+        appendLine(line);
+    }
+    appendLine({QString::fromUtf16(kPeriodFiguresNote)});
+}
+
+std::string PeriodFiguresCsv(const PeriodFiguresTable& table) {
+    TableTextWriter writer(TableTextWriter::Format::Csv);
+    AppendPeriodFigures(writer, TableTextWriter::Format::Csv, table);
+    return std::move(writer.Text());
+}
