@@ -4,6 +4,7 @@
 #include "register/RegisterStatements.h"
 #include "tests/support/UserInput.h"
 #include "tests/ui/MainWindowFixture.h"
+#include "tests/ui/RecordMenuItems.h"
 #include "ui/platform/ControlById.h"
 #include "ui/records/RecordListActions.h"
 
@@ -61,7 +62,7 @@ TEST_F(MainWindowListActionsTest, ImprimirFromTheMenuPrintsTheSelectedStay) {
     RightClickRow(0);
 
     ASSERT_EQ(ops_.Menus().size(), 1u);
-    EXPECT_EQ(ops_.Menus()[0].items, RecordMenuItems(1));
+    EXPECT_EQ(ops_.Menus()[0].items, ExpectedRecordMenu(true, true));
     EXPECT_EQ(ops_.Menus()[0].owner, &Window());
     ASSERT_EQ(printer_.Printouts().size(), 1u);
     QStringList texts;

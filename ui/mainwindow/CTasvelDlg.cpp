@@ -8,7 +8,6 @@
 #include "ui/mainwindow/ArrivalsRowFiller.h"
 #include "ui/mainwindow/AutomaticCopies.h"
 #include "ui/mainwindow/CAboutDlg.h"
-#include "ui/mainwindow/CTasvelDlg.h"
 #include "ui/mainwindow/MainWindowBars.h"
 #include "ui/mainwindow/ProgramResources.h"
 #include "ui/platform/DialogControls.h"
@@ -18,6 +17,8 @@
 #include "ui/settings_dialog/CAjustesDlg.h"
 #include "ui/summary/CReportDlg.h"
 #include "ui_CTasvelDlg.h"
+
+#include <QAction>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
@@ -69,9 +70,15 @@ void CTasvelDlg::SetUpColours() {
 void CTasvelDlg::SetUpBars() {
     // Menu and toolbar on top, the status bar at the bottom; between them the controls stay
     // where the template puts them, whatever the window's size.
-    const CommandHandler onCommand = [this](int command) { OnCommand(command); };
-    menuBar_ = CreateMainMenu(this, onCommand);
-    toolBar_ = CreateMainToolBar(this, onCommand);
+    const MainWindowActions actions = CreateMainWindowActions(this);
+    connect(actions.resumen, &QAction::triggered, this, &CTasvelDlg::OnResumen);
+    connect(actions.ajustes, &QAction::triggered, this, &CTasvelDlg::OnAjustes);
+    connect(actions.salir, &QAction::triggered, this, &CTasvelDlg::OnSalir);
+    for (QAction* about : {actions.about, actions.aboutButton}) {
+        connect(about, &QAction::triggered, this, &CTasvelDlg::ShowAboutBox);
+    }
+    menuBar_ = CreateMainMenu(this, actions);
+    toolBar_ = CreateMainToolBar(this, actions);
     const QSize templateSize = ui_->clientArea->size();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -185,26 +192,6 @@ void CTasvelDlg::done(int result) {
     }
     db_->Close();
     PlatformDialog::done(result);
-}
-
-void CTasvelDlg::OnCommand(int command) {
-    switch (command) {
-    case kCommandAbout:
-    case kCommandAboutButton:
-        ShowAboutBox();
-        break;
-    case kCommandSalir:
-        OnSalir();
-        break;
-    case kCommandAjustes:
-        OnAjustes();
-        break;
-    case kCommandResumen:
-        OnResumen();
-        break;
-    default:
-        break;
-    }
 }
 
 void CTasvelDlg::ShowAboutBox() {

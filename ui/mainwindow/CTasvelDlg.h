@@ -99,7 +99,7 @@ class CTasvelDlg : public PlatformDialog {
     void SetUpArrivalsList();
     void SetUpForm();
 
-    void OnCommand(int command);
+    // The commands of the menu and the toolbar.
     void ShowAboutBox();
     void OnAjustes();
     void OnSalir();
