@@ -122,15 +122,15 @@ TEST_F(MainWindowListActionsTest, TabLeavesTodaysArrivalsForTheNextControl) {
     StoreTodaysStays();
     Start();
     FillStay("A-1", "Ana", "2");
-    PressKey(Edit(CTasvelDlg::kPersonsEdit), Qt::Key_Return);
+    PressKey(Edit("personsEdit"), Qt::Key_Return);
     const struct {
         const char* way;
         Qt::Key key;
         Qt::KeyboardModifiers held;
-        int next;
+        const char* next;
     } cases[]{
-        {"Tab", Qt::Key_Tab, Qt::NoModifier, CTasvelDlg::kReferenceEdit},
-        {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, CTasvelDlg::kGuardarButton},
+        {"Tab", Qt::Key_Tab, Qt::NoModifier, "referenceEdit"},
+        {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, "guardarButton"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.way);
@@ -139,7 +139,7 @@ TEST_F(MainWindowListActionsTest, TabLeavesTodaysArrivalsForTheNextControl) {
         PressKey(list, Qt::Key_Down);
         ASSERT_EQ(list->currentIndex().row(), 1);
         QTest::keyClick(list, c.key, c.held);
-        EXPECT_EQ(QApplication::focusWidget(), FindControlById(&Window(), c.next));
+        EXPECT_EQ(QApplication::focusWidget(), FindControlByName(&Window(), c.next));
     }
 }
 

@@ -576,7 +576,7 @@ class RecordListEditTest : public RecordListActionsTest {
 TEST_F(RecordListEditTest, TheEditorOpensOnTheRowsStayAndTheOwnerRefreshesAfterIt) {
     list_.SelectRows({3});
     Modificar([&](QDialog& editor) {
-        EXPECT_EQ(ControlById<QLineEdit>(&editor, CModificarDlg::kIdEdit)->text(), ids_[3]);
+        EXPECT_EQ(ControlNamed<QLineEdit>(&editor, "idEdit")->text(), ids_[3]);
         EXPECT_EQ(list_.edits, 0);
         Click(ControlById<QPushButton>(&editor, kCancelButtonId));
     });
@@ -585,11 +585,11 @@ TEST_F(RecordListEditTest, TheEditorOpensOnTheRowsStayAndTheOwnerRefreshesAfterI
     EXPECT_EQ(list_.edits, 1);
 
     Modificar([&](QDialog& editor) {
-        auto* name = ControlById<QLineEdit>(&editor, CModificarDlg::kNameEdit);
+        auto* name = ControlNamed<QLineEdit>(&editor, "nameEdit");
         name->setFocus();
         ClearText(name);
         TypeText(name, "Dana");
-        Click(ControlById<QPushButton>(&editor, CModificarDlg::kSaveButton));
+        Click(ControlNamed<QPushButton>(&editor, "saveButton"));
         Click(ControlById<QPushButton>(&editor, kCancelButtonId));
     });
     EXPECT_EQ(list_.edits, 2);
@@ -600,7 +600,7 @@ TEST_F(RecordListEditTest, TheEditorOpensOnTheRowsStayAndTheOwnerRefreshesAfterI
 TEST_F(RecordListEditTest, TheOwnerRefreshesAlsoAfterClosingWithoutSaving) {
     list_.SelectRows({0});
     Modificar([&](QDialog& editor) {
-        TypeText(ControlById<QLineEdit>(&editor, CModificarDlg::kReferenceEdit), "X");
+        TypeText(ControlNamed<QLineEdit>(&editor, "referenceEdit"), "X");
         ops_.QueueBoxAnswer(BoxAnswer::Yes);
         Click(ControlById<QPushButton>(&editor, kCancelButtonId));
         EXPECT_FALSE(editor.isVisible());

@@ -1,5 +1,7 @@
 #include "ui/mainwindow/MainWindowBars.h"
 
+#include "ui/platform/ControlById.h"
+
 #include <QAction>
 #include <QEvent>
 #include <QMenu>
@@ -92,6 +94,7 @@ QToolBar* CreateMainToolBar(QWidget* parent, const MainWindowActions& actions) {
         QWidget* button = bar->widgetForAction(action);
         const int command = action->data().toInt();
         button->setObjectName(QStringLiteral("tool%1").arg(command));
+        SetControlId(button, command);
         button->installEventFilter(new ToolTipBlocker(button));
     }
     return bar;

@@ -36,5 +36,5 @@ QMenuBar* CreateMainMenu(QWidget* parent, const MainWindowActions& actions);
 
 // The toolbar: three 28 × 28 buttons cut from one strip of images, "Resumen", "Ajustes" and
 // the About box, with separators between them and no tooltips. Each button is named
-// "tool<id>". Null when the images cannot be loaded.
+// "tool<id>" and carries the id as its control id. Null when the images cannot be loaded.
 QToolBar* CreateMainToolBar(QWidget* parent, const MainWindowActions& actions);
