@@ -1,5 +1,6 @@
 #include "cli/CliSupport.h"
 
+#include "cli/BatchQuote.h"
 #include "cli/CommandInput.h"
 #include "cli/Commands.h"
 #include "core/Amounts.h"
@@ -11,7 +12,6 @@
 
 #include <QFileInfo>
 
-#include <charconv>
 #include <cstdio>
 
 std::optional<CalendarDate> ReadCommandLineDate(std::string_view text) {
@@ -19,16 +19,6 @@ std::optional<CalendarDate> ReadCommandLineDate(std::string_view text) {
         return date;
     }
     return ParseDisplayDate(text);
-}
-
-std::optional<EstablishmentCategory> ReadCategory(std::string_view text) {
-    EstablishmentCategory category = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, category);
-    if (text.empty() || ec != std::errc{} || ptr != end) {
-        return std::nullopt;
-    }
-    return category;
 }
 
 EstablishmentCategory ChosenCategory(const CommandInput& input) {

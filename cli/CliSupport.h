@@ -23,9 +23,6 @@ class SettingsStore;
 // YYYY-MM-DD or DD/MM/YYYY.
 std::optional<CalendarDate> ReadCommandLineDate(std::string_view text);
 
-// A category written on the command line: an integer, in range or not; none for anything else.
-std::optional<EstablishmentCategory> ReadCategory(std::string_view text);
-
 // The category given with --category, else the one stored by the desktop program (-1, no
 // category, when none is stored).
 EstablishmentCategory ChosenCategory(const CommandInput& input);

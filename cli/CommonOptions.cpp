@@ -1,5 +1,6 @@
 #include "cli/CommonOptions.h"
 
+#include "cli/BatchQuote.h"
 #include "cli/CliSupport.h"
 #include "core/Categories.h"
 
