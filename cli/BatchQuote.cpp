@@ -47,16 +47,6 @@ bool SplitFields(std::string_view line, std::array<std::string_view, kFieldCount
     return count == kFieldCount;
 }
 
-std::optional<EstablishmentCategory> ReadCategory(std::string_view text) {
-    EstablishmentCategory value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc{} || ptr != end) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 void AppendEchoedInput(std::string& out, std::string_view line,
                        const std::array<std::string_view, kFieldCount>& fields, size_t count) {
     if (count == kFieldCount) {
@@ -83,6 +73,16 @@ bool AppendMalformed(std::string& out, long lineNumber, std::string_view what) {
 }
 
 } // namespace
+
+std::optional<EstablishmentCategory> ReadCategory(std::string_view text) {
+    EstablishmentCategory value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc{} || ptr != end) {
+        return std::nullopt;
+    }
+    return value;
+}
 
 bool BatchQuote::AppendQuoteLine(std::string_view line, long lineNumber, std::string& out,
                                  RateRule rule) {

@@ -1,9 +1,15 @@
 #pragma once
 
+#include "core/Categories.h"
 #include "core/RateSchedule.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+// A category written as text, on the command line or in a batch line: an integer, in range or
+// not; none for anything else.
+std::optional<EstablishmentCategory> ReadCategory(std::string_view text);
 
 // One line of `tasvel-cli quote --batch`: "category,persons,arrival,departure" in, the same four
 // fields followed by "nights,bruto,iva,total,error" out.

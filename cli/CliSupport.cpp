@@ -1,5 +1,7 @@
 #include "cli/CliSupport.h"
 
+#include "cli/BatchQuote.h"
+#include "cli/CommandInput.h"
 #include "cli/Commands.h"
 #include "core/Amounts.h"
 #include "core/ProgramIdentity.h"
@@ -11,7 +13,6 @@
 
 #include <QFileInfo>
 
-#include <charconv>
 #include <cstdio>
 
 std::optional<CalendarDate> ReadCommandLineDate(std::string_view text) {
@@ -21,34 +22,20 @@ std::optional<CalendarDate> ReadCommandLineDate(std::string_view text) {
     return ParseDisplayDate(text);
 }
 
-std::optional<EstablishmentCategory> ChosenCategory(const std::optional<std::string>& option,
-                                                    std::string& error) {
+EstablishmentCategory ChosenCategory(const CommandInput& input) {
+    const std::optional<std::string> option = input.Value("category");
     if (!option) {
         return DesktopSettings().GetProfileInt(SettingsKey::TipoHotel, -1);
     }
-    EstablishmentCategory category = 0;
-    const char* end = option->data() + option->size();
-    const auto [ptr, ec] = std::from_chars(option->data(), end, category);
-    if (option->empty() || ec != std::errc{} || ptr != end) {
-        error = "la categoría debe ser un número entero de 0 a 18: " + *option;
-        return std::nullopt;
-    }
-    return category;
+    return ReadCategory(*option).value_or(-1);
 }
 
-std::optional<RateRule> ChosenRatesRule(const std::optional<std::string>& option,
-                                        std::string& error) {
+RateRule ChosenRatesRule(const CommandInput& input) {
+    const std::optional<std::string> option = input.Value("rates");
     if (!option) {
         return RatesRule(DesktopSettings());
     }
-    if (*option == "original") {
-        return RateRule::OriginalTable;
-    }
-    if (*option == "vigentes") {
-        return RateRule::InForceEachNight;
-    }
-    error = "--rates debe ser original o vigentes: " + *option;
-    return std::nullopt;
+    return *option == "vigentes" ? RateRule::InForceEachNight : RateRule::OriginalTable;
 }
 
 std::optional<QString> ReadCommandLineText(const std::string& text) {
@@ -69,61 +56,30 @@ std::string QuoteFiguresText(const TaxQuote& quote, std::string_view rateLabel) 
     return out;
 }
 
-bool AnswerHelp(CliArguments& arguments, std::string_view usage) {
-    const bool help = arguments.TakeFlag("--help");
-    if (help || arguments.TakeFlag("-h")) {
-        PrintText(stdout, usage);
-        return true;
-    }
-    return false;
-}
-
-void RefuseExtraArguments(CliArguments& arguments) {
-    const std::vector<std::string> extra = arguments.TakePositionals();
-    if (!extra.empty()) {
-        arguments.SetError("argumento de más: " + extra.front());
-    }
-}
-
-int UsageError(std::string_view command, const std::string& message, std::string_view usage) {
-    PrintText(stderr, "tasvel-cli " + std::string(command) + ": " + message + "\n\n");
-    PrintText(stderr, usage);
-    return kExitUsage;
-}
-
-int CommandFailure(std::string_view command, const QString& message) {
-    PrintText(stderr, "tasvel-cli " + std::string(command) + ": " + message.toStdString() + "\n");
-    return kExitFailed;
-}
-
 SettingsStore DesktopSettings() {
     return SettingsStore(QString::fromLatin1(ProgramIdentity::kProgram));
 }
 
-std::optional<QString> TakeRegisterPath(CliArguments& arguments) {
-    const std::optional<std::string> option = arguments.TakeOption("--db");
-    if (!option) {
-        return QString::fromLatin1(ProgramIdentity::kRegisterFile);
-    }
-    const std::optional<QString> path = ReadCommandLineText(*option);
-    if (option->empty() || !path) {
-        arguments.SetError("--db necesita la ruta de un archivo o la conexión de un servidor");
-        return std::nullopt;
-    }
-    if (RefusePassword(arguments, *path)) {
-        return std::nullopt;
-    }
-    return path;
+QString RegisterPath(const CommandInput& input) {
+    const std::optional<std::string> option = input.Value("db");
+    return option ? QString::fromStdString(*option)
+                  : QString::fromLatin1(ProgramIdentity::kRegisterFile);
 }
 
-bool RefusePassword(CliArguments& arguments, const QString& location) {
-    if (!HoldsPassword(location)) {
-        return false;
+std::optional<std::string> RegisterOptionRefusal(const std::string& value) {
+    if (value.empty() || !ReadCommandLineText(value)) {
+        return "--db necesita la ruta de un archivo o la conexión de un servidor";
+    }
+    return PasswordRefusalFor(value);
+}
+
+std::optional<std::string> PasswordRefusalFor(const std::string& location) {
+    if (!HoldsPassword(QString::fromStdString(location))) {
+        return std::nullopt;
     }
     // The command line shows in every user's list of processes and stays in the shell's
     // history: the password goes in libpq's own files, as for the settings.
-    arguments.SetError(PasswordRefusal().toStdString());
-    return true;
+    return PasswordRefusal().toStdString();
 }
 
 FailureReporter KeepFailure(QString& failure) {

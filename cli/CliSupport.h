@@ -1,6 +1,5 @@
 #pragma once
 
-#include "cli/CliArguments.h"
 #include "core/Categories.h"
 #include "core/Dates.h"
 #include "core/RateSchedule.h"
@@ -14,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+class CommandInput;
 class StayRegister;
 class SettingsStore;
 
@@ -23,15 +23,13 @@ class SettingsStore;
 // YYYY-MM-DD or DD/MM/YYYY.
 std::optional<CalendarDate> ReadCommandLineDate(std::string_view text);
 
-// The category given on the command line, else the one stored by the desktop program (-1, no
-// category, when none is stored). No value and `error` set when the option is no integer.
-std::optional<EstablishmentCategory> ChosenCategory(const std::optional<std::string>& option,
-                                                    std::string& error);
+// The category given with --category, else the one stored by the desktop program (-1, no
+// category, when none is stored).
+EstablishmentCategory ChosenCategory(const CommandInput& input);
 
 // The rates given with --rates ("original" or "vigentes"), else the rule stored by the desktop
-// program ("Tarifas"). No value and `error` set for any other word.
-std::optional<RateRule> ChosenRatesRule(const std::optional<std::string>& option,
-                                        std::string& error);
+// program ("Tarifas").
+RateRule ChosenRatesRule(const CommandInput& input);
 
 // A command-line text as UTF-8; no value when it is not valid UTF-8.
 std::optional<QString> ReadCommandLineText(const std::string& text);
@@ -39,28 +37,19 @@ std::optional<QString> ReadCommandLineText(const std::string& text);
 // The lines quote and save print for a computed stay: nights, rate, bruto, IVA and total.
 std::string QuoteFiguresText(const TaxQuote& quote, std::string_view rateLabel);
 
-// True, with the usage printed to stdout, when the arguments ask for help (--help or -h).
-bool AnswerHelp(CliArguments& arguments, std::string_view usage);
-// Sets an error on `arguments` when any positional argument remains.
-void RefuseExtraArguments(CliArguments& arguments);
-
-// Prints "tasvel-cli COMMAND: message", a blank line and the usage to stderr; the usage status.
-int UsageError(std::string_view command, const std::string& message, std::string_view usage);
-// Prints "tasvel-cli COMMAND: message" to stderr; the failure status.
-int CommandFailure(std::string_view command, const QString& message);
-
 // The settings of the desktop program, which the commands share.
 SettingsStore DesktopSettings();
 
 // The register named by --db: a file's path or a database server's connection string
 // ("service=...", "host=... dbname=...", a postgresql:// URI); default "datos.nxd" in the
-// current directory. No value and an error set on `arguments` when the option is given empty
-// or holds a password.
-std::optional<QString> TakeRegisterPath(CliArguments& arguments);
+// current directory.
+QString RegisterPath(const CommandInput& input);
 
-// True, with the settings dialog's refusal set as the error of `arguments`, when `location`
-// is a connection string holding a password.
-bool RefusePassword(CliArguments& arguments, const QString& location);
+// The refusal of a --db value: empty, no UTF-8, or holding a password.
+std::optional<std::string> RegisterOptionRefusal(const std::string& value);
+
+// The settings dialog's refusal when `location` is a connection string holding a password.
+std::optional<std::string> PasswordRefusalFor(const std::string& location);
 
 // Opens the register at `location`. With `createIfMissing` a missing file, or a server
 // database without the table, is given an empty table, as the desktop program does; otherwise

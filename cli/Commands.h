@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/CliArguments.h"
+#include "cli/CommandDeclaration.h"
 
 #include <cstdio>
 #include <string_view>
@@ -17,13 +17,25 @@ enum CliExit : int {
 
 void PrintText(std::FILE* stream, std::string_view text);
 
-int RunQuoteCommand(CliArguments& arguments);
+// What only the printing program runs: the commands that print, and save with its receipt.
+struct PrintingRuns {
+    CommandFunction save;
+    CommandFunction receipt;
+    CommandFunction listing;
+};
+
+// Every command of tasvel-cli, in the order its usage lists them, declared once for both
+// programs. Without `printing` the commands that print are declared but not run: tasvel-cli
+// leaves them to the printing program.
+CommandList Commands(const PrintingRuns* printing);
+
+int RunQuoteCommand(const CommandInput& input);
 // save without --print and --pdf, which only the printing program takes.
-int RunSaveWithoutPrinting(CliArguments& arguments);
-int RunListCommand(CliArguments& arguments);
-int RunTotalsCommand(CliArguments& arguments);
-int RunDeleteCommand(CliArguments& arguments);
-int RunBackupCommand(CliArguments& arguments);
-int RunBackupsCommand(CliArguments& arguments);
-int RunRestoreCommand(CliArguments& arguments);
-int RunCopyCommand(CliArguments& arguments);
+int RunSaveWithoutPrinting(const CommandInput& input);
+int RunListCommand(const CommandInput& input);
+int RunTotalsCommand(const CommandInput& input);
+int RunDeleteCommand(const CommandInput& input);
+int RunBackupCommand(const CommandInput& input);
+int RunBackupsCommand(const CommandInput& input);
+int RunRestoreCommand(const CommandInput& input);
+int RunCopyCommand(const CommandInput& input);

@@ -1,5 +1,6 @@
 // copy: moves a register from a file to a database server or back, every stay with its id.
 #include "cli/CliSupport.h"
+#include "cli/CommandInput.h"
 #include "cli/Commands.h"
 #include "register/StayRegister.h"
 #include "register/StoredValues.h"
@@ -12,20 +13,6 @@
 #include <vector>
 
 namespace {
-
-constexpr std::string_view kCopyUsage =
-    "Uso: tasvel-cli copy ORIGEN DESTINO [--append]\n"
-    "\n"
-    "Copia todas las estancias del registro ORIGEN al registro DESTINO, cada una con su\n"
-    "número, y escribe cuántas ha copiado. Cada registro es la ruta de un archivo o la\n"
-    "conexión de un servidor PostgreSQL (\"service=recepcion\", \"host=... dbname=...\" o\n"
-    "\"postgresql://...\"). Un destino que no existe se crea. Un destino que ya tiene\n"
-    "estancias se rechaza, salvo con --append. Antes de confirmar la copia comprueba que el\n"
-    "destino recibió las mismas estancias, personas y sumas que se copiaron (los importes\n"
-    "con dos decimales, como se guardan); si algo falla o no cuadra no se copia nada. Mientras\n"
-    "copia a un servidor, los demás puestos siguen guardando.\n"
-    "\n"
-    "  --append   añade las estancias a las que ya tiene el destino, con números nuevos\n";
 
 // An amount in cents as a register stores it (with two decimals); none when it is no finite
 // number or too large to be added up exactly.
@@ -197,47 +184,31 @@ CopyResult CopyStays(StayRegister& from, StayRegister& to, bool append) {
 
 } // namespace
 
-int RunCopyCommand(CliArguments& arguments) {
-    if (AnswerHelp(arguments, kCopyUsage)) {
-        return kExitOk;
-    }
-    const bool append = arguments.TakeFlag("--append");
-    const std::vector<std::string> places = arguments.TakePositionals();
-    if (!arguments.HasError() && places.size() != 2) {
-        arguments.SetError(places.size() < 2 ? "faltan el origen y el destino"
-                                             : "argumento de más: " + places[2]);
-    }
-    for (const std::string& place : places) {
-        if (!arguments.HasError()) {
-            RefusePassword(arguments, QString::fromUtf8(place));
-        }
-    }
-    if (arguments.HasError()) {
-        return UsageError("copy", arguments.Error(), kCopyUsage);
-    }
+int RunCopyCommand(const CommandInput& input) {
+    const std::vector<std::string>& places = input.Arguments();
     QString failure;
     const std::unique_ptr<StayRegister> from =
         OpenRegister(QString::fromUtf8(places[0]), false, failure);
     if (!from) {
-        return CommandFailure("copy", QStringLiteral("origen: ") + failure);
+        return input.Failure(QStringLiteral("origen: ") + failure);
     }
     const std::unique_ptr<StayRegister> to = OpenRegister(QString::fromUtf8(places[1]), true, failure);
     if (!to) {
-        return CommandFailure("copy", QStringLiteral("destino: ") + failure);
+        return input.Failure(QStringLiteral("destino: ") + failure);
     }
-    const CopyResult copy = CopyStays(*from, *to, append);
+    const CopyResult copy = CopyStays(*from, *to, input.IsSet("append"));
     switch (copy.ending) {
     case StayRegister::CopyEnding::Kept:
         break;
     case StayRegister::CopyEnding::Dropped:
-        return CommandFailure("copy", copy.failure + QStringLiteral(" (no se ha copiado nada)"));
+        return input.Failure(copy.failure + QStringLiteral(" (no se ha copiado nada)"));
     case StayRegister::CopyEnding::Unsure:
-        return CommandFailure(
-            "copy", copy.failure +
-                        QStringLiteral(" (se perdió la conexión mientras el destino confirmaba la "
-                                       "copia: puede que se haya guardado entera o nada; "
-                                       "compruebe el destino con \"tasvel-cli totals\" antes de "
-                                       "repetirla)"));
+        return input.Failure(
+            copy.failure +
+            QStringLiteral(" (se perdió la conexión mientras el destino confirmaba la "
+                           "copia: puede que se haya guardado entera o nada; "
+                           "compruebe el destino con \"tasvel-cli totals\" antes de "
+                           "repetirla)"));
     }
     PrintText(stdout, "copiadas " + std::to_string(copy.copied) + " estancias\n");
     return kExitOk;

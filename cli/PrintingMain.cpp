@@ -1,4 +1,5 @@
-// tasvel-cli-print: every command of tasvel-cli, those that print included.
+// tasvel-cli-print: every command of tasvel-cli, those that print included, which tasvel-cli
+// runs it for.
 
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
@@ -40,13 +41,6 @@ int main(int argc, char** argv) {
     char* qtArgv[] = {argv[0], platformOption, platform, nullptr};
     QGuiApplication app(qtArgc, qtArgv);
     UseDesktopSettings();
-    return RunCommandLine(arguments, {
-                                         {"quote", RunQuoteCommand},
-                                         {"save", RunSaveAndPrint},
-                                         {"list", RunListCommand},
-                                         {"totals", RunTotalsCommand},
-                                         {"delete", RunDeleteCommand},
-                                         {"receipt", RunReceiptCommand},
-                                         {"listing", RunListingCommand},
-                                     });
+    static constexpr PrintingRuns kPrinting{RunSaveAndPrint, RunReceiptCommand, RunListingCommand};
+    return RunCommandLine(arguments, Commands(&kPrinting), {});
 }

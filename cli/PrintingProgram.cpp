@@ -50,24 +50,6 @@ int CannotStart(const QString& path, const QString& reason) {
 
 } // namespace
 
-bool NeedsPrintingProgram(const std::vector<std::string>& arguments) {
-    if (arguments.empty()) {
-        return false;
-    }
-    if (arguments[0] == "receipt" || arguments[0] == "listing") {
-        return true;
-    }
-    if (arguments[0] != "save") {
-        return false;
-    }
-    for (const std::string& argument : arguments) {
-        if (argument == "--print" || argument == "--pdf" || argument.rfind("--pdf=", 0) == 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
 int RunPrintingProgram(char** argv) {
     const QStringList candidates = PrintingProgramCandidates();
     const auto found = std::find_if(candidates.begin(), candidates.end(), [](const QString& path) {

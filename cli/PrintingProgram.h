@@ -1,16 +1,9 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 // Printing needs Qt's GUI and print support libraries, several times the start-up of the rest
 // of the command line. tasvel-cli therefore leaves the commands that print to its companion
 // tasvel-cli-print, installed in the program folder of the package (libexec) or beside it, which
 // runs every command the same way.
-
-// True when the arguments (the command and its options) print: receipt, listing, or save with
-// --print or --pdf.
-bool NeedsPrintingProgram(const std::vector<std::string>& arguments);
 
 // Runs tasvel-cli-print, found relative to this program's directory, with the same arguments,
 // input and output, and gives its exit status; on POSIX systems it replaces this process. The

@@ -1,9 +1,13 @@
 #pragma once
 
-#include "cli/CliArguments.h"
 #include "cli/StayCalculation.h"
 
 #include <QString>
+
+#include <optional>
+#include <string>
+
+class CommandInput;
 
 // Where `save` puts the receipt of the stay it saved when asked to with --print or --pdf. The
 // printing program gives one; without it save knows neither option.
@@ -11,9 +15,9 @@ class SaveReceiptOutput {
   public:
     virtual ~SaveReceiptOutput() = default;
 
-    // Takes --print and --pdf FILE; false when neither is given. A malformed value sets the
-    // error of `arguments`.
-    virtual bool TakeOptions(CliArguments& arguments) = 0;
+    // Reads --print and --pdf FILE; false when neither is given. The refusal, in `error`, when
+    // they cannot go together.
+    virtual bool Use(const CommandInput& input, std::optional<std::string>& error) = 0;
     // Once the stay is accepted, before anything is stored. False, with the reason, when the
     // receipt could not be made: then nothing is stored.
     virtual bool Prepare(QString& failure) = 0;
@@ -24,4 +28,4 @@ class SaveReceiptOutput {
 };
 
 // `tasvel-cli save`; `receipt` is null where printing is not available.
-int RunSaveCommand(CliArguments& arguments, SaveReceiptOutput* receipt);
+int RunSaveCommand(const CommandInput& input, SaveReceiptOutput* receipt);

@@ -1,39 +1,29 @@
 #include "cli/StayCalculation.h"
 
 #include "cli/CliSupport.h"
+#include "cli/CommandInput.h"
 #include "cli/Commands.h"
 #include "core/Categories.h"
 #include "core/StayValidation.h"
 #include "res/StringTable.h"
 
-std::optional<CalculatedStay> CalculateStay(
-    const std::optional<std::string>& categoryOption, const std::optional<std::string>& ratesOption,
-    const std::optional<std::string>& personsOption, const std::vector<std::string>& dates,
-    const std::function<int(const std::string&)>& usageError, int& status) {
+std::optional<CalculatedStay> CalculateStay(const CommandInput& input, int& status) {
+    const std::vector<std::string>& dates = input.Arguments();
     if (dates.size() != 2) {
-        status = usageError("hacen falta dos fechas, LLEGADA y SALIDA");
+        status = input.UsageError("hacen falta dos fechas, LLEGADA y SALIDA");
         return std::nullopt;
     }
     const auto arrival = ReadCommandLineDate(dates[0]);
     const auto departure = ReadCommandLineDate(dates[1]);
     if (!arrival || !departure) {
-        status = usageError("fecha no válida: " + (arrival ? dates[1] : dates[0]));
+        status = input.UsageError("fecha no válida: " + (arrival ? dates[1] : dates[0]));
         return std::nullopt;
     }
-    std::string error;
-    const auto category = ChosenCategory(categoryOption, error);
-    if (!category) {
-        status = usageError(error);
-        return std::nullopt;
-    }
-    const auto rule = ChosenRatesRule(ratesOption, error);
-    if (!rule) {
-        status = usageError(error);
-        return std::nullopt;
-    }
-    const auto rate = RateOn(*rule, *category, *arrival);
+    const EstablishmentCategory category = ChosenCategory(input);
+    const RateRule rule = ChosenRatesRule(input);
+    const auto rate = RateOn(rule, category, *arrival);
     const float nightlyRate = rate ? rate->rate : 0.0f;
-    const std::int32_t persons = ReadPersons(personsOption.value_or(""));
+    const std::int32_t persons = ReadPersons(input.Value("persons").value_or(""));
     if (const auto refusal = ValidateStayInput(nightlyRate, persons, *arrival, *departure)) {
         status = PrintRefusal(RefusalFor(*refusal).textId);
         return std::nullopt;
@@ -42,7 +32,7 @@ std::optional<CalculatedStay> CalculateStay(
     return CalculatedStay{
         *arrival,    *departure,
         persons,     nightlyRate,
-        rate->label, ComputeTaxQuoteUnder(*rule, *arrival, *departure, *category, persons)};
+        rate->label, ComputeTaxQuoteUnder(rule, *arrival, *departure, category, persons)};
 }
 
 int PrintRefusal(int textId) {

@@ -4,7 +4,6 @@
 #include "core/TaxQuote.h"
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,14 +19,13 @@ struct CalculatedStay {
     TaxQuote quote;
 };
 
-// Reads the two dates, the category and the rates (each the option, else the stored setting)
-// and the persons, then validates and computes the stay; `rate` is the rate of the arrival
-// night. When it cannot, prints why and gives no stay, with `status` set: a malformed date,
-// category or rates word goes to `usageError`, a refused stay prints the refusal.
-std::optional<CalculatedStay> CalculateStay(
-    const std::optional<std::string>& categoryOption, const std::optional<std::string>& ratesOption,
-    const std::optional<std::string>& personsOption, const std::vector<std::string>& dates,
-    const std::function<int(const std::string&)>& usageError, int& status);
+class CommandInput;
+
+// Reads the two dates (the command's arguments), the category and the rates (each the option,
+// else the stored setting) and --persons, then validates and computes the stay; `rate` is the
+// rate of the arrival night. When it cannot, prints why and gives no stay, with `status` set:
+// missing or malformed dates are a usage error, a refused stay prints the refusal.
+std::optional<CalculatedStay> CalculateStay(const CommandInput& input, int& status);
 
 // Prints a message of the string table to stderr; the failure status.
 int PrintRefusal(int textId);

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "cli/CliArguments.h"
 #include "core/Dates.h"
 #include "register/StayRegister.h"
 
 #include <QString>
 
 #include <optional>
+
+class CommandInput;
 
 // The stays a command works on, chosen as the summary's "Filtrar" chooses them: arrival dates
 // from --from to --to, both included, and guest names containing --name. A bound left out is
@@ -20,8 +21,8 @@ struct StaySelection {
     std::optional<CalendarDate> to;
     QString name;
 
-    // Takes --from, --to and --name; on a malformed value sets the error of `arguments`.
-    static StaySelection Take(CliArguments& arguments);
+    // The selection given with --from, --to and --name, which their checks have read.
+    static StaySelection Of(const CommandInput& input);
 
     bool IsFiltered() const { return from || to || !name.isEmpty(); }
     CalendarDate From() const { return from.value_or(kOpenFrom); }
@@ -30,12 +31,3 @@ struct StaySelection {
     // Every stay, or when filtered the arrivals from From() to To() with the name.
     StayFilter Filter() const;
 };
-
-// The options of a selection, for the usage texts.
-inline constexpr const char* kSelectionHelp =
-    "  --from FECHA   llegadas desde esa fecha (incluida); sin ella, desde 0000-01-01\n"
-    "  --to FECHA     llegadas hasta esa fecha (incluida); sin ella, hasta 9999-12-31\n"
-    "  --name TEXTO   nombres que contienen TEXTO (sin distinguir mayúsculas ASCII;\n"
-    "                 \"%\" y \"_\" son comodines, como en Resumen)\n"
-    "  Las fechas se escriben AAAA-MM-DD o DD/MM/AAAA. Con alguna de estas opciones solo\n"
-    "  cuentan las estancias cuya llegada es una fecha de ese intervalo.\n";

@@ -14,18 +14,6 @@ int main(int argc, char** argv) {
     std::vector<char*> original(argv, argv + argc + 1);
     QCoreApplication app(argc, argv);
     UseDesktopSettings();
-    if (NeedsPrintingProgram(arguments)) {
-        return RunPrintingProgram(original.data());
-    }
-    return RunCommandLine(arguments, {
-                                         {"quote", RunQuoteCommand},
-                                         {"save", RunSaveWithoutPrinting},
-                                         {"list", RunListCommand},
-                                         {"totals", RunTotalsCommand},
-                                         {"delete", RunDeleteCommand},
-                                         {"backup", RunBackupCommand},
-                                         {"backups", RunBackupsCommand},
-                                         {"restore", RunRestoreCommand},
-                                         {"copy", RunCopyCommand},
-                                     });
+    return RunCommandLine(arguments, Commands(nullptr),
+                          [&original] { return RunPrintingProgram(original.data()); });
 }

@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     window.grab(); // the first paint, the arrivals list included
     const double shownMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     const int arrivals =
-        ControlById<QAbstractItemView>(&window, CTasvelDlg::kArrivalsList)->model()->rowCount();
+        ControlNamed<QAbstractItemView>(&window, "arrivalsList")->model()->rowCount();
     std::printf("shown %.1f ms after main(), %d arrivals today\n", shownMs, arrivals);
     SetDialogOpsForTesting(nullptr);
     return 0;

@@ -119,19 +119,19 @@ Elapsed Median(std::vector<Elapsed> values) {
 
 // Draws what the list shows now, as the first paint after a change would.
 void DrawList(QWidget& dialog) {
-    ControlById<QAbstractItemView>(&dialog, CReportDlg::kList)->viewport()->grab();
+    ControlNamed<QAbstractItemView>(&dialog, "stayList")->viewport()->grab();
 }
 
 // "Filtrar" as the clerk gives it: the dates picked, the name typed, the button pressed; timed
 // from the press to the new list drawn.
 Elapsed TimedFilter(QWidget& dialog, QDate from, QDate to, const QString& name) {
-    ControlById<DatePicker>(&dialog, CReportDlg::kFromPicker)->SetDate(from);
-    ControlById<DatePicker>(&dialog, CReportDlg::kToPicker)->SetDate(to);
-    auto* nameEdit = ControlById<QLineEdit>(&dialog, CReportDlg::kNameEdit);
+    ControlNamed<DatePicker>(&dialog, "fromPicker")->SetDate(from);
+    ControlNamed<DatePicker>(&dialog, "toPicker")->SetDate(to);
+    auto* nameEdit = ControlNamed<QLineEdit>(&dialog, "nameEdit");
     nameEdit->setText(name + QStringLiteral("?"));
     nameEdit->setText(name); // a change, so "Filtrar" is enabled
     const Stopwatch stopwatch;
-    ControlById<QPushButton>(&dialog, CReportDlg::kFiltrarButton)->click();
+    ControlNamed<QPushButton>(&dialog, "filtrarButton")->click();
     DrawList(dialog);
     return stopwatch.Read();
 }
@@ -174,8 +174,7 @@ int main(int argc, char** argv) {
     dialog.grab(); // the first screen of cells formatted and drawn
     const Elapsed open = opening.Read();
     const double peak = PeakResidentMegabytes();
-    const int rows =
-        ControlById<QAbstractItemView>(&dialog, CReportDlg::kList)->model()->rowCount();
+    const int rows = ControlNamed<QAbstractItemView>(&dialog, "stayList")->model()->rowCount();
 
     if (!options.png.isEmpty()) {
         dialog.grab().save(options.png);
@@ -194,8 +193,7 @@ int main(int argc, char** argv) {
     std::vector<Elapsed> namedStatements;
     long plainRows = 0;
     long namedRows = 0;
-    const QAbstractItemModel* model =
-        ControlById<QAbstractItemView>(&dialog, CReportDlg::kList)->model();
+    const QAbstractItemModel* model = ControlNamed<QAbstractItemView>(&dialog, "stayList")->model();
     for (int run = 0; run < options.runs; ++run) {
         auto [first, last] = nextMonth();
         plain.push_back(TimedFilter(dialog, first, last, QString()));

@@ -1,4 +1,5 @@
 #include "cli/CliSupport.h"
+#include "cli/CommandInput.h"
 #include "cli/Commands.h"
 #include "cli/StaySelection.h"
 #include "cli/printing/PrintTarget.h"
@@ -12,33 +13,6 @@
 #include <QDate>
 
 namespace {
-
-constexpr std::string_view kListingUsage =
-    "Uso: tasvel-cli listing [--db RUTA] [--from FECHA] [--to FECHA] [--name TEXTO]\n"
-    "                        [--pdf ARCHIVO]\n"
-    "\n"
-    "Imprime el listado del registro (\"Listado\"), el mismo que \"Imprimir Listado\" en\n"
-    "Resumen: el establecimiento, la hora, las fechas de llegada, los totales y una línea por\n"
-    "estancia con las celdas de la lista.\n"
-    "\n"
-    "  --db RUTA      el registro (por omisión datos.nxd en el directorio actual); tiene\n"
-    "                 que existir\n"
-    "  --from FECHA   llegadas desde esa fecha (incluida); sin ella, desde la primera\n"
-    "                 llegada del registro, como \"Desde\" al abrir Resumen\n"
-    "  --to FECHA     llegadas hasta esa fecha (incluida); sin ella, hasta la última salida\n"
-    "                 del registro, como \"Hasta\" al abrir Resumen\n"
-    "  --name TEXTO   nombres que contienen TEXTO (sin distinguir mayúsculas ASCII;\n"
-    "                 \"%\" y \"_\" son comodines, como en Resumen)\n"
-    "  --pdf ARCHIVO  escribe el listado en ese archivo PDF (A4) en vez de imprimirlo en la\n"
-    "                 impresora predeterminada\n"
-    "  Las fechas se escriben AAAA-MM-DD o DD/MM/AAAA. Sin --from, --to ni --name van todas\n"
-    "  las estancias, como al abrir Resumen; con alguna, las que \"Filtrar\" mostraría. Un\n"
-    "  registro vacío lleva la fecha de hoy. Sale con 1, sin imprimir nada, si no hay\n"
-    "  impresora predeterminada.\n";
-
-int ListingUsageError(const std::string& message) {
-    return UsageError("listing", message, kListingUsage);
-}
 
 // The date a picker of the summary opens on: the stored date at that end of the range, or
 // today when there is none it can show.
@@ -98,34 +72,25 @@ class ListedStays {
 
 } // namespace
 
-int RunListingCommand(CliArguments& arguments) {
-    if (AnswerHelp(arguments, kListingUsage)) {
-        return kExitOk;
-    }
-    const std::optional<QString> path = TakeRegisterPath(arguments);
-    const StaySelection selection = StaySelection::Take(arguments);
-    PrintTarget target;
-    target.TakePdfOption(arguments);
-    RefuseExtraArguments(arguments);
-    if (arguments.HasError()) {
-        return ListingUsageError(arguments.Error());
-    }
+int RunListingCommand(const CommandInput& input) {
+    const StaySelection selection = StaySelection::Of(input);
+    PrintTarget target(input);
     QString failure;
-    const std::unique_ptr<StayRegister> stays = OpenRegister(*path, false, failure);
+    const std::unique_ptr<StayRegister> stays = OpenRegister(RegisterPath(input), false, failure);
     if (!stays) {
-        return CommandFailure("listing", failure);
+        return input.Failure(failure);
     }
     ListedStays listed(*stays, selection);
     if (!listed.Read()) {
-        return CommandFailure("listing", listed.Failure());
+        return input.Failure(listed.Failure());
     }
     if (!target.Open(QStringLiteral("Listado"), QStringLiteral("el listado"), failure)) {
-        return CommandFailure("listing", failure);
+        return input.Failure(failure);
     }
     PrintRegisterListingOn(target.Page(), listed.Listing(),
                            EstablishmentForPrinting(DesktopSettings()));
     if (!target.Finish(failure)) {
-        return CommandFailure("listing", failure);
+        return input.Failure(failure);
     }
     return kExitOk;
 }

@@ -1,6 +1,6 @@
 #include "cli/printing/PrintTarget.h"
 
-#include "cli/CliSupport.h"
+#include "cli/CommandInput.h"
 #include "printing/PdfFile.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintJobFactory.h"
@@ -17,21 +17,14 @@ QString ShownPath(const QString& path) {
 
 } // namespace
 
-PrintTarget::~PrintTarget() {
-    Discard();
+PrintTarget::PrintTarget(const CommandInput& input) {
+    if (input.IsSet("pdf")) {
+        pdfPath_ = input.Text("pdf");
+    }
 }
 
-void PrintTarget::TakePdfOption(CliArguments& arguments) {
-    const std::optional<std::string> option = arguments.TakeOption("--pdf");
-    if (!option) {
-        return;
-    }
-    const std::optional<QString> path = ReadCommandLineText(*option);
-    if (option->empty() || !path) {
-        arguments.SetError("--pdf necesita la ruta de un archivo");
-        return;
-    }
-    pdfPath_ = path;
+PrintTarget::~PrintTarget() {
+    Discard();
 }
 
 bool PrintTarget::Open(const QString& documentName, const QString& what, QString& failure) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "cli/CliArguments.h"
 #include "printing/PrintPage.h"
 
 #include <QString>
@@ -8,18 +7,19 @@
 #include <memory>
 #include <optional>
 
+class CommandInput;
+
 // Where a command's printout goes: the default printer, or with --pdf a PDF file of A4 pages.
 // Unlike the desktop program, a printout that goes nowhere is reported: no default printer,
 // a file that cannot be written, a file left unfinished.
 class PrintTarget {
   public:
-    PrintTarget() = default;
+    // The PDF file --pdf names, checked by its option; without it, the printer.
+    explicit PrintTarget(const CommandInput& input);
     ~PrintTarget(); // removes a PDF file it started and did not finish
     PrintTarget(const PrintTarget&) = delete;
     PrintTarget& operator=(const PrintTarget&) = delete;
 
-    // Takes --pdf FILE; an empty or non-UTF-8 value sets the error of `arguments`.
-    void TakePdfOption(CliArguments& arguments);
     bool IsPdf() const { return pdfPath_.has_value(); }
 
     // Starts the document with its first page. False with the reason when there is no default

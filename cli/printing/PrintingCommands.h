@@ -1,9 +1,9 @@
 #pragma once
 
-#include "cli/CliArguments.h"
+class CommandInput;
 
 // The commands that print, run by tasvel-cli-print.
-int RunReceiptCommand(CliArguments& arguments);
-int RunListingCommand(CliArguments& arguments);
+int RunReceiptCommand(const CommandInput& input);
+int RunListingCommand(const CommandInput& input);
 // save, also with --print or --pdf FILE.
-int RunSaveAndPrint(CliArguments& arguments);
+int RunSaveAndPrint(const CommandInput& input);

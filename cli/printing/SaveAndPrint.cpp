@@ -1,4 +1,5 @@
 #include "cli/CliSupport.h"
+#include "cli/CommandInput.h"
 #include "cli/Commands.h"
 #include "cli/SaveCommand.h"
 #include "cli/printing/PrintTarget.h"
@@ -12,11 +13,12 @@ namespace {
 // The receipt the main window prints after "guardar", with the same fields.
 class SavedStayReceipt : public SaveReceiptOutput {
   public:
-    bool TakeOptions(CliArguments& arguments) override {
-        print_ = arguments.TakeFlag("--print");
-        target_.TakePdfOption(arguments);
+    explicit SavedStayReceipt(const CommandInput& input) : input_(input), target_(input) {}
+
+    bool Use(const CommandInput& input, std::optional<std::string>& error) override {
+        print_ = input.IsSet("print");
         if (print_ && target_.IsPdf()) {
-            arguments.SetError("--print y --pdf no van juntas: con --pdf el recibo va al PDF");
+            error = "--print y --pdf no van juntas: con --pdf el recibo va al PDF";
         }
         return print_ || target_.IsPdf();
     }
@@ -45,18 +47,19 @@ class SavedStayReceipt : public SaveReceiptOutput {
         return target_.Open(QStringLiteral("Factura"), QStringLiteral("el recibo"), failure);
     }
 
-    static int NotPrinted(const QString& failure) {
-        CommandFailure("save", failure);
+    int NotPrinted(const QString& failure) const {
+        input_.Failure(failure);
         return kExitNotPrinted;
     }
 
+    const CommandInput& input_;
     bool print_ = false;
     PrintTarget target_;
 };
 
 } // namespace
 
-int RunSaveAndPrint(CliArguments& arguments) {
-    SavedStayReceipt receipt;
-    return RunSaveCommand(arguments, &receipt);
+int RunSaveAndPrint(const CommandInput& input) {
+    SavedStayReceipt receipt(input);
+    return RunSaveCommand(input, &receipt);
 }

@@ -54,8 +54,8 @@ class BadInputTest : public StaysWindowTest {
     }
 
     // Empties the field, then types or pastes into it; the field's text afterwards.
-    QString Enter(int id, Entry entry, const QString& text) {
-        QLineEdit* edit = Edit(id);
+    QString Enter(const char* field, Entry entry, const QString& text) {
+        QLineEdit* edit = Edit(field);
         edit->setFocus(Qt::TabFocusReason);
         ClearText(edit);
         if (entry == Entry::Typed) {
@@ -113,7 +113,7 @@ TEST_F(BadInputTest, PersonsTypedOrPastedGiveTheFieldsDigitsAndCalcularsAnswer) 
     FillStay("A-1", "Ana", "");
     for (const Case& c : cases) {
         const std::string shown = c.input.left(20).toStdString();
-        EXPECT_EQ(Enter(CTasvelDlg::kPersonsEdit, c.entry, c.input), c.field) << shown;
+        EXPECT_EQ(Enter("personsEdit", c.entry, c.input), c.field) << shown;
         const std::size_t boxes = ops_.Boxes().size();
         if (c.error != nullptr) {
             ops_.QueueBoxAnswer(BoxAnswer::Ok);
@@ -182,9 +182,9 @@ TEST_F(BadInputTest, ReferencesAndNamesAreStoredAndReadBackExactly) {
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
         const QString field = c.field.isNull() ? c.input : c.field;
-        EXPECT_EQ(Enter(CTasvelDlg::kReferenceEdit, c.entry, c.input), field) << c.what;
-        EXPECT_EQ(Enter(CTasvelDlg::kNameEdit, c.entry, c.input), field) << c.what;
-        Retype(CTasvelDlg::kPersonsEdit, "2");
+        EXPECT_EQ(Enter("referenceEdit", c.entry, c.input), field) << c.what;
+        EXPECT_EQ(Enter("nameEdit", c.entry, c.input), field) << c.what;
+        Retype("personsEdit", "2");
         Calcular();
         Guardar();
         ASSERT_TRUE(ops_.Boxes().empty()) << c.what << ": " << ops_.Boxes()[0].text.toStdString();
@@ -247,7 +247,7 @@ TEST_F(BadInputTest, TheSummarysNameFilterKeepsLikesWildcardsAndNothingElse) {
         {Entry::Pasted, QString(10000, u'a'), {}},
     };
     RunSummary([&](QDialog& summary) {
-        auto* name = ControlById<QLineEdit>(&summary, CReportDlg::kNameEdit);
+        auto* name = ControlNamed<QLineEdit>(&summary, "nameEdit");
         for (const Case& c : cases) {
             const std::string shown = c.filter.left(20).toStdString();
             name->setFocus();
@@ -258,7 +258,7 @@ TEST_F(BadInputTest, TheSummarysNameFilterKeepsLikesWildcardsAndNothingElse) {
                 Paste(name, c.filter);
             }
             ASSERT_EQ(name->text(), c.filter) << shown;
-            Click(ControlById<QPushButton>(&summary, CReportDlg::kFiltrarButton));
+            Click(ControlNamed<QPushButton>(&summary, "filtrarButton"));
             EXPECT_EQ(SummaryRefs(summary), c.refs) << shown;
             EXPECT_EQ(SummaryTotals(summary).value(0), QString::number(c.refs.size())) << shown;
         }
@@ -283,8 +283,8 @@ TEST_F(BadInputTest, DatesAtThePickersLimitsGiveTheirMessagesOrAreSaved) {
     };
     for (const Case& c : cases) {
         FillStay("L-1", "Límite", "2");
-        TypeDate(CTasvelDlg::kArrivalPicker, c.arrival);
-        TypeDate(CTasvelDlg::kDeparturePicker, c.departure);
+        TypeDate("arrivalPicker", c.arrival);
+        TypeDate("departurePicker", c.departure);
         const std::size_t boxes = ops_.Boxes().size();
         if (c.error != nullptr) {
             ops_.QueueBoxAnswer(BoxAnswer::Ok);
@@ -296,7 +296,7 @@ TEST_F(BadInputTest, DatesAtThePickersLimitsGiveTheirMessagesOrAreSaved) {
         // On the calendar's second last day the stay arrives today; December is low season.
         SetToday(MakeDate(9999, 12, 30));
         Calcular();
-        EXPECT_EQ(Label(CTasvelDlg::kNightsLabel)->text(), "1 dias");
+        EXPECT_EQ(Label("nightsLabel")->text(), "1 dias");
         EXPECT_EQ(Figures(), QStringList({"2,00", "0,20", "2,20"}));
         Guardar();
         EXPECT_EQ(ops_.Boxes().size(), boxes);
@@ -313,8 +313,8 @@ TEST_F(StaysWindowTest, AWindowStartedOnTheCalendarsLastDaysProposesItsLastDayAs
     SetToday(MakeDate(9999, 12, 30));
     Start();
     // Today plus seven days lies beyond the picker: it shows its last day.
-    EXPECT_EQ(Picker(CTasvelDlg::kArrivalPicker)->text(), "30/12/9999");
-    EXPECT_EQ(Picker(CTasvelDlg::kDeparturePicker)->text(), "31/12/9999");
+    EXPECT_EQ(Picker("arrivalPicker")->text(), "30/12/9999");
+    EXPECT_EQ(Picker("departurePicker")->text(), "31/12/9999");
     FillStay("Z-1", "Zoe", "3");
     Calcular();
     Guardar();

@@ -94,7 +94,7 @@ TEST_P(CopyFaultTest, OneWarningNoFileUnderACopysNameAndTheSaveGoesOn) {
     Guardar();
     EXPECT_EQ(FileRows().size(), 3u);
     EXPECT_EQ(ListRows().size(), 3u);
-    EXPECT_EQ(Edit(CTasvelDlg::kReferenceEdit)->text(), "");
+    EXPECT_EQ(Edit("referenceEdit")->text(), "");
 
     // Closing after the save tries again, and fails again without a second warning that day.
     EXPECT_TRUE(Window().close());

@@ -117,8 +117,8 @@ TEST_P(DamagedSettingsTest, EveryReaderGetsItsDefaultAndTheWindowStartsAfterOneS
     }});
     EXPECT_EQ(shown, 1);
 
-    EXPECT_EQ(Label(CTasvelDlg::kRateLabel)->text(), "2,00 €");
-    EXPECT_EQ(Edit(CTasvelDlg::kEstablishmentEdit)->text(), name.isEmpty() ? "Hotel 5*" : name);
+    EXPECT_EQ(Label("rateLabel")->text(), "2,00 €");
+    EXPECT_EQ(Edit("establishmentEdit")->text(), name.isEmpty() ? "Hotel 5*" : name);
     EXPECT_EQ(Readers(), QStringList({"1", "1", "1", name, "on", "on", "on"}));
 
     // The switches read as on: an empty reference is refused, a stay is saved and printed.
@@ -151,8 +151,8 @@ TEST_P(DamagedSettingsTest, AjustesWritesASoundFileOverTheDamage) {
     });
     Click(ControlById<QAbstractButton>(window_.get(), 32779));
 
-    EXPECT_EQ(Label(CTasvelDlg::kRateLabel)->text(), "0,50 €");
-    EXPECT_EQ(Edit(CTasvelDlg::kEstablishmentEdit)->text(), "Hostal Mar");
+    EXPECT_EQ(Label("rateLabel")->text(), "0,50 €");
+    EXPECT_EQ(Edit("establishmentEdit")->text(), "Hostal Mar");
     EXPECT_EQ(Readers(), QStringList({"16", "16", "16", "Hostal Mar", "on", "on", "off"}));
     const QSettings reread(SettingsFile(), QSettings::IniFormat);
     EXPECT_EQ(reread.status(), QSettings::NoError);

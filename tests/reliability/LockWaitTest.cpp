@@ -40,7 +40,7 @@ class LockWaitTest : public StaysWindowTest {
                                    "28.0", "2.8", "30.8"}}));
         EXPECT_EQ(IntegrityCheck(), "ok");
         EXPECT_EQ(ListRows().size(), 1u);
-        EXPECT_EQ(Edit(CTasvelDlg::kReferenceEdit)->text(), "");
+        EXPECT_EQ(Edit("referenceEdit")->text(), "");
     }
 
     std::unique_ptr<ExternalLock> lock_;
@@ -63,9 +63,9 @@ TEST_F(LockWaitTest, ALockKeptLongerThanTheWaitIsShownAndTheRetrySavesOnce) {
     EXPECT_EQ(ops_.Boxes()[0].style, BoxStyle::Warning);
     EXPECT_EQ(ops_.Boxes()[0].owner, &Window());
     EXPECT_TRUE(FileRows().empty());
-    EXPECT_EQ(Edit(CTasvelDlg::kReferenceEdit)->text(), "N-1");
+    EXPECT_EQ(Edit("referenceEdit")->text(), "N-1");
     EXPECT_EQ(Figures(), QStringList({"28,00", "2,80", "30,80"}));
-    EXPECT_TRUE(Button(CTasvelDlg::kGuardarButton)->isEnabled());
+    EXPECT_TRUE(Button("guardarButton")->isEnabled());
 
     // Pressed again at once: this save waits out the rest of the other program's write.
     Guardar();

@@ -31,7 +31,7 @@ TEST_F(StaysWindowTest, TheDefaultPrinterVanishingBetweenTwoReceiptsStopsOnlyThe
     EXPECT_TRUE(ops_.Boxes()[0].text.contains("P-2 (Ana)"));
     EXPECT_EQ(FileRows().size(), 2u);
     EXPECT_EQ(ListRows().size(), 2u);
-    EXPECT_EQ(Edit(CTasvelDlg::kReferenceEdit)->text(), "") << "cleared for the next guest";
+    EXPECT_EQ(Edit("referenceEdit")->text(), "") << "cleared for the next guest";
 
     // Reprinting from the list prints nothing and is said on the status bar; the window goes on
     // working.

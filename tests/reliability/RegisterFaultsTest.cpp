@@ -78,10 +78,10 @@ TEST_P(RegisterFaultTest, AFailedSaveKeepsTheFormAndARetrySavesTheStayOnce) {
 
     ASSERT_EQ(ops_.Boxes().size(), 1u);
     ExpectFailureBox(ops_.Boxes()[0], &Window());
-    EXPECT_EQ(Edit(CTasvelDlg::kReferenceEdit)->text(), "N-1");
-    EXPECT_EQ(Edit(CTasvelDlg::kNameEdit)->text(), "Nuevo");
+    EXPECT_EQ(Edit("referenceEdit")->text(), "N-1");
+    EXPECT_EQ(Edit("nameEdit")->text(), "Nuevo");
     EXPECT_EQ(Figures(), figures);
-    EXPECT_TRUE(Button(CTasvelDlg::kGuardarButton)->isEnabled());
+    EXPECT_TRUE(Button("guardarButton")->isEnabled());
     EXPECT_EQ(ListRows().size(), 2u);
     ExpectFileHolds(stored_);
 
@@ -100,7 +100,7 @@ TEST_P(RegisterFaultTest, AFailedSaveKeepsTheFormAndARetrySavesTheStayOnce) {
         {"3", "N-1", "Nuevo", "2016-07-05", "2016-07-12", "2", "2.0", "28.0", "2.8", "30.8"});
     ExpectFileHolds(expected);
     EXPECT_EQ(ListRows().size(), 3u);
-    EXPECT_EQ(Edit(CTasvelDlg::kReferenceEdit)->text(), "");
+    EXPECT_EQ(Edit("referenceEdit")->text(), "");
 }
 
 TEST_P(RegisterFaultTest, AFailedDeleteTakesTheRowOffTheListButTheStayStaysInTheFile) {
@@ -186,7 +186,7 @@ TEST_P(RegisterFaultTest, AFailedCorrectionKeepsTheEditorChangedAndARetrySavesIt
 TEST_P(RegisterFaultTest, FilteringInTheSummaryShowsWhatFailedAndARetryFilters) {
     RunSummary([&](QDialog& summary) {
         const QStringList wholeRegister = SummaryTotals(summary);
-        auto* filtrar = ControlById<QPushButton>(&summary, CReportDlg::kFiltrarButton);
+        auto* filtrar = ControlNamed<QPushButton>(&summary, "filtrarButton");
         fault_->Engage();
         if (fault_->BlocksReading()) {
             ops_.QueueBoxAnswer(BoxAnswer::Ok);
@@ -245,11 +245,11 @@ TEST_F(StaysWindowTest, AFileThatIsNoDatabaseIsNeverWrittenTo) {
         EXPECT_EQ(box.text, "file is not a database");
         EXPECT_EQ(box.style, BoxStyle::Warning);
     }
-    EXPECT_EQ(Edit(CTasvelDlg::kNameEdit)->text(), "Nuevo");
-    EXPECT_TRUE(Button(CTasvelDlg::kGuardarButton)->isEnabled());
+    EXPECT_EQ(Edit("nameEdit")->text(), "Nuevo");
+    EXPECT_TRUE(Button("guardarButton")->isEnabled());
 
     // The window still calculates, and closes without touching the file.
-    Retype(CTasvelDlg::kPersonsEdit, "3");
+    Retype("personsEdit", "3");
     Calcular();
     EXPECT_EQ(Figures(), QStringList({"42,00", "4,20", "46,20"}));
     window_.reset();
@@ -282,7 +282,7 @@ TEST_F(StaysWindowTest, AFileHeldByAnotherProgramAtStartUpIsShownAndThenUsed) {
         EXPECT_EQ(box.style, BoxStyle::Warning);
     }
     EXPECT_TRUE(ListRows().empty());
-    EXPECT_EQ(Label(CTasvelDlg::kRateLabel)->text(), "2,00 €");
+    EXPECT_EQ(Label("rateLabel")->text(), "2,00 €");
 
     FillStay("N-1", "Nuevo", "2");
     Calcular();

@@ -25,11 +25,11 @@ void StaysWindowTest::StoreTodaysStays(const QStringList& names) {
 }
 
 void StaysWindowTest::Calcular() {
-    Click(Button(CTasvelDlg::kCalcularButton));
+    Click(Button("calcularButton"));
 }
 
 void StaysWindowTest::Guardar() {
-    Click(Button(CTasvelDlg::kGuardarButton));
+    Click(Button("guardarButton"));
 }
 
 void StaysWindowTest::SelectRow(int row) {
@@ -54,8 +54,7 @@ void StaysWindowTest::RunSummary(std::function<void(QDialog&)> script) {
 }
 
 QStringList StaysWindowTest::SummaryRefs(QDialog& summary) {
-    const QAbstractItemModel& model =
-        *ControlById<QTableView>(&summary, CReportDlg::kList)->model();
+    const QAbstractItemModel& model = *ControlNamed<QTableView>(&summary, "stayList")->model();
     QStringList refs;
     for (int row = 0; row < model.rowCount(); ++row) {
         refs << CellText(model, row, 1);
@@ -65,18 +64,17 @@ QStringList StaysWindowTest::SummaryRefs(QDialog& summary) {
 
 QStringList StaysWindowTest::SummaryTotals(QDialog& summary) {
     QStringList totals;
-    for (const int id : {CReportDlg::kRecordsEdit, CReportDlg::kPersonsEdit, CReportDlg::kBrutoEdit,
-                         CReportDlg::kIvaEdit, CReportDlg::kTotalEdit}) {
-        totals << ControlById<QLineEdit>(&summary, id)->text();
+    for (const char* id : {"recordsEdit", "personsEdit", "brutoEdit", "ivaEdit", "totalEdit"}) {
+        totals << ControlNamed<QLineEdit>(&summary, id)->text();
     }
     return totals;
 }
 
 void StaysWindowTest::FilterByName(QDialog& summary, const QString& name) {
-    auto* edit = ControlById<QLineEdit>(&summary, CReportDlg::kNameEdit);
+    auto* edit = ControlNamed<QLineEdit>(&summary, "nameEdit");
     edit->setFocus();
     edit->setText(name);
-    Click(ControlById<QPushButton>(&summary, CReportDlg::kFiltrarButton));
+    Click(ControlNamed<QPushButton>(&summary, "filtrarButton"));
 }
 
 std::string StaysWindowTest::IntegrityCheck() {

@@ -2,6 +2,7 @@
 
 #include "ui/platform/RealDialogOps.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QTest>
@@ -25,7 +26,34 @@ const char* StyleName(BoxStyle style) {
     return "?";
 }
 
+std::vector<PopupMenuItem> MenuAsShown(const QList<QAction*>& actions) {
+    std::vector<PopupMenuItem> items;
+    for (const QAction* action : actions) {
+        items.push_back(action->isSeparator()
+                            ? PopupMenuItem::Separator()
+                            : PopupMenuItem{action->data().toInt(), action->text(),
+                                            action->isEnabled(), false});
+    }
+    return items;
+}
+
 } // namespace
+
+QList<QAction*> MenuActions(const std::vector<PopupMenuItem>& items, QObject* owner) {
+    QList<QAction*> actions;
+    for (const PopupMenuItem& item : items) {
+        auto* action = new QAction(item.text, owner);
+        action->setSeparator(item.separator);
+        action->setData(item.id);
+        action->setEnabled(item.enabled);
+        actions << action;
+    }
+    return actions;
+}
+
+int ChosenId(const QAction* action) {
+    return action != nullptr ? action->data().toInt() : 0;
+}
 
 ScriptedDialogOps::ScriptedDialogOps() : previous_(SetDialogOpsForTesting(this)) {}
 
@@ -48,20 +76,20 @@ void ScriptedDialogOps::QueueBoxHandler(BoxHandler handler) {
 }
 
 void ScriptedDialogOps::QueueMenuChoice(int id) {
-    menuAnswers_.push_back([id](QWidget*, const std::vector<PopupMenuItem>& items, QPoint) {
-        const auto item = std::find_if(items.begin(), items.end(), [id](const auto& entry) {
-            return !entry.separator && entry.id == id;
-        });
-        if (id != 0 && item == items.end()) {
+    menuAnswers_.push_back([id](QWidget*, const QList<QAction*>& actions, QPoint) -> QAction* {
+        const auto action =
+            std::find_if(actions.begin(), actions.end(), [id](const QAction* entry) {
+                return !entry->isSeparator() && entry->data().toInt() == id;
+            });
+        if (id != 0 && action == actions.end()) {
             ADD_FAILURE() << "The menu has no item " << id;
         }
-        return item != items.end() && item->enabled ? id : 0;
+        return action != actions.end() && (*action)->isEnabled() ? *action : nullptr;
     });
 }
 
 void ScriptedDialogOps::QueueMenuKeys(std::vector<int> keys) {
-    menuAnswers_.push_back([keys = std::move(keys)](QWidget* owner,
-                                                    const std::vector<PopupMenuItem>& items,
+    menuAnswers_.push_back([keys = std::move(keys)](QWidget* owner, const QList<QAction*>& actions,
                                                     QPoint globalPos) {
         // Pressed from inside the menu's own loop, once it is open.
         QTimer::singleShot(0, [keys] {
@@ -78,7 +106,7 @@ void ScriptedDialogOps::QueueMenuKeys(std::vector<int> keys) {
                 menu->close();
             }
         });
-        return RealDialogOps().TrackPopupMenu(owner, items, globalPos);
+        return RealDialogOps().TrackPopupMenu(owner, actions, globalPos);
     });
 }
 
@@ -108,18 +136,20 @@ BoxAnswer ScriptedDialogOps::ShowMessageBox(QWidget* owner, const QString& text,
     return box.answer;
 }
 
-int ScriptedDialogOps::TrackPopupMenu(QWidget* owner, const std::vector<PopupMenuItem>& items,
-                                      QPoint globalPos) {
-    Menu menu{owner, items, globalPos, 0};
+QAction* ScriptedDialogOps::TrackPopupMenu(QWidget* owner, const QList<QAction*>& actions,
+                                           QPoint globalPos) {
+    Menu menu{owner, MenuAsShown(actions), globalPos, 0};
+    QAction* chosen = nullptr;
     if (menuAnswers_.empty()) {
-        ADD_FAILURE() << "Unexpected pop-up menu with " << items.size() << " entries";
+        ADD_FAILURE() << "Unexpected pop-up menu with " << actions.size() << " entries";
     } else {
         const MenuAnswer answer = std::move(menuAnswers_.front());
         menuAnswers_.pop_front();
-        menu.chosen = answer(owner, items, globalPos);
+        chosen = answer(owner, actions, globalPos);
     }
+    menu.chosen = ChosenId(chosen);
     menus_.push_back(menu);
-    return menu.chosen;
+    return chosen;
 }
 
 DialogResult ScriptedDialogOps::DoModal(QDialog& dialog) {

@@ -2,6 +2,7 @@
 
 #include "ui/platform/DialogOps.h"
 
+#include <QList>
 #include <QPoint>
 #include <QString>
 
@@ -9,6 +10,25 @@
 #include <functional>
 #include <optional>
 #include <vector>
+
+class QObject;
+
+// One entry of a pop-up menu as it was shown, in display order: the id its action carries as
+// data, its text and whether it could be chosen. A separator has no id and no text.
+struct PopupMenuItem {
+    int id = 0;
+    QString text;
+    bool enabled = true;
+    bool separator = false;
+
+    static PopupMenuItem Separator() { return {0, {}, false, true}; }
+    friend bool operator==(const PopupMenuItem&, const PopupMenuItem&) = default;
+};
+
+// Actions that show as these entries, each with its id as data, owned by `owner`.
+QList<QAction*> MenuActions(const std::vector<PopupMenuItem>& items, QObject* owner);
+// The id a chosen action carries; 0 for none.
+int ChosenId(const QAction* action);
 
 // Dialog operations for tests: while it lives it is the current instance. It records every
 // message box, pop-up menu, modal run and save-file dialog, and answers from queues filled by the
@@ -27,7 +47,7 @@ class ScriptedDialogOps : public DialogOps {
         const QWidget* owner;
         std::vector<PopupMenuItem> items;
         QPoint position;
-        int chosen;
+        int chosen; // the id of the action chosen, 0 for none
     };
     struct SaveFile {
         const QWidget* owner;
@@ -59,8 +79,8 @@ class ScriptedDialogOps : public DialogOps {
     // Boxes beyond the queue get this answer instead of failing the test.
     void AnswerUnexpectedBoxesWith(BoxAnswer answer) { defaultAnswer_ = answer; }
 
-    // The id the user clicks in the next menu: 0 dismisses it. Clicking a disabled item or a
-    // separator chooses nothing, and the menu yields 0.
+    // The id of the action the user clicks in the next menu: 0 dismisses it. Clicking a
+    // disabled action or a separator chooses nothing, and the menu yields none.
     void QueueMenuChoice(int id);
     // The next menu is shown for real, as a Qt menu at its position, and the user presses these
     // keys in it; it yields the item they choose. Keys that leave it open fail the test, and the
@@ -79,8 +99,8 @@ class ScriptedDialogOps : public DialogOps {
 
     BoxAnswer ShowMessageBox(QWidget* owner, const QString& text, const QString& caption,
                              BoxStyle style) override;
-    int TrackPopupMenu(QWidget* owner, const std::vector<PopupMenuItem>& items,
-                       QPoint globalPos) override;
+    QAction* TrackPopupMenu(QWidget* owner, const QList<QAction*>& actions,
+                            QPoint globalPos) override;
     // Shows the dialog without a modal loop, runs the next queued script on it, and ends it
     // with a cancel (done(Rejected), not the dialog's own reject()) if the script left it open.
     // Without a queued script the dialog is only opened and cancelled.
@@ -92,9 +112,9 @@ class ScriptedDialogOps : public DialogOps {
     DialogOps* previous_;
     std::deque<BoxHandler> boxHandlers_;
     std::optional<BoxAnswer> defaultAnswer_;
-    // Each gives the id chosen in one menu.
-    using MenuAnswer = std::function<int(QWidget* owner, const std::vector<PopupMenuItem>& items,
-                                         QPoint globalPos)>;
+    // Each gives the action chosen in one menu.
+    using MenuAnswer =
+        std::function<QAction*(QWidget* owner, const QList<QAction*>& actions, QPoint globalPos)>;
     std::deque<MenuAnswer> menuAnswers_;
     std::deque<ModalScript> modalScripts_;
     std::deque<QString> saveFileAnswers_;

@@ -39,11 +39,15 @@ class CAjustesDlgTest : public ::testing::Test {
         return dialog.DoModal();
     }
 
-    static QComboBox* Category(QDialog& d) {
-        return ControlById<QComboBox>(&d, CAjustesDlg::kCategoryList);
-    }
+    static QComboBox* Category(QDialog& d) { return ControlNamed<QComboBox>(&d, "categoryList"); }
     static QLineEdit* Edit(QDialog& d, int id) { return ControlById<QLineEdit>(&d, id); }
     static QCheckBox* Box(QDialog& d, int id) { return ControlById<QCheckBox>(&d, id); }
+    static QLineEdit* Edit(QDialog& d, const char* name) {
+        return ControlNamed<QLineEdit>(&d, name);
+    }
+    static QCheckBox* Box(QDialog& d, const char* name) {
+        return ControlNamed<QCheckBox>(&d, name);
+    }
     static QPushButton* Aceptar(QDialog& d) { return ControlById<QPushButton>(&d, kOkButtonId); }
     static QPushButton* Cancelar(QDialog& d) {
         return ControlById<QPushButton>(&d, kCancelButtonId);
@@ -310,7 +314,7 @@ TEST_F(CAjustesDlgTest, TheRatesBoxShowsTarifasAndAceptarStoresIt) {
         }
         StoreSettings(settings);
         Run([&](QDialog& d) {
-            QCheckBox* rates = Box(d, CAjustesDlg::kRatesInForceBox);
+            QCheckBox* rates = Box(d, "ratesInForceBox");
             EXPECT_EQ(rates->text(), "Aplicar las tarifas vigentes en cada fecha (ley desde 2018)");
             EXPECT_EQ(rates->isChecked(), c.ticked);
             if (c.click) {
@@ -337,10 +341,11 @@ TEST_F(CAjustesDlgTest, TabFollowsTheTemplateOrder) {
             order << QApplication::focusWidget()->objectName();
             PressKey(QApplication::focusWidget(), Qt::Key_Tab);
         }
-        EXPECT_EQ(order, QStringList({"combo1028", "edit1027", "edit1039", "edit1041", "edit1040",
-                                      "check1025", "check1026", "button1", "button2", "check1042",
-                                      "check1043", "edit1044", "button1045"}));
-        EXPECT_EQ(QApplication::focusWidget()->objectName(), "combo1028");
+        EXPECT_EQ(order, QStringList({"categoryList", "nameEdit", "addressEdit", "cityEdit",
+                                      "taxNumberEdit", "referenceRequiredBox", "nameRequiredBox",
+                                      "okButton", "cancelButton", "printOnSaveBox",
+                                      "ratesInForceBox", "registerEdit", "testRegisterButton"}));
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), "categoryList");
     });
 }
 
@@ -353,10 +358,10 @@ namespace {
 class CAjustesDlgRegisterTest : public CAjustesDlgTest {
   protected:
     static QPushButton* Probar(QDialog& d) {
-        return ControlById<QPushButton>(&d, CAjustesDlg::kTestRegisterButton);
+        return ControlNamed<QPushButton>(&d, "testRegisterButton");
     }
     static void TypeRegister(QDialog& d, const QString& text) {
-        QLineEdit* edit = Edit(d, CAjustesDlg::kRegisterEdit);
+        QLineEdit* edit = Edit(d, "registerEdit");
         edit->setFocus();
         ClearText(edit);
         TypeText(edit, text);
@@ -409,7 +414,7 @@ TEST_F(CAjustesDlgRegisterTest, AceptarStoresTheConnectionButNeverAPassword) {
             TypeRegister(d, withPassword);
             Click(Aceptar(d));
             EXPECT_TRUE(d.isVisible()) << "the dialog stays open";
-            EXPECT_TRUE(Edit(d, CAjustesDlg::kRegisterEdit)->hasFocus());
+            EXPECT_TRUE(Edit(d, "registerEdit")->hasFocus());
         }
         TypeRegister(d, QStringLiteral(" service=recepcion "));
         Click(Aceptar(d));
@@ -437,7 +442,7 @@ TEST_F(CAjustesDlgRegisterTest, TheRegisterIsTypedTriedAndStoredFromTheKeyboard)
         for (int step = 0; step < 11; ++step) {
             PressKey(QApplication::focusWidget(), Qt::Key_Tab);
         }
-        ASSERT_EQ(QApplication::focusWidget(), Edit(d, CAjustesDlg::kRegisterEdit));
+        ASSERT_EQ(QApplication::focusWidget(), Edit(d, "registerEdit"));
         TypeText(QApplication::focusWidget(), typed);
         PressKey(QApplication::focusWidget(), Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget(), Probar(d));

@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "register/file/RegisterStatements.h"
 #include "tests/register/file/ShortLockWait.h"
+#include "tests/support/ControlKey.h"
 #include "tests/support/UserInput.h"
 #include "tests/ui/StoredStays.h"
 #include "ui/platform/ControlById.h"
@@ -18,20 +19,20 @@ const QString kCloseQuestion = QStringLiteral("No se han guardado los cambios. "
                                               "¿Salir sin guardar cambios?");
 const QString kCloseCaption = QStringLiteral("¿Guardar cambios?");
 
-QLineEdit* Edit(QDialog& d, int id) {
-    return ControlById<QLineEdit>(&d, id);
+QLineEdit* Edit(QDialog& d, const ControlKey& control) {
+    return FindControl<QLineEdit>(&d, control);
 }
 QLineEdit* Reference(QDialog& d) {
-    return Edit(d, CModificarDlg::kReferenceEdit);
+    return Edit(d, "referenceEdit");
 }
 QLineEdit* Name(QDialog& d) {
-    return Edit(d, CModificarDlg::kNameEdit);
+    return Edit(d, "nameEdit");
 }
-DatePicker* Picker(QDialog& d, int id) {
-    return ControlById<DatePicker>(&d, id);
+DatePicker* Picker(QDialog& d, const ControlKey& control) {
+    return FindControl<DatePicker>(&d, control);
 }
 QPushButton* Guardar(QDialog& d) {
-    return ControlById<QPushButton>(&d, CModificarDlg::kSaveButton);
+    return ControlNamed<QPushButton>(&d, "saveButton");
 }
 QPushButton* Cerrar(QDialog& d) {
     return ControlById<QPushButton>(&d, kCancelButtonId);
@@ -83,8 +84,8 @@ TEST_F(CModificarDlgTest, ShowsTheStoredStayAndClosesAtOnceWhenNothingWasTyped) 
     RunEditor([&](QDialog& d) {
         EXPECT_EQ(ShownTexts(d), QStringList({QString::number(id_), "A-17", "Peña", "3", "1.234,50",
                                               "16,00", "1.234.567,25"}));
-        EXPECT_EQ(Picker(d, CModificarDlg::kArrivalPicker)->text(), "25/03/2017");
-        EXPECT_EQ(Picker(d, CModificarDlg::kDeparturePicker)->text(), "28/03/2017");
+        EXPECT_EQ(Picker(d, "arrivalPicker")->text(), "25/03/2017");
+        EXPECT_EQ(Picker(d, "departurePicker")->text(), "28/03/2017");
         EXPECT_FALSE(Guardar(d)->isEnabled());
         EXPECT_EQ(QApplication::focusWidget(), Reference(d));
         EXPECT_EQ(Reference(d)->selectedText(), "A-17");
@@ -229,8 +230,8 @@ TEST_F(CModificarDlgTest, AStayDeletedMeanwhileShowsEmptyFieldsAndItsSaveChanges
     RunEditor(QString::number(other), [&](QDialog& d) {
         EXPECT_EQ(ShownTexts(d), QStringList({"", "", "", "", "", "", ""}));
         // The pickers keep the date they were created with.
-        EXPECT_EQ(Picker(d, CModificarDlg::kArrivalPicker)->text(), "01/08/2016");
-        EXPECT_EQ(Picker(d, CModificarDlg::kDeparturePicker)->text(), "01/08/2016");
+        EXPECT_EQ(Picker(d, "arrivalPicker")->text(), "01/08/2016");
+        EXPECT_EQ(Picker(d, "departurePicker")->text(), "01/08/2016");
         EXPECT_FALSE(Guardar(d)->isEnabled());
         TypeText(Reference(d), "D-1");
         Click(Guardar(d));
@@ -335,7 +336,7 @@ TEST_F(CModificarDlgTest, DatesAreReadFieldByFieldAndUnreadableOnesShowBlank) {
     for (const auto& c : cases) {
         Sql(std::string("UPDATE base SET llegada=") + c.stored + ",salida=" + c.stored);
         RunEditor([&](QDialog& d) {
-            for (const int id : {CModificarDlg::kArrivalPicker, CModificarDlg::kDeparturePicker}) {
+            for (const char* id : {"arrivalPicker", "departurePicker"}) {
                 EXPECT_EQ(Picker(d, id)->text().trimmed(), c.shown) << c.stored;
             }
             EXPECT_EQ(Reference(d)->text(), "A-17");

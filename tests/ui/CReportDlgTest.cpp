@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "printing/StayReceipt.h"
 #include "register/file/ArrivalIndex.h"
+#include "tests/support/ControlKey.h"
 #include "tests/support/FakePrintPage.h"
 #include "tests/support/ShownText.h"
 #include "tests/support/UserInput.h"
@@ -90,17 +91,17 @@ class CReportDlgTest : public StoredStaysTest {
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog_.get()));
     }
 
-    template <typename T> T* Control(int id) const {
-        T* control = ControlById<T>(dialog_.get(), id);
-        EXPECT_NE(control, nullptr) << "no control " << id;
+    template <typename T> T* Control(const ControlKey& key) const {
+        T* control = FindControl<T>(dialog_.get(), key);
+        EXPECT_NE(control, nullptr) << "no control " << key;
         return control;
     }
-    QTableView* List() const { return Control<QTableView>(CReportDlg::kList); }
-    DatePicker* From() const { return Control<DatePicker>(CReportDlg::kFromPicker); }
-    DatePicker* To() const { return Control<DatePicker>(CReportDlg::kToPicker); }
-    QLineEdit* Name() const { return Control<QLineEdit>(CReportDlg::kNameEdit); }
-    QPushButton* Filtrar() const { return Control<QPushButton>(CReportDlg::kFiltrarButton); }
-    QPushButton* Listado() const { return Control<QPushButton>(CReportDlg::kListadoButton); }
+    QTableView* List() const { return Control<QTableView>("stayList"); }
+    DatePicker* From() const { return Control<DatePicker>("fromPicker"); }
+    DatePicker* To() const { return Control<DatePicker>("toPicker"); }
+    QLineEdit* Name() const { return Control<QLineEdit>("nameEdit"); }
+    QPushButton* Filtrar() const { return Control<QPushButton>("filtrarButton"); }
+    QPushButton* Listado() const { return Control<QPushButton>("listadoButton"); }
 
     // The cells of one row, as the list shows them.
     QStringList Row(int row) const {
@@ -226,12 +227,10 @@ TEST_F(CReportDlgTest, TheTemplatesControlsInItsOrderAndPlaces) {
             chain.push_back(w);
         }
     }
-    EXPECT_EQ(chain,
-              (std::vector<const QWidget*>{From(), To(), Name(), Listado(),
-                                           Control<QPushButton>(CReportDlg::kCsvButton),
-                                           Control<QPushButton>(CReportDlg::kPdfButton),
-                                           Control<QPushButton>(CReportDlg::kPeriodsButton), List(),
-                                           Control<QPushButton>(kCancelButtonId), From()}));
+    EXPECT_EQ(chain, (std::vector<const QWidget*>{
+                         From(), To(), Name(), Listado(), Control<QPushButton>("csvButton"),
+                         Control<QPushButton>("pdfButton"), Control<QPushButton>("periodsButton"),
+                         List(), Control<QPushButton>(kCancelButtonId), From()}));
 }
 
 // The buttons along the top, left to right: "Filtrar", "Imprimir Listado", the group of the
@@ -248,9 +247,9 @@ TEST_F(CReportDlgTest, TheButtonsRowEndsWithCerrarAndGroupsTheFileButtonsBeforeI
     const std::vector<QPushButton*> row{
         Filtrar(),
         Listado(),
-        Control<QPushButton>(CReportDlg::kCsvButton),
-        Control<QPushButton>(CReportDlg::kPdfButton),
-        Control<QPushButton>(CReportDlg::kPeriodsButton),
+        Control<QPushButton>("csvButton"),
+        Control<QPushButton>("pdfButton"),
+        Control<QPushButton>("periodsButton"),
         Control<QPushButton>(kCancelButtonId),
     };
     const int margin = DialogUnitsToPixelsX(7);
@@ -272,8 +271,7 @@ TEST_F(CReportDlgTest, TheButtonsRowEndsWithCerrarAndGroupsTheFileButtonsBeforeI
         }
     }
     EXPECT_EQ(row.back()->text(), "Cerrar");
-    EXPECT_EQ(row.back()->geometry().right(),
-              Control<QLineEdit>(CReportDlg::kTotalEdit)->geometry().right());
+    EXPECT_EQ(row.back()->geometry().right(), Control<QLineEdit>("totalEdit")->geometry().right());
     EXPECT_EQ(dialog_->width() - (row.back()->geometry().right() + 1), margin);
 }
 
@@ -297,12 +295,9 @@ TEST_F(CReportDlgTest, TabFromHastaReachesFiltrarAndGoesOnAlongTheRowToTheListAn
 
     Listado()->setFocus(Qt::TabFocusReason);
     const std::vector<QWidget*> onwards{
-        Control<QPushButton>(CReportDlg::kCsvButton),
-        Control<QPushButton>(CReportDlg::kPdfButton),
-        Control<QPushButton>(CReportDlg::kPeriodsButton),
-        List(),
-        Control<QPushButton>(kCancelButtonId),
-        From(),
+        Control<QPushButton>("csvButton"),     Control<QPushButton>("pdfButton"),
+        Control<QPushButton>("periodsButton"), List(),
+        Control<QPushButton>(kCancelButtonId), From(),
     };
     for (QWidget* next : onwards) {
         tab();
@@ -441,12 +436,12 @@ TEST_F(CReportDlgTest, TheTotalsFieldsFitSevenDigitCountsAndTheirAmounts) {
 #endif
     Open();
     const struct {
-        int id;
+        const char* id;
         const char* widest;
     } fields[]{
-        {CReportDlg::kRecordsEdit, "9999999"},       {CReportDlg::kPersonsEdit, "9999999"},
-        {CReportDlg::kBrutoEdit, "99.999.999,99 €"}, {CReportDlg::kIvaEdit, "9.999.999,99 €"},
-        {CReportDlg::kTotalEdit, "99.999.999,99 €"},
+        {"recordsEdit", "9999999"},       {"personsEdit", "9999999"},
+        {"brutoEdit", "99.999.999,99 €"}, {"ivaEdit", "9.999.999,99 €"},
+        {"totalEdit", "99.999.999,99 €"},
     };
     for (const auto& field : fields) {
         EXPECT_TRUE(FitsWhole(Control<QLineEdit>(field.id), QString::fromUtf8(field.widest)))
@@ -612,12 +607,12 @@ TEST_F(CReportDlgTest, AfterModificarTheWholeRegisterIsShownAgain) {
     ApplyFilter(kAugust1, kAugust31, "ar");
     SelectRows({1});
     ops_.QueueModalScript([&](QDialog& editor) {
-        EXPECT_EQ(ControlById<QLineEdit>(&editor, CModificarDlg::kIdEdit)->text(), "6");
-        auto* name = ControlById<QLineEdit>(&editor, CModificarDlg::kNameEdit);
+        EXPECT_EQ(ControlNamed<QLineEdit>(&editor, "idEdit")->text(), "6");
+        auto* name = ControlNamed<QLineEdit>(&editor, "nameEdit");
         name->setFocus();
         ClearText(name);
         TypeText(name, "Carla Gil");
-        Click(ControlById<QPushButton>(&editor, CModificarDlg::kSaveButton));
+        Click(ControlNamed<QPushButton>(&editor, "saveButton"));
         Click(ControlById<QPushButton>(&editor, kCancelButtonId));
     });
     ChooseFromMenu(kMenuModificar);

@@ -90,8 +90,7 @@ TEST_F(MainWindowTest, TheMenuAndTheToolbarOfferTheCommands) {
         EXPECT_FALSE(QToolTip::isVisible()) << command;
     }
     // The form starts below the bars.
-    EXPECT_GT(Edit(CTasvelDlg::kReferenceEdit)->mapTo(&window, QPoint()).y(),
-              toolBar->geometry().bottom());
+    EXPECT_GT(Edit("referenceEdit")->mapTo(&window, QPoint()).y(), toolBar->geometry().bottom());
 }
 
 // From the keyboard, with the focus in the form: Alt+M or F10 opens "Menu", Alt+U "Ayuda", and
@@ -102,7 +101,7 @@ TEST_F(MainWindowTest, TheMenusOpenAndRunFromTheKeyboard) {
     auto* bar = window.findChild<QMenuBar*>();
     ASSERT_NE(bar, nullptr);
     const auto openedBy = [&](int key, Qt::KeyboardModifiers modifiers) -> QMenu* {
-        Edit(CTasvelDlg::kReferenceEdit)->setFocus();
+        Edit("referenceEdit")->setFocus();
         QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
         return qobject_cast<QMenu*>(QApplication::activePopupWidget());
     };
@@ -127,7 +126,7 @@ TEST_F(MainWindowTest, TheMenusOpenAndRunFromTheKeyboard) {
         QTest::keyClick(menu, static_cast<Qt::Key>(c.letter));
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
         EXPECT_EQ(ops_.Modals().back().className, c.dialog);
-        EXPECT_EQ(Edit(CTasvelDlg::kReferenceEdit)->text(), "");
+        EXPECT_EQ(Edit("referenceEdit")->text(), "");
     }
     // Esc closes an open menu and leaves the window as it was.
     QMenu* menu = openedBy(Qt::Key_M, Qt::AltModifier);
@@ -135,7 +134,7 @@ TEST_F(MainWindowTest, TheMenusOpenAndRunFromTheKeyboard) {
     QTest::keyClick(menu, Qt::Key_Escape);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(Edit(CTasvelDlg::kReferenceEdit)->text(), "");
+    EXPECT_EQ(Edit("referenceEdit")->text(), "");
 }
 
 TEST_F(MainWindowTest, TheAboutBoxOpensFromTheMenuAndTheToolbar) {
@@ -180,7 +179,7 @@ TEST_F(MainWindowTest, AjustesRefreshesRateLabelAndEstablishmentOnlyAfterAceptar
          "Sa Platja"},
     };
     for (const Case& c : cases) {
-        Click(Button(CTasvelDlg::kCalcularButton));
+        Click(Button("calcularButton"));
         const QStringList figures = Figures();
         ops_.QueueModalScript([&](QDialog& settings) {
             ControlById<QComboBox>(&settings, 1028)->setCurrentIndex(c.category);
@@ -192,14 +191,13 @@ TEST_F(MainWindowTest, AjustesRefreshesRateLabelAndEstablishmentOnlyAfterAceptar
         });
         c.open();
         EXPECT_EQ(ops_.Modals().back().className, "CAjustesDlg") << c.name;
-        EXPECT_EQ(Label(CTasvelDlg::kRateLabel)->text(), QString::fromUtf8(c.rateLabel)) << c.name;
-        EXPECT_EQ(Edit(CTasvelDlg::kEstablishmentEdit)->text(), QString::fromUtf8(c.establishment))
-            << c.name;
-        EXPECT_TRUE(ShowsStartOfText(Edit(CTasvelDlg::kEstablishmentEdit))) << c.name;
+        EXPECT_EQ(Label("rateLabel")->text(), QString::fromUtf8(c.rateLabel)) << c.name;
+        EXPECT_EQ(Edit("establishmentEdit")->text(), QString::fromUtf8(c.establishment)) << c.name;
+        EXPECT_TRUE(ShowsStartOfText(Edit("establishmentEdit"))) << c.name;
         // "Aceptar" withdraws the figures on screen, which may belong to another rate;
         // "Cancelar" leaves them to be saved.
         EXPECT_EQ(Figures(), c.accept ? QStringList({"-", "-", "-"}) : figures) << c.name;
-        EXPECT_EQ(Button(CTasvelDlg::kGuardarButton)->isEnabled(), !c.accept) << c.name;
+        EXPECT_EQ(Button("guardarButton")->isEnabled(), !c.accept) << c.name;
     }
 }
 
@@ -240,9 +238,9 @@ TEST_F(MainWindowTest, EscNeverEndsTheWindowAndEveryWayOutClosesTheRegister) {
         ops_.QueueModalScript([](QDialog& about) { ClickOk(about); });
         ops_.QueueModalScript([&](QDialog& dialog) {
             auto& window = static_cast<CTasvelDlg&>(dialog);
-            for (const int id : {CTasvelDlg::kReferenceEdit, CTasvelDlg::kPersonsEdit,
-                                 CTasvelDlg::kArrivalPicker, CTasvelDlg::kArrivalsList}) {
-                QWidget* control = FindControlById(&window, id);
+            for (const char* id :
+                 {"referenceEdit", "personsEdit", "arrivalPicker", "arrivalsList"}) {
+                QWidget* control = FindControlByName(&window, id);
                 control->setFocus();
                 PressKey(control, Qt::Key_Escape);
                 EXPECT_TRUE(window.isVisible()) << c.name << ", Esc in " << id;

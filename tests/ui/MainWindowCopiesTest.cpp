@@ -66,8 +66,8 @@ TEST_F(MainWindowCopiesTest, ClosingAfterASaveReplacesTheDaysCopyAndClosingUncha
     Start();
     SettleCopies();
     FillStay("N-1", "Nuevo", "2");
-    Click(Button(CTasvelDlg::kCalcularButton));
-    Click(Button(CTasvelDlg::kGuardarButton));
+    Click(Button("calcularButton"));
+    Click(Button("guardarButton"));
     EXPECT_TRUE(Window().close());
     EXPECT_EQ(CopyFiles(), QStringList({"datos_2016-07-05.nxd"}));
     EXPECT_EQ(StaysIn("datos_2016-07-05.nxd"), "3");

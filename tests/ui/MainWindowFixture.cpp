@@ -74,24 +74,24 @@ void MainWindowTest::SetToday(CalendarDate date) {
     SetClockForTesting([date] { return LocalDateTime{date, 10, 0, 0}; });
 }
 
-QLineEdit* MainWindowTest::Edit(int id) {
-    return ControlById<QLineEdit>(window_.get(), id);
+QLineEdit* MainWindowTest::Edit(const ControlKey& control) {
+    return FindControl<QLineEdit>(window_.get(), control);
 }
 
-DatePicker* MainWindowTest::Picker(int id) {
-    return ControlById<DatePicker>(window_.get(), id);
+DatePicker* MainWindowTest::Picker(const ControlKey& control) {
+    return FindControl<DatePicker>(window_.get(), control);
 }
 
-QPushButton* MainWindowTest::Button(int id) {
-    return ControlById<QPushButton>(window_.get(), id);
+QPushButton* MainWindowTest::Button(const ControlKey& control) {
+    return FindControl<QPushButton>(window_.get(), control);
 }
 
-QLabel* MainWindowTest::Label(int id) {
-    return ControlById<QLabel>(window_.get(), id);
+QLabel* MainWindowTest::Label(const ControlKey& control) {
+    return FindControl<QLabel>(window_.get(), control);
 }
 
 QTableView* MainWindowTest::List() {
-    return ControlById<QTableView>(window_.get(), CTasvelDlg::kArrivalsList);
+    return ControlNamed<QTableView>(window_.get(), "arrivalsList");
 }
 
 std::vector<QStringList> MainWindowTest::ListRows() {
@@ -108,34 +108,33 @@ std::vector<QStringList> MainWindowTest::ListRows() {
 }
 
 QStringList MainWindowTest::Figures() {
-    return {Edit(CTasvelDlg::kBrutoEdit)->text(), Edit(CTasvelDlg::kIvaEdit)->text(),
-            Edit(CTasvelDlg::kTotalEdit)->text()};
+    return {Edit("brutoEdit")->text(), Edit("ivaEdit")->text(), Edit("totalEdit")->text()};
 }
 
-void MainWindowTest::Type(int id, const QString& text) {
-    QWidget* control = FindControlById(window_.get(), id);
+void MainWindowTest::Type(const ControlKey& key, const QString& text) {
+    QWidget* control = FindControl<QWidget>(window_.get(), key);
     control->setFocus(Qt::TabFocusReason);
     TypeText(control, text);
 }
 
-void MainWindowTest::Retype(int id, const QString& text) {
-    QWidget* control = FindControlById(window_.get(), id);
+void MainWindowTest::Retype(const ControlKey& key, const QString& text) {
+    QWidget* control = FindControl<QWidget>(window_.get(), key);
     control->setFocus(Qt::TabFocusReason);
     ClearText(control);
     TypeText(control, text);
 }
 
-void MainWindowTest::TypeDate(int id, const QString& digits) {
-    DatePicker* picker = Picker(id);
+void MainWindowTest::TypeDate(const ControlKey& control, const QString& digits) {
+    DatePicker* picker = Picker(control);
     picker->setFocus(Qt::TabFocusReason);
     picker->setSelectedSection(QDateTimeEdit::DaySection);
     TypeText(picker, digits);
 }
 
 void MainWindowTest::FillStay(const QString& ref, const QString& name, const QString& persons) {
-    Retype(CTasvelDlg::kReferenceEdit, ref);
-    Retype(CTasvelDlg::kNameEdit, name);
-    Retype(CTasvelDlg::kPersonsEdit, persons);
+    Retype("referenceEdit", ref);
+    Retype("nameEdit", name);
+    Retype("personsEdit", persons);
 }
 
 void MainWindowTest::SettleCopies() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Dates.h"
+#include "tests/support/ControlKey.h"
 #include "tests/support/FakePrintPage.h"
 #include "tests/support/RawSettings.h"
 #include "tests/support/ScriptedDialogOps.h"
@@ -51,23 +52,23 @@ class MainWindowTest : public ::testing::Test {
     static void SetToday(CalendarDate date);
 
     CTasvelDlg& Window() { return *window_; }
-    QLineEdit* Edit(int id);
-    DatePicker* Picker(int id);
-    QPushButton* Button(int id);
-    QLabel* Label(int id);
+    QLineEdit* Edit(const ControlKey& control);
+    DatePicker* Picker(const ControlKey& control);
+    QPushButton* Button(const ControlKey& control);
+    QLabel* Label(const ControlKey& control);
     QTableView* List();
 
     // The texts of the list's rows, cell by cell.
     std::vector<QStringList> ListRows();
-    // The three figures 1007, 1008 and 1009.
+    // The three figures: bruto, IVA and total.
     QStringList Figures();
 
     // Focuses the control and types into it, as the clerk does.
-    void Type(int id, const QString& text);
+    void Type(const ControlKey& control, const QString& text);
     // Replaces the control's text by the typed text.
-    void Retype(int id, const QString& text);
+    void Retype(const ControlKey& control, const QString& text);
     // Types a date, written DDMMYYYY, into a picker, from its day on.
-    void TypeDate(int id, const QString& digits);
+    void TypeDate(const ControlKey& control, const QString& digits);
     // Fills reference, name and persons; the dates stay as they are.
     void FillStay(const QString& ref, const QString& name, const QString& persons);
 

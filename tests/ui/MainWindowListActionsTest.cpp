@@ -4,6 +4,7 @@
 #include "register/file/RegisterStatements.h"
 #include "tests/support/UserInput.h"
 #include "tests/ui/MainWindowFixture.h"
+#include "tests/ui/RecordMenuItems.h"
 #include "ui/platform/ControlById.h"
 #include "ui/records/RecordListActions.h"
 
@@ -61,7 +62,7 @@ TEST_F(MainWindowListActionsTest, ImprimirFromTheMenuPrintsTheSelectedStay) {
     RightClickRow(0);
 
     ASSERT_EQ(ops_.Menus().size(), 1u);
-    EXPECT_EQ(ops_.Menus()[0].items, RecordMenuItems(1));
+    EXPECT_EQ(ops_.Menus()[0].items, ExpectedRecordMenu(true, true));
     EXPECT_EQ(ops_.Menus()[0].owner, &Window());
     ASSERT_EQ(printer_.Printouts().size(), 1u);
     QStringList texts;
@@ -121,15 +122,15 @@ TEST_F(MainWindowListActionsTest, TabLeavesTodaysArrivalsForTheNextControl) {
     StoreTodaysStays();
     Start();
     FillStay("A-1", "Ana", "2");
-    PressKey(Edit(CTasvelDlg::kPersonsEdit), Qt::Key_Return);
+    PressKey(Edit("personsEdit"), Qt::Key_Return);
     const struct {
         const char* way;
         Qt::Key key;
         Qt::KeyboardModifiers held;
-        int next;
+        const char* next;
     } cases[]{
-        {"Tab", Qt::Key_Tab, Qt::NoModifier, CTasvelDlg::kReferenceEdit},
-        {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, CTasvelDlg::kGuardarButton},
+        {"Tab", Qt::Key_Tab, Qt::NoModifier, "referenceEdit"},
+        {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, "guardarButton"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.way);
@@ -138,7 +139,7 @@ TEST_F(MainWindowListActionsTest, TabLeavesTodaysArrivalsForTheNextControl) {
         PressKey(list, Qt::Key_Down);
         ASSERT_EQ(list->currentIndex().row(), 1);
         QTest::keyClick(list, c.key, c.held);
-        EXPECT_EQ(QApplication::focusWidget(), FindControlById(&Window(), c.next));
+        EXPECT_EQ(QApplication::focusWidget(), FindControlByName(&Window(), c.next));
     }
 }
 

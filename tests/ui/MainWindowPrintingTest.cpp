@@ -74,7 +74,7 @@ TEST_F(MainWindowPrintingTest, AFirstDayFromTheKeyboardWithoutAPrinter) {
     Start([](QDialog&) { Press(Qt::Key_Return); }, {[](QDialog&) { Press(Qt::Key_Return); }});
     EXPECT_EQ(StoredSettings()["Tipo Hotel"].toInt(), 1);
     EXPECT_EQ(StoredSettings()["imprimir"].toInt(), 1);
-    ASSERT_EQ(QApplication::focusWidget(), Edit(CTasvelDlg::kReferenceEdit));
+    ASSERT_EQ(QApplication::focusWidget(), Edit("referenceEdit"));
 
     ops_.QueueBoxHandler([&](const ScriptedDialogOps::Box& box) {
         EXPECT_EQ(FileRows().size(), 1u) << "stored before the clerk is told";
@@ -97,8 +97,8 @@ TEST_F(MainWindowPrintingTest, AFirstDayFromTheKeyboardWithoutAPrinter) {
     ASSERT_EQ(ops_.Boxes().size(), 1u);
     EXPECT_EQ(StatusBar()->currentMessage(), ops_.Boxes()[0].text);
     EXPECT_EQ(ListRows().size(), 1u);
-    EXPECT_EQ(QApplication::focusWidget(), Edit(CTasvelDlg::kReferenceEdit));
-    EXPECT_EQ(Edit(CTasvelDlg::kReferenceEdit)->text(), "");
+    EXPECT_EQ(QApplication::focusWidget(), Edit("referenceEdit"));
+    EXPECT_EQ(Edit("referenceEdit")->text(), "");
 
     // The next guest arrives tomorrow: the stay is found in Resumen only.
     Keys("B-2");
@@ -164,7 +164,7 @@ TEST_F(MainWindowPrintingTest, TheSummaryAndTheListsTellTheClerkOnceInABox) {
                                          "en un archivo PDF para imprimirlo después.";
     ops_.QueueModalScript([&](QDialog& summary) {
         ops_.QueueBoxAnswer(BoxAnswer::Ok);
-        Click(ControlById<QPushButton>(&summary, CReportDlg::kListadoButton));
+        Click(ControlNamed<QPushButton>(&summary, "listadoButton"));
         ASSERT_EQ(ops_.Boxes().size(), 1u);
         EXPECT_EQ(ops_.Boxes()[0].owner, &summary);
         EXPECT_EQ(ops_.Boxes()[0].text, listing);
@@ -172,7 +172,7 @@ TEST_F(MainWindowPrintingTest, TheSummaryAndTheListsTellTheClerkOnceInABox) {
 
         ops_.QueueModalScript(
             [](QDialog& periods) { Click(periods.findChild<QPushButton*>("buttonImprimir")); });
-        Click(ControlById<QPushButton>(&summary, CReportDlg::kPeriodsButton));
+        Click(ControlNamed<QPushButton>(&summary, "periodsButton"));
         EXPECT_EQ(StatusBar()->currentMessage(),
                   kNoPrinter + "no se imprimieron las cifras por periodos. Con «Guardar PDF…» "
                                "quedan en un archivo PDF para imprimirlas después.");

@@ -26,12 +26,12 @@ class MainWindowServerTest : public MainWindowTest {
     // Fills the form and presses Enter twice: calculate, then save.
     void SaveStay(const QString& ref, const QString& name) {
         FillStay(ref, name, QStringLiteral("2"));
-        PressKey(Edit(CTasvelDlg::kPersonsEdit), Qt::Key_Return);
-        PressKey(Edit(CTasvelDlg::kPersonsEdit), Qt::Key_Return);
+        PressKey(Edit("personsEdit"), Qt::Key_Return);
+        PressKey(Edit("personsEdit"), Qt::Key_Return);
     }
 
     static int ArrivalsShown(CTasvelDlg& window) {
-        return ControlById<QTableView>(&window, CTasvelDlg::kArrivalsList)->model()->rowCount();
+        return ControlNamed<QTableView>(&window, "arrivalsList")->model()->rowCount();
     }
 
     // What the status bar says of the register: empty while it can be reached.
@@ -67,7 +67,7 @@ TEST_F(MainWindowServerTest, TwoDesksSeeEachOthersArrivalsWithinASecond) {
     EXPECT_EQ(ArrivalsShown(first), 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return ArrivalsShown(*second) == 1; }, 1000))
         << "the other desk's list did not refresh";
-    EXPECT_EQ(ControlById<QTableView>(second.get(), CTasvelDlg::kArrivalsList)
+    EXPECT_EQ(ControlNamed<QTableView>(second.get(), "arrivalsList")
                   ->model()
                   ->index(0, 2)
                   .data()
@@ -112,20 +112,20 @@ TEST_F(MainWindowServerTest, AServerDownAtStartLeavesAWindowThatQuotesAndOpensTh
     ASSERT_EQ(ops_.Boxes().size(), 1u);
     EXPECT_EQ(ops_.Boxes()[0].caption, QStringLiteral("Error base de datos"));
     // The settings are read as with a register: the establishment, its rate, the list's columns.
-    EXPECT_EQ(Edit(CTasvelDlg::kEstablishmentEdit)->text(), QStringLiteral("Hotel Sol"));
-    EXPECT_EQ(Label(CTasvelDlg::kRateLabel)->text(), QStringLiteral("2,00 €"));
+    EXPECT_EQ(Edit("establishmentEdit")->text(), QStringLiteral("Hotel Sol"));
+    EXPECT_EQ(Label("rateLabel")->text(), QStringLiteral("2,00 €"));
     EXPECT_EQ(List()->model()->columnCount(), 7);
     EXPECT_TRUE(RegisterState().contains(QStringLiteral("Registro no disponible")))
         << RegisterState().toStdString();
 
     FillStay(QStringLiteral("A-17"), QStringLiteral("Peña"), QStringLiteral("2"));
-    PressKey(Edit(CTasvelDlg::kPersonsEdit), Qt::Key_Return);
+    PressKey(Edit("personsEdit"), Qt::Key_Return);
     EXPECT_EQ(Figures(), QStringList({"28,00", "2,80", "30,80"}));
-    PressKey(Edit(CTasvelDlg::kPersonsEdit), Qt::Key_Return);
+    PressKey(Edit("personsEdit"), Qt::Key_Return);
     ASSERT_EQ(ops_.Boxes().size(), 2u);
     EXPECT_TRUE(ops_.Boxes()[1].text.startsWith(QStringLiteral("El registro no está abierto")))
         << ops_.Boxes()[1].text.toStdString();
-    EXPECT_EQ(Edit(CTasvelDlg::kReferenceEdit)->text(), QStringLiteral("A-17"));
+    EXPECT_EQ(Edit("referenceEdit")->text(), QStringLiteral("A-17"));
 
     server->Resume();
     ASSERT_TRUE(QTest::qWaitFor([&] { return ListRows().size() == 1; }, 60000))
@@ -133,7 +133,7 @@ TEST_F(MainWindowServerTest, AServerDownAtStartLeavesAWindowThatQuotesAndOpensTh
     EXPECT_EQ(ListRows()[0][2], QStringLiteral("Otra mesa"));
     EXPECT_EQ(RegisterState(), QString());
 
-    PressKey(Edit(CTasvelDlg::kPersonsEdit), Qt::Key_Return);
+    PressKey(Edit("personsEdit"), Qt::Key_Return);
     EXPECT_EQ(ops_.Boxes().size(), 2u) << ops_.Boxes().back().text.toStdString();
     ASSERT_EQ(ListRows().size(), 2u);
     EXPECT_EQ(ListRows()[1][2], QStringLiteral("Peña"));
@@ -184,27 +184,27 @@ TEST_F(MainWindowServerTest, GuardarPressedAgainAfterALostAnswerStoresTheStayOnc
     ops_.AnswerUnexpectedBoxesWith(BoxAnswer::Ok);
 
     FillStay(QStringLiteral("A-17"), QStringLiteral("Peña"), QStringLiteral("2"));
-    PressKey(Edit(CTasvelDlg::kPersonsEdit), Qt::Key_Return);
+    PressKey(Edit("personsEdit"), Qt::Key_Return);
     proxy.CutAfterAnswerTo("INSERT INTO base");
-    PressKey(Edit(CTasvelDlg::kPersonsEdit), Qt::Key_Return);
+    PressKey(Edit("personsEdit"), Qt::Key_Return);
     ASSERT_EQ(proxy.Cuts(), 1);
     ASSERT_EQ(ops_.Boxes().size(), 1u);
     EXPECT_EQ(ops_.Boxes()[0].style, BoxStyle::Warning);
-    EXPECT_EQ(Edit(CTasvelDlg::kReferenceEdit)->text(), QStringLiteral("A-17"));
+    EXPECT_EQ(Edit("referenceEdit")->text(), QStringLiteral("A-17"));
     ASSERT_EQ(StoredStays(database), 1u) << "the server stored it before the answer was lost";
 
-    PressKey(Edit(CTasvelDlg::kPersonsEdit), Qt::Key_Return);
+    PressKey(Edit("personsEdit"), Qt::Key_Return);
     ASSERT_EQ(ops_.Boxes().size(), 2u);
     EXPECT_TRUE(ops_.Boxes()[1].text.startsWith(QStringLiteral("Esta estancia ya estaba guardada")))
         << ops_.Boxes()[1].text.toStdString();
-    EXPECT_EQ(Edit(CTasvelDlg::kReferenceEdit)->text(), QString());
+    EXPECT_EQ(Edit("referenceEdit")->text(), QString());
     EXPECT_EQ(StoredStays(database), 1u);
     ASSERT_EQ(ListRows().size(), 1u);
 
     // The next calculation is another stay, stored even with the same figures.
     FillStay(QStringLiteral("A-18"), QStringLiteral("Peña"), QStringLiteral("2"));
-    PressKey(Edit(CTasvelDlg::kPersonsEdit), Qt::Key_Return);
-    PressKey(Edit(CTasvelDlg::kPersonsEdit), Qt::Key_Return);
+    PressKey(Edit("personsEdit"), Qt::Key_Return);
+    PressKey(Edit("personsEdit"), Qt::Key_Return);
     EXPECT_EQ(ops_.Boxes().size(), 2u);
     EXPECT_EQ(StoredStays(database), 2u);
 }
@@ -223,12 +223,12 @@ TEST_F(MainWindowServerTest, ASaveWhileTheServerIsAwayKeepsTheFormAndTheRetrySav
     SaveStay(QStringLiteral("A-17"), QStringLiteral("Peña"));
     ASSERT_EQ(ops_.Boxes().size(), 1u);
     EXPECT_FALSE(ops_.Boxes()[0].text.isEmpty());
-    EXPECT_EQ(Edit(CTasvelDlg::kReferenceEdit)->text(), QStringLiteral("A-17"));
-    EXPECT_EQ(Edit(CTasvelDlg::kNameEdit)->text(), QStringLiteral("Peña"));
+    EXPECT_EQ(Edit("referenceEdit")->text(), QStringLiteral("A-17"));
+    EXPECT_EQ(Edit("nameEdit")->text(), QStringLiteral("Peña"));
     EXPECT_EQ(ListRows().size(), 0u);
 
     server->Resume();
-    PressKey(Edit(CTasvelDlg::kPersonsEdit), Qt::Key_Return);
+    PressKey(Edit("personsEdit"), Qt::Key_Return);
     EXPECT_EQ(ops_.Boxes().size(), 1u) << ops_.Boxes().back().text.toStdString();
     ASSERT_EQ(ListRows().size(), 1u);
     EXPECT_EQ(ListRows()[0][2], QStringLiteral("Peña"));

@@ -69,8 +69,8 @@ TEST_F(MainWindowTest, FirstRunShowsTheAboutBoxThenTheSettingsDialogOnceEvenAfte
     EXPECT_EQ(ModalClasses(ops_.Modals()), QStringList({"CAboutDlg", "CAjustesDlg"}));
     EXPECT_EQ(ops_.Modals()[1].result, DialogResult::Cancel);
     EXPECT_EQ(StoredSettings()["Tipo Hotel"].toInt(), 1);
-    EXPECT_EQ(Label(CTasvelDlg::kRateLabel)->text(), "2,00 €");
-    EXPECT_EQ(Edit(CTasvelDlg::kEstablishmentEdit)->text(), "Hotel 5*");
+    EXPECT_EQ(Label("rateLabel")->text(), "2,00 €");
+    EXPECT_EQ(Edit("establishmentEdit")->text(), "Hotel 5*");
     EXPECT_TRUE(ops_.Boxes().empty());
     // The register is created with its empty table.
     EXPECT_TRUE(QFile::exists(dir_.filePath("datos.nxd")));
@@ -112,10 +112,10 @@ TEST_F(MainWindowTest, HoweverTheFirstSettingsEndTheWindowChargesTheCategoryItSh
         const std::size_t modalsBefore = ops_.Modals().size();
         Start({c.close});
         EXPECT_EQ(ops_.Modals().size(), modalsBefore + 2) << "the About box and Ajustes, once";
-        EXPECT_EQ(Edit(CTasvelDlg::kEstablishmentEdit)->text(), QString::fromUtf8(c.shown));
-        EXPECT_EQ(Label(CTasvelDlg::kRateLabel)->text(), QString::fromUtf8(c.rate));
+        EXPECT_EQ(Edit("establishmentEdit")->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(Label("rateLabel")->text(), QString::fromUtf8(c.rate));
         FillStay("A-1", "Ana", "2");
-        PressKey(Edit(CTasvelDlg::kPersonsEdit), Qt::Key_Return);
+        PressKey(Edit("personsEdit"), Qt::Key_Return);
         EXPECT_EQ(Figures(), c.figures);
         window_.reset();
     }
@@ -132,13 +132,11 @@ TEST_F(MainWindowTest, AStoredCategoryOutsideTheTableBringsTheSettingsBackAfterE
     EXPECT_EQ(ModalClasses(ops_.Modals()),
               QStringList({"CAboutDlg", "CAjustesDlg", "CAjustesDlg", "CAjustesDlg"}));
     EXPECT_EQ(StoredSettings()["Tipo Hotel"].toInt(), 16);
-    EXPECT_EQ(Label(CTasvelDlg::kRateLabel)->text(), "0,50 €");
-    EXPECT_EQ(Edit(CTasvelDlg::kEstablishmentEdit)->text(),
-              "Hostal, pensión, posada, campamento, camping.");
+    EXPECT_EQ(Label("rateLabel")->text(), "0,50 €");
+    EXPECT_EQ(Edit("establishmentEdit")->text(), "Hostal, pensión, posada, campamento, camping.");
     // Longer than the field: its start is what shows.
-    EXPECT_TRUE(ShowsStartOfText(Edit(CTasvelDlg::kEstablishmentEdit)));
-    EXPECT_FALSE(FitsWhole(Edit(CTasvelDlg::kEstablishmentEdit),
-                           Edit(CTasvelDlg::kEstablishmentEdit)->text()));
+    EXPECT_TRUE(ShowsStartOfText(Edit("establishmentEdit")));
+    EXPECT_FALSE(FitsWhole(Edit("establishmentEdit"), Edit("establishmentEdit")->text()));
 }
 
 TEST_F(MainWindowTest, SettingsThatCannotBeWrittenEndTheLoopWithAWarning) {
@@ -153,7 +151,7 @@ TEST_F(MainWindowTest, SettingsThatCannotBeWrittenEndTheLoopWithAWarning) {
     EXPECT_TRUE(ops_.Boxes()[0].text.startsWith("No se pueden guardar los ajustes"));
     EXPECT_EQ(ops_.Boxes()[0].style, BoxStyle::Warning);
     // The window works without a category, as after a register that cannot be opened.
-    EXPECT_EQ(Label(CTasvelDlg::kRateLabel)->text(), "0 €");
+    EXPECT_EQ(Label("rateLabel")->text(), "0 €");
 }
 
 TEST_F(MainWindowTest, AConfiguredEstablishmentStartsWithTheEmptyFormAndItsName) {
@@ -168,15 +166,15 @@ TEST_F(MainWindowTest, AConfiguredEstablishmentStartsWithTheEmptyFormAndItsName)
     EXPECT_TRUE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(window.palette().color(QPalette::Window), QColor(252, 252, 252));
 
-    EXPECT_EQ(Label(CTasvelDlg::kRateLabel)->text(), "2,00 €");
-    EXPECT_EQ(Edit(CTasvelDlg::kEstablishmentEdit)->text(), "Hotel Sol");
+    EXPECT_EQ(Label("rateLabel")->text(), "2,00 €");
+    EXPECT_EQ(Edit("establishmentEdit")->text(), "Hotel Sol");
     EXPECT_EQ(Figures(), QStringList({"-", "-", "-"}));
-    EXPECT_EQ(Label(CTasvelDlg::kNightsLabel)->text(), "0 días");
-    EXPECT_TRUE(Button(CTasvelDlg::kCalcularButton)->isDefault());
-    EXPECT_FALSE(Button(CTasvelDlg::kGuardarButton)->isEnabled());
-    EXPECT_EQ(Picker(CTasvelDlg::kArrivalPicker)->text(), "05/07/2016");
-    EXPECT_EQ(Picker(CTasvelDlg::kDeparturePicker)->text(), "12/07/2016");
-    EXPECT_EQ(QApplication::focusWidget(), Edit(CTasvelDlg::kReferenceEdit));
+    EXPECT_EQ(Label("nightsLabel")->text(), "0 días");
+    EXPECT_TRUE(Button("calcularButton")->isDefault());
+    EXPECT_FALSE(Button("guardarButton")->isEnabled());
+    EXPECT_EQ(Picker("arrivalPicker")->text(), "05/07/2016");
+    EXPECT_EQ(Picker("departurePicker")->text(), "12/07/2016");
+    EXPECT_EQ(QApplication::focusWidget(), Edit("referenceEdit"));
     EXPECT_TRUE(ops_.Boxes().empty());
 }
 
@@ -239,12 +237,12 @@ TEST_F(MainWindowTest, ARegisterThatCannotBeOpenedLeavesAWindowWithoutCategory) 
     EXPECT_EQ(box.caption, "Error base de datos");
     EXPECT_EQ(box.style, BoxStyle::Plain);
     EXPECT_EQ(List()->model()->columnCount(), 0);
-    EXPECT_EQ(Label(CTasvelDlg::kRateLabel)->text(), "0 €");
-    EXPECT_EQ(Edit(CTasvelDlg::kEstablishmentEdit)->text(), "");
+    EXPECT_EQ(Label("rateLabel")->text(), "0 €");
+    EXPECT_EQ(Edit("establishmentEdit")->text(), "");
 
     // Whatever else is wrong, "calcular" asks for the establishment first.
-    Type(CTasvelDlg::kPersonsEdit, "0");
-    Click(Button(CTasvelDlg::kCalcularButton));
+    Type("personsEdit", "0");
+    Click(Button("calcularButton"));
     ASSERT_EQ(ops_.Boxes().size(), 2u);
     EXPECT_EQ(ops_.Boxes()[1].text, "Seleccionar establecimiento.");
     EXPECT_EQ(ops_.Boxes()[1].caption, "Seleccionar establecimiento");
@@ -254,15 +252,15 @@ TEST_F(MainWindowTest, ARegisterThatCannotBeOpenedLeavesAWindowWithoutCategory) 
     // "Ajustes" applies a category; the stay can then be calculated, but not saved.
     ops_.QueueModalScript([](QDialog& settings) { ClickOk(settings); });
     Click(ControlById<QAbstractButton>(&window, 32779));
-    EXPECT_EQ(Label(CTasvelDlg::kRateLabel)->text(), "2,00 €");
+    EXPECT_EQ(Label("rateLabel")->text(), "2,00 €");
     FillStay("A-1", "Ana", "2");
-    Click(Button(CTasvelDlg::kCalcularButton));
+    Click(Button("calcularButton"));
     EXPECT_EQ(Figures(), QStringList({"28,00", "2,80", "30,80"}));
-    Click(Button(CTasvelDlg::kGuardarButton));
+    Click(Button("guardarButton"));
     ASSERT_EQ(ops_.Boxes().size(), 3u);
     EXPECT_EQ(ops_.Boxes()[2].text, "unable to open database file");
     EXPECT_EQ(ops_.Boxes()[2].style, BoxStyle::Warning);
-    EXPECT_TRUE(Button(CTasvelDlg::kGuardarButton)->isEnabled());
+    EXPECT_TRUE(Button("guardarButton")->isEnabled());
 }
 
 TEST_F(MainWindowTest, AFileThatIsNoDatabaseShowsOneWarningPerStatementAndStartsAnyway) {
@@ -285,7 +283,7 @@ TEST_F(MainWindowTest, AFileThatIsNoDatabaseShowsOneWarningPerStatementAndStarts
     }
     EXPECT_EQ(List()->model()->columnCount(), 7);
     EXPECT_EQ(List()->model()->rowCount(), 0);
-    EXPECT_EQ(Label(CTasvelDlg::kRateLabel)->text(), "2,00 €");
+    EXPECT_EQ(Label("rateLabel")->text(), "2,00 €");
 }
 
 } // namespace

@@ -48,9 +48,9 @@ TEST_F(MainWindowSummaryTest, ResumenRunsTheSummaryOnTheWindowsRegister) {
     CTasvelDlg& window = Start();
     ops_.QueueModalScript([&](QDialog& summary) {
         EXPECT_EQ(summary.parentWidget(), &window);
-        auto* list = ControlById<QTableView>(&summary, CReportDlg::kList);
+        auto* list = ControlNamed<QTableView>(&summary, "stayList");
         EXPECT_EQ(ListIds(*list->model()), QStringList({"1", "2", "3"}));
-        EXPECT_EQ(ControlById<QLineEdit>(&summary, CReportDlg::kRecordsEdit)->text(), "3");
+        EXPECT_EQ(ControlNamed<QLineEdit>(&summary, "recordsEdit")->text(), "3");
         // A stay of today's arrivals deleted here stays in the window's list.
         list->setFocus();
         list->selectRow(0);
@@ -67,7 +67,7 @@ TEST_F(MainWindowSummaryTest, ResumenRunsTheSummaryOnTheWindowsRegister) {
 
     // The toolbar's button opens it again, on the register as it is now.
     ops_.QueueModalScript([&](QDialog& summary) {
-        auto* list = ControlById<QTableView>(&summary, CReportDlg::kList);
+        auto* list = ControlNamed<QTableView>(&summary, "stayList");
         EXPECT_EQ(ListIds(*list->model()), QStringList({"2", "3"}));
     });
     Click(ControlById<QToolButton>(&window, kCommandResumen));

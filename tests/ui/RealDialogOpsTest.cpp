@@ -1,5 +1,6 @@
 #include "ui/platform/RealDialogOps.h"
 
+#include "tests/support/ScriptedDialogOps.h"
 #include "tests/support/UserInput.h"
 #include "ui/platform/SpanishTranslations.h"
 
@@ -182,7 +183,12 @@ TEST_F(RealDialogOpsTest, PopupMenusReturnTheChosenItemAndNeverADisabledOne) {
         EXPECT_TRUE(menu->isVisible()) << "a disabled item closes nothing";
         ClickAction(menu, "Borrar");
     });
-    EXPECT_EQ(ops_.TrackPopupMenu(&owner, kMenu, {20, 20}), 3);
+    const QList<QAction*> actions = MenuActions(kMenu, &owner);
+    int triggered = 0;
+    for (QAction* action : actions) {
+        QObject::connect(action, &QAction::triggered, [&triggered] { ++triggered; });
+    }
+    EXPECT_EQ(ChosenId(ops_.TrackPopupMenu(&owner, actions, {20, 20})), 3);
 
     // The keyboard skips disabled items and the separator.
     WhenShown([] {
@@ -191,7 +197,7 @@ TEST_F(RealDialogOpsTest, PopupMenusReturnTheChosenItemAndNeverADisabledOne) {
         PressKey(menu, Qt::Key_Down);
         PressKey(menu, Qt::Key_Return);
     });
-    EXPECT_EQ(ops_.TrackPopupMenu(&owner, kMenu, {20, 20}), 3);
+    EXPECT_EQ(ChosenId(ops_.TrackPopupMenu(&owner, actions, {20, 20})), 3);
 
     WhenShown([] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -199,7 +205,8 @@ TEST_F(RealDialogOpsTest, PopupMenusReturnTheChosenItemAndNeverADisabledOne) {
         ClickAction(menu, "Imprimir");
         PressKey(menu, Qt::Key_Escape);
     });
-    EXPECT_EQ(ops_.TrackPopupMenu(&owner, kMenu, {20, 20}), 0);
+    EXPECT_EQ(ChosenId(ops_.TrackPopupMenu(&owner, actions, {20, 20})), 0);
+    EXPECT_EQ(triggered, 0) << "the caller triggers the action chosen, once the menu is closed";
 }
 
 TEST_F(RealDialogOpsTest, ModalRunsYieldOkOnlyWhenAcceptedAndAreOwnedByTheRunningDialog) {

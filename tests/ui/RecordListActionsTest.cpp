@@ -5,6 +5,7 @@
 #include "tests/support/FakePrintPage.h"
 #include "tests/support/UserInput.h"
 #include "tests/ui/PrintedReceipt.h"
+#include "tests/ui/RecordMenuItems.h"
 #include "tests/ui/StoredStays.h"
 #include "tests/ui/TextRowsModel.h"
 #include "ui/platform/ControlById.h"
@@ -136,21 +137,14 @@ class RecordListActionsTest : public StoredStaysTest {
     FakePrinter printer_;
 };
 
-std::vector<PopupMenuItem> ExpectedMenu(bool onlyOne, bool any) {
-    return {{1, "Imprimir", onlyOne},
-            {2, "Modificar", onlyOne},
-            PopupMenuItem::Separator(),
-            {3, "Borrar", any}};
-}
-
 TEST_F(RecordListActionsTest, TheMenuEnablesItsItemsByTheNumberOfSelectedRows) {
     const struct {
         std::vector<int> rows;
         std::vector<PopupMenuItem> menu;
     } cases[]{
-        {{}, ExpectedMenu(false, false)},
-        {{2}, ExpectedMenu(true, true)},
-        {{0, 2, 3}, ExpectedMenu(false, true)},
+        {{}, ExpectedRecordMenu(false, false)},
+        {{2}, ExpectedRecordMenu(true, true)},
+        {{0, 2, 3}, ExpectedRecordMenu(false, true)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rows.size());
@@ -190,7 +184,7 @@ TEST_F(RecordListActionsTest, ARightClickBelowTheRowsClearsTheSelection) {
     ops_.QueueMenuChoice(kMenuBorrar);
     list_.RightClick(QPoint(10, list_.view->viewport()->height() - 5));
     ASSERT_EQ(ops_.Menus().size(), 1u);
-    EXPECT_EQ(ops_.Menus().back().items, ExpectedMenu(false, false));
+    EXPECT_EQ(ops_.Menus().back().items, ExpectedRecordMenu(false, false));
     EXPECT_EQ(ops_.Menus().back().chosen, 0);
     EXPECT_EQ(SelectedRowCount(*list_.view), 0);
     EXPECT_TRUE(ops_.Boxes().empty());
@@ -234,7 +228,7 @@ TEST_F(RecordListActionsTest, MenuKeysOpenTheMenuAtTheCurrentRow) {
         c.ask();
         ASSERT_EQ(ops_.Menus().size(), menus + 1) << "no menu";
         const ScriptedDialogOps::Menu& menu = ops_.Menus().back();
-        EXPECT_EQ(menu.items, ExpectedMenu(true, true));
+        EXPECT_EQ(menu.items, ExpectedRecordMenu(true, true));
         EXPECT_EQ(menu.owner, &list_.window);
         EXPECT_TRUE(RowBand(*view, 2).contains(view->viewport()->mapFromGlobal(menu.position)))
             << menu.position.x() << "," << menu.position.y();
@@ -323,14 +317,14 @@ TEST_F(RecordListActionsTest, TheMenuKeyBringsAScrolledAwayRowBackAndWithoutOneO
     EXPECT_FALSE(RowBand(*view, 4).isEmpty());
     EXPECT_TRUE(
         RowBand(*view, 4).contains(view->viewport()->mapFromGlobal(ops_.Menus()[0].position)));
-    EXPECT_EQ(ops_.Menus()[0].items, ExpectedMenu(true, true));
+    EXPECT_EQ(ops_.Menus()[0].items, ExpectedRecordMenu(true, true));
 
     view->selectionModel()->clear();
     ops_.QueueMenuChoice(0);
     QTest::keyClick(view, Qt::Key_F10, Qt::ShiftModifier);
     ASSERT_EQ(ops_.Menus().size(), 2u);
     EXPECT_EQ(ops_.Menus()[1].position, view->viewport()->mapToGlobal(QPoint(0, 0)));
-    EXPECT_EQ(ops_.Menus()[1].items, ExpectedMenu(false, false));
+    EXPECT_EQ(ops_.Menus()[1].items, ExpectedRecordMenu(false, false));
 }
 
 TEST_F(RecordListActionsTest, SelectedRowsAreCountedOnceWhateverCellsAreSelected) {
@@ -582,7 +576,7 @@ class RecordListEditTest : public RecordListActionsTest {
 TEST_F(RecordListEditTest, TheEditorOpensOnTheRowsStayAndTheOwnerRefreshesAfterIt) {
     list_.SelectRows({3});
     Modificar([&](QDialog& editor) {
-        EXPECT_EQ(ControlById<QLineEdit>(&editor, CModificarDlg::kIdEdit)->text(), ids_[3]);
+        EXPECT_EQ(ControlNamed<QLineEdit>(&editor, "idEdit")->text(), ids_[3]);
         EXPECT_EQ(list_.edits, 0);
         Click(ControlById<QPushButton>(&editor, kCancelButtonId));
     });
@@ -591,11 +585,11 @@ TEST_F(RecordListEditTest, TheEditorOpensOnTheRowsStayAndTheOwnerRefreshesAfterI
     EXPECT_EQ(list_.edits, 1);
 
     Modificar([&](QDialog& editor) {
-        auto* name = ControlById<QLineEdit>(&editor, CModificarDlg::kNameEdit);
+        auto* name = ControlNamed<QLineEdit>(&editor, "nameEdit");
         name->setFocus();
         ClearText(name);
         TypeText(name, "Dana");
-        Click(ControlById<QPushButton>(&editor, CModificarDlg::kSaveButton));
+        Click(ControlNamed<QPushButton>(&editor, "saveButton"));
         Click(ControlById<QPushButton>(&editor, kCancelButtonId));
     });
     EXPECT_EQ(list_.edits, 2);
@@ -606,7 +600,7 @@ TEST_F(RecordListEditTest, TheEditorOpensOnTheRowsStayAndTheOwnerRefreshesAfterI
 TEST_F(RecordListEditTest, TheOwnerRefreshesAlsoAfterClosingWithoutSaving) {
     list_.SelectRows({0});
     Modificar([&](QDialog& editor) {
-        TypeText(ControlById<QLineEdit>(&editor, CModificarDlg::kReferenceEdit), "X");
+        TypeText(ControlNamed<QLineEdit>(&editor, "referenceEdit"), "X");
         ops_.QueueBoxAnswer(BoxAnswer::Yes);
         Click(ControlById<QPushButton>(&editor, kCancelButtonId));
         EXPECT_FALSE(editor.isVisible());

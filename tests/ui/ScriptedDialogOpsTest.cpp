@@ -20,8 +20,9 @@ TEST(ScriptedDialogOpsTest, RecordsAndAnswersFromItsQueues) {
               BoxAnswer::No);
     const std::vector<PopupMenuItem> items{
         {1, "Imprimir", false}, PopupMenuItem::Separator(), {3, "Borrar", true}};
-    EXPECT_EQ(Dialogs().TrackPopupMenu(&owner, items, {5, 6}), 0) << "disabled";
-    EXPECT_EQ(Dialogs().TrackPopupMenu(&owner, items, {5, 6}), 3);
+    const QList<QAction*> actions = MenuActions(items, &owner);
+    EXPECT_EQ(ChosenId(Dialogs().TrackPopupMenu(&owner, actions, {5, 6})), 0) << "disabled";
+    EXPECT_EQ(ChosenId(Dialogs().TrackPopupMenu(&owner, actions, {5, 6})), 3);
 
     ASSERT_EQ(ops.Boxes().size(), 1u);
     EXPECT_EQ(ops.Boxes()[0].owner, &owner);
@@ -37,13 +38,14 @@ TEST(ScriptedDialogOpsTest, RecordsAndAnswersFromItsQueues) {
 TEST(ScriptedDialogOpsTest, KeysChooseInAMenuShownForReal) {
     ScriptedDialogOps ops;
     QWidget owner;
-    const std::vector<PopupMenuItem> items{
-        {1, "Imprimir", false}, PopupMenuItem::Separator(), {3, "Borrar", true}};
+    const QList<QAction*> actions = MenuActions(
+        {{1, "Imprimir", false}, PopupMenuItem::Separator(), {3, "Borrar", true}}, &owner);
     ops.QueueMenuKeys({Qt::Key_Down, Qt::Key_Return});
-    EXPECT_EQ(Dialogs().TrackPopupMenu(&owner, items, {5, 6}), 3);
+    EXPECT_EQ(ChosenId(Dialogs().TrackPopupMenu(&owner, actions, {5, 6})), 3);
     ops.QueueMenuKeys({Qt::Key_Down});
-    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(Dialogs().TrackPopupMenu(&owner, items, {5, 6}), 0),
-                            "the keys left the menu open");
+    EXPECT_NONFATAL_FAILURE(
+        EXPECT_EQ(ChosenId(Dialogs().TrackPopupMenu(&owner, actions, {5, 6})), 0),
+        "the keys left the menu open");
     ASSERT_EQ(ops.Menus().size(), 2u);
     EXPECT_EQ(ops.Menus()[0].chosen, 3);
     EXPECT_EQ(ops.Menus()[0].position, QPoint(5, 6));

@@ -27,11 +27,11 @@ namespace {
 
 using Row = std::vector<std::string>;
 
-constexpr int kReference = CTasvelDlg::kReferenceEdit;
-constexpr int kName = CTasvelDlg::kNameEdit;
-constexpr int kPersons = CTasvelDlg::kPersonsEdit;
-constexpr int kArrival = CTasvelDlg::kArrivalPicker;
-constexpr int kDeparture = CTasvelDlg::kDeparturePicker;
+constexpr const char* kReference = "referenceEdit";
+constexpr const char* kName = "nameEdit";
+constexpr const char* kPersons = "personsEdit";
+constexpr const char* kArrival = "arrivalPicker";
+constexpr const char* kDeparture = "departurePicker";
 
 const QStringList kNoFigures{"-", "-", "-"};
 
@@ -51,18 +51,19 @@ class StayFormTest : public MainWindowTest {
         Start();
     }
 
-    void Calcular() { Click(Button(CTasvelDlg::kCalcularButton)); }
-    void Guardar() { Click(Button(CTasvelDlg::kGuardarButton)); }
-    void PressEnterIn(int id) { PressKey(FindControlById(window_.get(), id), Qt::Key_Return); }
+    void Calcular() { Click(Button("calcularButton")); }
+    void Guardar() { Click(Button("guardarButton")); }
+    void PressEnterIn(const ControlKey& control) {
+        PressKey(FindControl<QWidget>(window_.get(), control), Qt::Key_Return);
+    }
 
     bool QuoteShown() {
-        return Figures() != kNoFigures && Button(CTasvelDlg::kGuardarButton)->isEnabled() &&
-               Button(CTasvelDlg::kGuardarButton)->isDefault() &&
-               !Button(CTasvelDlg::kCalcularButton)->isDefault();
+        return Figures() != kNoFigures && Button("guardarButton")->isEnabled() &&
+               Button("guardarButton")->isDefault() && !Button("calcularButton")->isDefault();
     }
     bool NoQuoteShown() {
-        return Figures() == kNoFigures && !Button(CTasvelDlg::kGuardarButton)->isEnabled() &&
-               Button(CTasvelDlg::kCalcularButton)->isDefault();
+        return Figures() == kNoFigures && !Button("guardarButton")->isEnabled() &&
+               Button("calcularButton")->isDefault();
     }
 };
 
@@ -73,7 +74,7 @@ TEST_F(StayFormTest, TheRoadOfOneStayFromTheFormToTheListAndTheFile) {
 
     // Enter calculates first...
     PressEnterIn(kPersons);
-    EXPECT_EQ(Label(CTasvelDlg::kNightsLabel)->text(), "7 dias");
+    EXPECT_EQ(Label("nightsLabel")->text(), "7 dias");
     EXPECT_EQ(Figures(), QStringList({"28,00", "2,80", "30,80"}));
     EXPECT_TRUE(QuoteShown());
 
@@ -94,7 +95,7 @@ TEST_F(StayFormTest, TheRoadOfOneStayFromTheFormToTheListAndTheFile) {
     EXPECT_EQ(Edit(kPersons)->text(), "2");
     EXPECT_EQ(Picker(kArrival)->text(), "05/07/2016");
     EXPECT_EQ(Picker(kDeparture)->text(), "12/07/2016");
-    EXPECT_EQ(Label(CTasvelDlg::kNightsLabel)->text(), "7 dias");
+    EXPECT_EQ(Label("nightsLabel")->text(), "7 dias");
     EXPECT_TRUE(NoQuoteShown());
     EXPECT_TRUE(HasFocus(Edit(kReference)));
 
@@ -157,7 +158,7 @@ TEST_F(StayFormTest, RefusedInputShowsItsMessageAndMovesTheFocusOnlyForPersons) 
         TypeDate(kArrival, c.arrival);
         TypeDate(kDeparture, c.departure);
         ASSERT_TRUE(NoQuoteShown()) << c.persons << " " << c.arrival << " " << c.departure;
-        const QString nights = Label(CTasvelDlg::kNightsLabel)->text();
+        const QString nights = Label("nightsLabel")->text();
         if (c.text != nullptr) {
             ops_.QueueBoxAnswer(BoxAnswer::Ok);
         }
@@ -165,7 +166,7 @@ TEST_F(StayFormTest, RefusedInputShowsItsMessageAndMovesTheFocusOnlyForPersons) 
 
         if (c.text == nullptr) {
             EXPECT_EQ(ops_.Boxes().size(), boxesBefore);
-            EXPECT_EQ(Label(CTasvelDlg::kNightsLabel)->text(), "180 dias");
+            EXPECT_EQ(Label("nightsLabel")->text(), "180 dias");
             EXPECT_TRUE(QuoteShown());
             continue;
         }
@@ -176,10 +177,10 @@ TEST_F(StayFormTest, RefusedInputShowsItsMessageAndMovesTheFocusOnlyForPersons) 
         EXPECT_EQ(box.style, BoxStyle::Plain);
         EXPECT_EQ(box.owner, window_.get());
         EXPECT_TRUE(HasFocus(c.focusPersons ? static_cast<QWidget*>(Edit(kPersons))
-                                            : Button(CTasvelDlg::kCalcularButton)))
+                                            : Button("calcularButton")))
             << c.text;
         EXPECT_TRUE(NoQuoteShown()) << c.text;
-        EXPECT_EQ(Label(CTasvelDlg::kNightsLabel)->text(), nights) << c.text;
+        EXPECT_EQ(Label("nightsLabel")->text(), nights) << c.text;
     }
     EXPECT_TRUE(FileRows().empty());
 }
@@ -200,7 +201,7 @@ TEST_F(StayFormTest, ReferenceAndNameRequirementsFocusTheEmptyFieldBeforeTheirMe
         std::vector<QString> removed; // keys not stored at all
         const char* ref;
         const char* guest;
-        int focused; // the field focused when the box shows; 0: saved without a box
+        const char* focused; // the field focused when the box shows; none: saved without a box
         const char* text;
         const char* caption;
     };
@@ -222,9 +223,16 @@ TEST_F(StayFormTest, ReferenceAndNameRequirementsFocusTheEmptyFieldBeforeTheirMe
          kReference,
          kReferenceText,
          "Referencia requerida"},
-        {"reference not required", {{"req_referencia", 0}}, {}, "", "Ana", 0, nullptr, nullptr},
-        {"name not required", {{"req_nombre", 0}}, {}, "A-2", "", 0, nullptr, nullptr},
-        {"spaces are text", {}, {}, " ", " ", 0, nullptr, nullptr},
+        {"reference not required",
+         {{"req_referencia", 0}},
+         {},
+         "",
+         "Ana",
+         nullptr,
+         nullptr,
+         nullptr},
+        {"name not required", {{"req_nombre", 0}}, {}, "A-2", "", nullptr, nullptr, nullptr},
+        {"spaces are text", {}, {}, " ", " ", nullptr, nullptr, nullptr},
     };
     std::vector<Row> expectedRows;
     for (const Case& c : cases) {
@@ -236,7 +244,7 @@ TEST_F(StayFormTest, ReferenceAndNameRequirementsFocusTheEmptyFieldBeforeTheirMe
         FillStay(QString::fromUtf8(c.ref), QString::fromUtf8(c.guest), "2");
         Calcular();
         QWidget* focusedAtBox = nullptr;
-        if (c.focused != 0) {
+        if (c.focused != nullptr) {
             ops_.QueueBoxHandler([&](const ScriptedDialogOps::Box&) {
                 focusedAtBox = QApplication::focusWidget();
                 return BoxAnswer::Ok;
@@ -245,7 +253,7 @@ TEST_F(StayFormTest, ReferenceAndNameRequirementsFocusTheEmptyFieldBeforeTheirMe
         const std::size_t boxesBefore = ops_.Boxes().size();
         Guardar();
 
-        if (c.focused == 0) {
+        if (c.focused == nullptr) {
             EXPECT_EQ(ops_.Boxes().size(), boxesBefore) << c.name;
             expectedRows.push_back({std::to_string(expectedRows.size() + 1), c.ref, c.guest,
                                     "2016-07-05", "2016-07-12", "2", "2.0", "28.0", "2.8", "30.8"});
@@ -284,13 +292,13 @@ TEST_F(StayFormTest, AChangeOfPersonsOrOfADateWithdrawsTheFiguresEvenBackToTheSa
     for (const Case& c : cases) {
         Calcular();
         ASSERT_TRUE(QuoteShown()) << c.name;
-        const QString nights = Label(CTasvelDlg::kNightsLabel)->text();
+        const QString nights = Label("nightsLabel")->text();
         Picker(kArrival)->setFocus();
         Picker(kDeparture)->setFocus();
         c.change();
         EXPECT_EQ(NoQuoteShown(), c.withdraws) << c.name;
         EXPECT_EQ(QuoteShown(), !c.withdraws) << c.name;
-        EXPECT_EQ(Label(CTasvelDlg::kNightsLabel)->text(), nights) << c.name;
+        EXPECT_EQ(Label("nightsLabel")->text(), nights) << c.name;
     }
 }
 
@@ -403,7 +411,7 @@ TEST_F(StayFormTest, AceptarInAjustesWithdrawsTheFiguresSoTheStoredRateMatchesTh
     });
     Click(ajustes);
     EXPECT_TRUE(NoQuoteShown());
-    EXPECT_EQ(Label(CTasvelDlg::kRateLabel)->text(), "0,50 €");
+    EXPECT_EQ(Label("rateLabel")->text(), "0,50 €");
 
     // Enter calculates with the new rate, then saves.
     PressEnterIn(kName);
@@ -420,12 +428,12 @@ TEST_F(StayFormTest, AceptarInAjustesWithdrawsTheFiguresSoTheStoredRateMatchesTh
 TEST_F(StayFormTest, EnterAfterCalcularSavesOneStayFromEveryInputOfTheForm) {
     StoreSettings({{"imprimir", 1}});
     // A click into the control with the mouse, on its text (left of a picker's arrow).
-    const auto clickInto = [&](int id) {
-        QWidget* control = FindControlById(window_.get(), id);
+    const auto clickInto = [&](const char* id) {
+        QWidget* control = FindControlByName(window_.get(), id);
         QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(8, control->height() / 2));
         ASSERT_TRUE(HasFocus(control)) << id;
     };
-    const auto calculatedThenInto = [&](int id) {
+    const auto calculatedThenInto = [&](const char* id) {
         return [&, id] {
             PressEnterIn(kPersons);
             ASSERT_TRUE(QuoteShown());
@@ -444,7 +452,7 @@ TEST_F(StayFormTest, EnterAfterCalcularSavesOneStayFromEveryInputOfTheForm) {
         {"calcular clicked with the mouse",
          [&] {
              Calcular();
-             ASSERT_TRUE(HasFocus(Button(CTasvelDlg::kCalcularButton)));
+             ASSERT_TRUE(HasFocus(Button("calcularButton")));
          }},
         {"departure typed last",
          [&] {
@@ -507,7 +515,7 @@ TEST_F(StayFormTest, DatesTypedAsWrittenOnPaperAreTheDatesStored) {
         EXPECT_EQ(Edit(kPersons)->text(), "2") << c.arrival;
 
         PressKey(Picker(kDeparture), Qt::Key_Return);
-        EXPECT_EQ(Label(CTasvelDlg::kNightsLabel)->text(), "4 dias") << c.arrival;
+        EXPECT_EQ(Label("nightsLabel")->text(), "4 dias") << c.arrival;
         PressKey(Picker(kDeparture), Qt::Key_Return);
         ++stays;
         EXPECT_TRUE(ops_.Boxes().empty()) << c.arrival;
@@ -543,18 +551,18 @@ TEST_F(StayFormTest, TheRatesOfTheLawFollowTheSettingAfterAceptar) {
         Guardar();
         return figures;
     };
-    EXPECT_EQ(Label(CTasvelDlg::kRateLabel)->text(), "2,00 €");
+    EXPECT_EQ(Label("rateLabel")->text(), "2,00 €");
     EXPECT_EQ(saveStay("A", "10072026", "17072026"), QStringList({"28,00", "2,80", "30,80"}));
 
     setRatesBox(true);
     EXPECT_EQ(StoredSettings().at("Tarifas").toInt(), 1);
-    EXPECT_EQ(Label(CTasvelDlg::kRateLabel)->text(), "4,00 €");
+    EXPECT_EQ(Label("rateLabel")->text(), "4,00 €");
     EXPECT_EQ(saveStay("B", "10072026", "17072026"), QStringList({"56,00", "5,60", "61,60"}));
     // A stay of 2017 is charged, and stored, at the rates of 2017.
     EXPECT_EQ(saveStay("C", "10072017", "17072017"), QStringList({"28,00", "2,80", "30,80"}));
 
     setRatesBox(false);
-    EXPECT_EQ(Label(CTasvelDlg::kRateLabel)->text(), "2,00 €");
+    EXPECT_EQ(Label("rateLabel")->text(), "2,00 €");
     EXPECT_EQ(saveStay("D", "10072026", "17072026"), QStringList({"28,00", "2,80", "30,80"}));
 
     EXPECT_EQ(FileRows(),
@@ -570,17 +578,11 @@ TEST_F(StayFormTest, TabGoesThroughTheFormInOrderAndOnToTheList) {
     FillStay("A-1", "Ana", "2");
     Calcular();
     Edit(kReference)->setFocus();
-    const int order[]{kReference,
-                      kName,
-                      kPersons,
-                      kArrival,
-                      kDeparture,
-                      CTasvelDlg::kCalcularButton,
-                      CTasvelDlg::kGuardarButton,
-                      CTasvelDlg::kArrivalsList,
-                      kReference};
-    for (const int id : order) {
-        QWidget* control = FindControlById(window_.get(), id);
+    const char* const order[]{kReference,      kName,          kPersons,
+                              kArrival,        kDeparture,     "calcularButton",
+                              "guardarButton", "arrivalsList", kReference};
+    for (const char* id : order) {
+        QWidget* control = FindControlByName(window_.get(), id);
         EXPECT_TRUE(HasFocus(control)) << id;
         // In a date picker Tab first walks through day, month and year.
         for (int presses = 0; presses < 3 && HasFocus(control); ++presses) {

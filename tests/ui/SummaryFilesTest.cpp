@@ -3,6 +3,7 @@
 #include "register/file/ArrivalIndex.h"
 #include "tests/cli/CliProcess.h"
 #include "tests/printing/PdfText.h"
+#include "tests/support/ControlKey.h"
 #include "tests/support/FakePrintPage.h"
 #include "tests/support/UserInput.h"
 #include "tests/ui/StoredStays.h"
@@ -57,14 +58,14 @@ class SummaryFilesTest : public StoredStaysTest {
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog_.get()));
     }
 
-    template <typename T> T* Control(int id) const {
-        T* control = ControlById<T>(dialog_.get(), id);
-        EXPECT_NE(control, nullptr) << "no control " << id;
+    template <typename T> T* Control(const ControlKey& key) const {
+        T* control = FindControl<T>(dialog_.get(), key);
+        EXPECT_NE(control, nullptr) << "no control " << key;
         return control;
     }
-    QPushButton* Button(int id) const { return Control<QPushButton>(id); }
+    QPushButton* Button(const ControlKey& key) const { return Control<QPushButton>(key); }
 
-    void PickDate(int pickerId, CalendarDate date) {
+    void PickDate(const ControlKey& pickerId, CalendarDate date) {
         auto* picker = Control<DatePicker>(pickerId);
         picker->setFocus();
         picker->setSelectedSection(QDateTimeEdit::DaySection);
@@ -73,12 +74,12 @@ class SummaryFilesTest : public StoredStaysTest {
     }
     // August, guests whose name holds "r", filtered.
     void FilterAugust() {
-        PickDate(CReportDlg::kFromPicker, kAugust1);
-        PickDate(CReportDlg::kToPicker, kAugust31);
-        auto* name = Control<QLineEdit>(CReportDlg::kNameEdit);
+        PickDate("fromPicker", kAugust1);
+        PickDate("toPicker", kAugust31);
+        auto* name = Control<QLineEdit>("nameEdit");
         name->setFocus();
         TypeText(name, "r");
-        Click(Button(CReportDlg::kFiltrarButton));
+        Click(Button("filtrarButton"));
     }
     static QStringList AugustOptions() {
         return {"--from", "2016-08-01", "--to", "2016-08-31", "--name", "r"};
@@ -97,19 +98,17 @@ class SummaryFilesTest : public StoredStaysTest {
 
 TEST_F(SummaryFilesTest, CsvHoldsTheListedRowsAsTheCommandLineWritesThem) {
     // A filter typed but not applied disables the files, as it does the listing.
-    PickDate(CReportDlg::kFromPicker, kAugust1);
-    for (const int id :
-         {CReportDlg::kCsvButton, CReportDlg::kPdfButton, CReportDlg::kPeriodsButton}) {
+    PickDate("fromPicker", kAugust1);
+    for (const char* id : {"csvButton", "pdfButton", "periodsButton"}) {
         EXPECT_FALSE(Button(id)->isEnabled()) << id;
     }
     FilterAugust();
-    for (const int id :
-         {CReportDlg::kCsvButton, CReportDlg::kPdfButton, CReportDlg::kPeriodsButton}) {
+    for (const char* id : {"csvButton", "pdfButton", "periodsButton"}) {
         EXPECT_TRUE(Button(id)->isEnabled()) << id;
     }
     const QString path = InDir("agosto.csv");
     ops_.QueueSaveFile(path);
-    Click(Button(CReportDlg::kCsvButton));
+    Click(Button("csvButton"));
 
     ASSERT_EQ(ops_.SaveFiles().size(), 1u);
     const auto& shown = ops_.SaveFiles()[0];
@@ -126,7 +125,7 @@ TEST_F(SummaryFilesTest, CsvHoldsTheListedRowsAsTheCommandLineWritesThem) {
 
     // Cancelling the dialog writes nothing.
     ops_.QueueSaveFile({});
-    Click(Button(CReportDlg::kCsvButton));
+    Click(Button("csvButton"));
     EXPECT_EQ(QDir::current().entryList({"*.csv"}), QStringList({"agosto.csv"}));
 }
 
@@ -137,7 +136,7 @@ TEST_F(SummaryFilesTest, PdfIsTheListingOfEveryRowShown) {
     FilterAugust();
     const QString path = InDir("listado.pdf");
     ops_.QueueSaveFile(path);
-    Click(Button(CReportDlg::kPdfButton));
+    Click(Button("pdfButton"));
     ASSERT_EQ(ops_.SaveFiles().size(), 1u);
     EXPECT_EQ(ops_.SaveFiles()[0].caption, "Guardar PDF");
     EXPECT_EQ(ops_.SaveFiles()[0].suggestedPath, InDir("listado_2016-08-01_2016-08-31.pdf"));
@@ -211,7 +210,7 @@ TEST_F(SummaryFilesTest, PeriodFiguresOfTheListedRowsOnScreenAndInCsv) {
         Click(periods->findChild<QPushButton*>("buttonCerrar"));
         EXPECT_FALSE(periods->isVisible());
     });
-    Click(Button(CReportDlg::kPeriodsButton));
+    Click(Button("periodsButton"));
     ASSERT_EQ(ops_.Modals().size(), 1u);
     EXPECT_EQ(ops_.Modals()[0].caption, "Por periodos");
 
@@ -249,12 +248,12 @@ TEST_F(SummaryFilesTest, ANewFileIsReadableByItsOwnerOnly) {
     FilterAugust();
     const struct {
         QString path;
-        int button;
+        const char* button;
         unsigned mode;
     } cases[]{
-        {InDir("agosto.csv"), CReportDlg::kCsvButton, 0600u},
-        {InDir("listado.pdf"), CReportDlg::kPdfButton, 0600u},
-        {InDir("compartido.csv"), CReportDlg::kCsvButton, 0644u},
+        {InDir("agosto.csv"), "csvButton", 0600u},
+        {InDir("listado.pdf"), "pdfButton", 0600u},
+        {InDir("compartido.csv"), "csvButton", 0644u},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -275,12 +274,12 @@ TEST_F(SummaryFilesTest, AFileThatCannotBeWrittenIsSaidAndLeavesNothing) {
     const struct {
         const char* what;
         QString path;
-        int button;
+        const char* button;
     } cases[]{
-        {"a folder gone", InDir("no-existe/agosto.csv"), CReportDlg::kCsvButton},
-        {"a file in place of the folder", InDir("fichero/agosto.csv"), CReportDlg::kCsvButton},
-        {"a folder in place of the file", InDir("carpeta.csv"), CReportDlg::kCsvButton},
-        {"a folder gone, for the PDF", InDir("no-existe/listado.pdf"), CReportDlg::kPdfButton},
+        {"a folder gone", InDir("no-existe/agosto.csv"), "csvButton"},
+        {"a file in place of the folder", InDir("fichero/agosto.csv"), "csvButton"},
+        {"a folder in place of the file", InDir("carpeta.csv"), "csvButton"},
+        {"a folder gone, for the PDF", InDir("no-existe/listado.pdf"), "pdfButton"},
     };
     const QStringList before = QDir::current().entryList(QDir::AllEntries | QDir::Hidden);
     for (const auto& c : cases) {

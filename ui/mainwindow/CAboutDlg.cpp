@@ -14,7 +14,7 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     ui_->labelIcon->setPixmap(ProgramIcon().pixmap(32, 32));
     ui_->labelProducto->setText(
         QStringLiteral("Pernoxa, versión %1").arg(QLatin1String(kProgramVersion)));
-    connect(ui_->button1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui_->okButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 CAboutDlg::~CAboutDlg() = default;

@@ -7,7 +7,6 @@
 #include "ui/mainwindow/ArrivalsRowFiller.h"
 #include "ui/mainwindow/AutomaticCopies.h"
 #include "ui/mainwindow/CAboutDlg.h"
-#include "ui/mainwindow/CTasvelDlg.h"
 #include "ui/mainwindow/MainWindowBars.h"
 #include "ui/mainwindow/ProgramResources.h"
 #include "ui/platform/DialogControls.h"
@@ -17,6 +16,8 @@
 #include "ui/settings_dialog/CAjustesDlg.h"
 #include "ui/summary/CReportDlg.h"
 #include "ui_CTasvelDlg.h"
+
+#include <QAction>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
@@ -57,7 +58,8 @@ void CTasvelDlg::SetUpColours() {
     background.setColor(QPalette::Window, kBackgroundColour);
     setPalette(background);
     // Fields the clerk cannot type into show the window's background.
-    for (QLineEdit* shown : {establishment(), bruto(), iva(), total()}) {
+    for (QLineEdit* shown :
+         {ui_->establishmentEdit, ui_->brutoEdit, ui_->ivaEdit, ui_->totalEdit}) {
         QPalette readOnly = shown->palette();
         readOnly.setColor(QPalette::Base, kBackgroundColour);
         shown->setPalette(readOnly);
@@ -68,9 +70,15 @@ void CTasvelDlg::SetUpColours() {
 void CTasvelDlg::SetUpBars() {
     // Menu and toolbar on top, the status bar at the bottom; between them the controls stay
     // where the template puts them, whatever the window's size.
-    const CommandHandler onCommand = [this](int command) { OnCommand(command); };
-    menuBar_ = CreateMainMenu(this, onCommand);
-    toolBar_ = CreateMainToolBar(this, onCommand);
+    const MainWindowActions actions = CreateMainWindowActions(this);
+    connect(actions.resumen, &QAction::triggered, this, &CTasvelDlg::OnResumen);
+    connect(actions.ajustes, &QAction::triggered, this, &CTasvelDlg::OnAjustes);
+    connect(actions.salir, &QAction::triggered, this, &CTasvelDlg::OnSalir);
+    for (QAction* about : {actions.about, actions.aboutButton}) {
+        connect(about, &QAction::triggered, this, &CTasvelDlg::ShowAboutBox);
+    }
+    menuBar_ = CreateMainMenu(this, actions);
+    toolBar_ = CreateMainToolBar(this, actions);
     const QSize templateSize = ui_->clientArea->size();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -94,7 +102,7 @@ void CTasvelDlg::SetUpBars() {
 
 void CTasvelDlg::SetUpArrivalsList() {
     arrivals_ = new ArrivalsModel(this);
-    QTableView* list = arrivalsList();
+    QTableView* list = ui_->arrivalsList;
     list->setModel(arrivals_);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -115,19 +123,20 @@ void CTasvelDlg::SetUpArrivalsList() {
 
 void CTasvelDlg::SetUpForm() {
     // Digits only, as typed or pasted.
-    persons()->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), persons()));
+    ui_->personsEdit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]*")), ui_->personsEdit));
 
     // Enter presses the default button only: a button that has the focus (after a click on
     // "calcular") must not take Enter from "guardar".
-    for (QPushButton* button : {calcular(), guardar()}) {
+    for (QPushButton* button : {ui_->calcularButton, ui_->guardarButton}) {
         button->setAutoDefault(false);
     }
-    connect(calcular(), &QPushButton::clicked, this, &CTasvelDlg::OnCalcular);
-    connect(guardar(), &QPushButton::clicked, this, &CTasvelDlg::OnGuardar);
-    connect(persons(), &QLineEdit::textChanged, this, &CTasvelDlg::ResetQuoteDisplay);
-    connect(arrival(), &DatePicker::userDateChanged, this, &CTasvelDlg::ResetQuoteDisplay);
-    connect(departure(), &DatePicker::userDateChanged, this, &CTasvelDlg::ResetQuoteDisplay);
+    connect(ui_->calcularButton, &QPushButton::clicked, this, &CTasvelDlg::OnCalcular);
+    connect(ui_->guardarButton, &QPushButton::clicked, this, &CTasvelDlg::OnGuardar);
+    connect(ui_->personsEdit, &QLineEdit::textChanged, this, &CTasvelDlg::ResetQuoteDisplay);
+    connect(ui_->arrivalPicker, &DatePicker::userDateChanged, this, &CTasvelDlg::ResetQuoteDisplay);
+    connect(ui_->departurePicker, &DatePicker::userDateChanged, this,
+            &CTasvelDlg::ResetQuoteDisplay);
 }
 
 CTasvelDlg::~CTasvelDlg() = default;
@@ -136,12 +145,12 @@ bool CTasvelDlg::OnInitDialog() {
     ShowAboutBox();
     showMaximized();
 
-    for (QLineEdit* figure : {bruto(), iva(), total()}) {
+    for (QLineEdit* figure : {ui_->brutoEdit, ui_->ivaEdit, ui_->totalEdit}) {
         figure->setText(QStringLiteral("-"));
     }
-    SetDefaultButton(this, calcular());
-    guardar()->setEnabled(false);
-    departure()->SetDate(AddDays(Today(), 7));
+    SetDefaultButton(this, ui_->calcularButton);
+    ui_->guardarButton->setEnabled(false);
+    ui_->departurePicker->SetDate(AddDays(Today(), 7));
 
     // Without a register the window still serves, with no category applied; but a server
     // that cannot be reached now may come back: the window then quotes as usual meanwhile and
@@ -162,7 +171,7 @@ bool CTasvelDlg::OnInitDialog() {
         const EstablishmentCategory category = CategoryAtStartUp(SettingsStore());
         ApplyCategory(category);
         ShowEstablishment(category);
-        guardar()->setEnabled(false);
+        ui_->guardarButton->setEnabled(false);
         // A register on a server is copied by the server's own means.
         if (db_->IsLocalFile()) {
             copies_ = new AutomaticCopies(*db_, this);
@@ -184,26 +193,6 @@ void CTasvelDlg::done(int result) {
     }
     db_->Close();
     PlatformDialog::done(result);
-}
-
-void CTasvelDlg::OnCommand(int command) {
-    switch (command) {
-    case kCommandAbout:
-    case kCommandAboutButton:
-        ShowAboutBox();
-        break;
-    case kCommandSalir:
-        OnSalir();
-        break;
-    case kCommandAjustes:
-        OnAjustes();
-        break;
-    case kCommandResumen:
-        OnResumen();
-        break;
-    default:
-        break;
-    }
 }
 
 void CTasvelDlg::ShowAboutBox() {
@@ -245,7 +234,7 @@ bool CTasvelDlg::OpenRegister() {
 }
 
 void CTasvelDlg::InsertArrivalsColumns() {
-    QTableView* list = arrivalsList();
+    QTableView* list = ui_->arrivalsList;
     arrivals_->InsertColumns();
     list->ensurePolished();
     const auto widths = ArrivalsColumnWidths(list->maximumViewportSize().width());
@@ -321,7 +310,7 @@ void CTasvelDlg::ApplyCategory(EstablishmentCategory category) {
     // Under the law the label shows today's rate; a stay is charged night by night.
     if (const auto rate = RateOn(rateRule_, category_, Today())) {
         rate_ = rate->rate;
-        rateLabel()->setText(
+        ui_->rateLabel->setText(
             QString::fromUtf8(rate->label.data(), static_cast<qsizetype>(rate->label.size())));
     }
 }
@@ -329,67 +318,11 @@ void CTasvelDlg::ApplyCategory(EstablishmentCategory category) {
 void CTasvelDlg::ShowEstablishment(EstablishmentCategory category) {
     const QString name = EstablishmentName(SettingsStore());
     if (!name.isEmpty()) {
-        establishment()->setText(name);
+        ui_->establishmentEdit->setText(name);
     } else if (IsValidCategory(category)) {
         const std::string_view text = CategoryText(category);
-        establishment()->setText(
+        ui_->establishmentEdit->setText(
             QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     }
     // Neither name nor category: the field keeps naming the establishment whose rate is in force.
-}
-
-QLineEdit* CTasvelDlg::establishment() const {
-    return ui_->edit1029;
-}
-
-QLabel* CTasvelDlg::rateLabel() const {
-    return ui_->label1003;
-}
-
-QLineEdit* CTasvelDlg::reference() const {
-    return ui_->edit1025;
-}
-
-QLineEdit* CTasvelDlg::name() const {
-    return ui_->edit1026;
-}
-
-QLineEdit* CTasvelDlg::persons() const {
-    return ui_->edit1006;
-}
-
-DatePicker* CTasvelDlg::arrival() const {
-    return ui_->date1004;
-}
-
-DatePicker* CTasvelDlg::departure() const {
-    return ui_->date1005;
-}
-
-QPushButton* CTasvelDlg::calcular() const {
-    return ui_->button1010;
-}
-
-QPushButton* CTasvelDlg::guardar() const {
-    return ui_->button1024;
-}
-
-QLabel* CTasvelDlg::nights() const {
-    return ui_->label1011;
-}
-
-QLineEdit* CTasvelDlg::bruto() const {
-    return ui_->edit1007;
-}
-
-QLineEdit* CTasvelDlg::iva() const {
-    return ui_->edit1008;
-}
-
-QLineEdit* CTasvelDlg::total() const {
-    return ui_->edit1009;
-}
-
-QTableView* CTasvelDlg::arrivalsList() const {
-    return ui_->list1023;
 }

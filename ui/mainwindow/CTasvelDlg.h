@@ -20,11 +20,7 @@ class AutomaticCopies;
 class QMenuBar;
 class QStatusBar;
 class QToolBar;
-class DatePicker;
 class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableView;
 
 namespace Ui {
 class CTasvelDlg;
@@ -37,22 +33,6 @@ class CTasvelDlg;
 class CTasvelDlg : public PlatformDialog {
     Q_OBJECT
   public:
-    // Control ids.
-    static constexpr int kReferenceEdit = 1025;
-    static constexpr int kNameEdit = 1026;
-    static constexpr int kPersonsEdit = 1006;
-    static constexpr int kArrivalPicker = 1004;
-    static constexpr int kDeparturePicker = 1005;
-    static constexpr int kCalcularButton = 1010;
-    static constexpr int kGuardarButton = 1024;
-    static constexpr int kNightsLabel = 1011;
-    static constexpr int kBrutoEdit = 1007;
-    static constexpr int kIvaEdit = 1008;
-    static constexpr int kTotalEdit = 1009;
-    static constexpr int kArrivalsList = 1023;
-    static constexpr int kRateLabel = 1003;
-    static constexpr int kEstablishmentEdit = 1029;
-
     // The register file, in the directory the program runs in, unless the settings name a
     // register on a database server.
     static inline const QString kRegisterFile = QString::fromLatin1(ProgramIdentity::kRegisterFile);
@@ -79,28 +59,12 @@ class CTasvelDlg : public PlatformDialog {
     virtual void OnResumen();
 
   private:
-    // The controls, named by what they hold; their ids are in the dialog's .ui file.
-    QLineEdit* establishment() const; // the category's text or the establishment's name
-    QLabel* rateLabel() const;
-    QLineEdit* reference() const;
-    QLineEdit* name() const;
-    QLineEdit* persons() const;
-    DatePicker* arrival() const;
-    DatePicker* departure() const;
-    QPushButton* calcular() const;
-    QPushButton* guardar() const;
-    QLabel* nights() const;
-    QLineEdit* bruto() const;
-    QLineEdit* iva() const;
-    QLineEdit* total() const;
-    QTableView* arrivalsList() const; // today's arrivals
-
     void SetUpColours();
     void SetUpBars();
     void SetUpArrivalsList();
     void SetUpForm();
 
-    void OnCommand(int command);
+    // The commands of the menu and the toolbar.
     void ShowAboutBox();
     void OnAjustes();
     void OnSalir();
@@ -128,6 +92,7 @@ class CTasvelDlg : public PlatformDialog {
     bool RequiredFieldsPresent();
     void PrintSavedStayReceipt();
 
+    // The controls, named by their role in CTasvelDlg.ui, where their ids are too.
     std::unique_ptr<Ui::CTasvelDlg> ui_;
     QMenuBar* menuBar_ = nullptr;
     QToolBar* toolBar_ = nullptr;

@@ -40,15 +40,15 @@ QString ResourceText(int id) {
 } // namespace
 
 void CTasvelDlg::OnCalcular() {
-    persons_ = ReadPersons(persons()->text().toStdString());
-    arrival_ = arrival()->Date();
-    departure_ = departure()->Date();
+    persons_ = ReadPersons(ui_->personsEdit->text().toStdString());
+    arrival_ = ui_->arrivalPicker->Date();
+    departure_ = ui_->departurePicker->Date();
     if (const auto error = ValidateStayInput(rate_, persons_, arrival_, departure_)) {
         const StayInputRefusal refusal = RefusalFor(*error);
         Dialogs().ShowMessageBox(this, ResourceText(refusal.textId),
                                  ResourceText(refusal.captionId), BoxStyle::Plain);
         if (refusal.focusPersons) {
-            MoveFocusTo(persons());
+            MoveFocusTo(ui_->personsEdit);
         }
         return;
     }
@@ -64,29 +64,29 @@ void CTasvelDlg::OnCalcular() {
 }
 
 void CTasvelDlg::ShowQuote() {
-    nights()->setText(QStringLiteral("%1 dias").arg(nights_));
-    bruto()->setText(LocaleAmount(bruto_));
-    iva()->setText(LocaleAmount(iva_));
-    total()->setText(LocaleAmount(total_));
+    ui_->nightsLabel->setText(QStringLiteral("%1 dias").arg(nights_));
+    ui_->brutoEdit->setText(LocaleAmount(bruto_));
+    ui_->ivaEdit->setText(LocaleAmount(iva_));
+    ui_->totalEdit->setText(LocaleAmount(total_));
     // From now on Enter saves.
-    guardar()->setEnabled(true);
-    SetDefaultButton(this, guardar());
+    ui_->guardarButton->setEnabled(true);
+    SetDefaultButton(this, ui_->guardarButton);
 }
 
 void CTasvelDlg::ResetQuoteDisplay() {
-    for (QLineEdit* figure : {bruto(), iva(), total()}) {
+    for (QLineEdit* figure : {ui_->brutoEdit, ui_->ivaEdit, ui_->totalEdit}) {
         figure->setText(QStringLiteral("-"));
     }
-    SetDefaultButton(this, calcular());
-    guardar()->setEnabled(false);
+    SetDefaultButton(this, ui_->calcularButton);
+    ui_->guardarButton->setEnabled(false);
 }
 
 void CTasvelDlg::OnGuardar() {
     if (!RequiredFieldsPresent()) {
         return;
     }
-    refText_ = reference()->text();
-    nameText_ = name()->text();
+    refText_ = ui_->referenceEdit->text();
+    nameText_ = ui_->nameEdit->text();
 
     // The rate of the figures (a new category in Ajustes withdraws them); under the law, the
     // rate of the arrival night's period.
@@ -122,12 +122,12 @@ void CTasvelDlg::OnGuardar() {
 
 bool CTasvelDlg::RequiredFieldsPresent() {
     const auto missing =
-        CheckSaveRequirements(SettingsStore(), reference()->text(), name()->text());
+        CheckSaveRequirements(SettingsStore(), ui_->referenceEdit->text(), ui_->nameEdit->text());
     if (!missing) {
         return true;
     }
     // The focus goes to the empty field before the box, so it is there when the box closes.
-    MoveFocusTo(missing->field == RequiredField::Reference ? reference() : name());
+    MoveFocusTo(missing->field == RequiredField::Reference ? ui_->referenceEdit : ui_->nameEdit);
     Dialogs().ShowMessageBox(this, ResourceText(missing->textId), ResourceText(missing->captionId),
                              BoxStyle::Plain);
     return false;
@@ -150,7 +150,7 @@ void CTasvelDlg::PrintSavedStayReceipt() {
 void CTasvelDlg::ClearFormForNextGuest() {
     // Persons, dates and the nights label stay for the next guest of the same group.
     ResetQuoteDisplay();
-    name()->clear();
-    reference()->clear();
-    MoveFocusTo(reference());
+    ui_->nameEdit->clear();
+    ui_->referenceEdit->clear();
+    MoveFocusTo(ui_->referenceEdit);
 }

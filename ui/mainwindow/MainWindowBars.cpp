@@ -1,5 +1,7 @@
 #include "ui/mainwindow/MainWindowBars.h"
 
+#include "ui/platform/ControlById.h"
+
 #include <QAction>
 #include <QEvent>
 #include <QMenu>
@@ -15,12 +17,12 @@ namespace {
 
 constexpr int kButtonImageSize = 28;
 
-QAction* AddCommand(QMenu* menu, const QString& text, int command,
-                    const CommandHandler& onCommand) {
-    QAction* action = menu->addAction(text);
+QAction* CommandAction(QObject* owner, const QString& text, MainWindowCommand command) {
+    auto* action = new QAction(text, owner);
     action->setObjectName(QStringLiteral("action%1").arg(command));
-    QObject::connect(action, &QAction::triggered, menu,
-                     [onCommand, command] { onCommand(command); });
+    action->setData(command);
+    // On the toolbar the action shows its picture; in the menu, its text only.
+    action->setIconVisibleInMenu(false);
     return action;
 }
 
@@ -40,17 +42,27 @@ class ToolTipBlocker : public QObject {
 
 } // namespace
 
-QMenuBar* CreateMainMenu(QWidget* parent, const CommandHandler& onCommand) {
+MainWindowActions CreateMainWindowActions(QObject* owner) {
+    return {
+        CommandAction(owner, QStringLiteral("&Resumen"), kCommandResumen),
+        CommandAction(owner, QStringLiteral("&Ajustes"), kCommandAjustes),
+        CommandAction(owner, QStringLiteral("&Salir"), kCommandSalir),
+        CommandAction(owner, QStringLiteral("&Acerca de Pernoxa"), kCommandAbout),
+        CommandAction(owner, QStringLiteral("Acerca de Pernoxa"), kCommandAboutButton),
+    };
+}
+
+QMenuBar* CreateMainMenu(QWidget* parent, const MainWindowActions& actions) {
     auto* bar = new QMenuBar(parent);
     // The underlined letters: Alt with the title's letter opens a menu, the item's letter in an
     // open menu runs it.
     QMenu* menu = bar->addMenu(QStringLiteral("&Menu"));
-    AddCommand(menu, QStringLiteral("&Resumen"), kCommandResumen, onCommand);
-    AddCommand(menu, QStringLiteral("&Ajustes"), kCommandAjustes, onCommand);
+    menu->addAction(actions.resumen);
+    menu->addAction(actions.ajustes);
     menu->addSeparator();
-    AddCommand(menu, QStringLiteral("&Salir"), kCommandSalir, onCommand);
+    menu->addAction(actions.salir);
     QMenu* help = bar->addMenu(QStringLiteral("Ay&uda"));
-    AddCommand(help, QStringLiteral("&Acerca de Pernoxa"), kCommandAbout, onCommand);
+    help->addAction(actions.about);
     // F10 opens the first menu, as in desktop programs.
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), parent);
     QObject::connect(f10, &QShortcut::activated, bar,
@@ -58,18 +70,12 @@ QMenuBar* CreateMainMenu(QWidget* parent, const CommandHandler& onCommand) {
     return bar;
 }
 
-QToolBar* CreateMainToolBar(QWidget* parent, const CommandHandler& onCommand) {
+QToolBar* CreateMainToolBar(QWidget* parent, const MainWindowActions& actions) {
     const QPixmap strip(QStringLiteral(":/images/toolbar.png"));
     if (strip.isNull() || strip.width() < 3 * kButtonImageSize) {
         return nullptr;
     }
-    struct Button {
-        int command;
-        const char* name;
-    };
-    constexpr std::array<Button, 3> kButtons{{{kCommandResumen, "Resumen"},
-                                              {kCommandAjustes, "Ajustes"},
-                                              {kCommandAboutButton, "Acerca de Pernoxa"}}};
+    const std::array<QAction*, 3> buttons{actions.resumen, actions.ajustes, actions.aboutButton};
 
     auto* bar = new QToolBar(parent);
     bar->setObjectName(QStringLiteral("toolBar"));
@@ -77,18 +83,18 @@ QToolBar* CreateMainToolBar(QWidget* parent, const CommandHandler& onCommand) {
     bar->setFloatable(false);
     bar->setIconSize(QSize(kButtonImageSize, kButtonImageSize));
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    for (std::size_t i = 0; i < kButtons.size(); ++i) {
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
         if (i > 0) {
             bar->addSeparator();
         }
-        const int command = kButtons[i].command;
-        const QPixmap image = strip.copy(static_cast<int>(i) * kButtonImageSize, 0,
-                                         kButtonImageSize, kButtonImageSize);
-        QAction* action = bar->addAction(QIcon(image), QString::fromUtf8(kButtons[i].name));
-        QObject::connect(action, &QAction::triggered, bar,
-                         [onCommand, command] { onCommand(command); });
+        QAction* action = buttons[i];
+        action->setIcon(QIcon(strip.copy(static_cast<int>(i) * kButtonImageSize, 0,
+                                         kButtonImageSize, kButtonImageSize)));
+        bar->addAction(action);
         QWidget* button = bar->widgetForAction(action);
+        const int command = action->data().toInt();
         button->setObjectName(QStringLiteral("tool%1").arg(command));
+        SetControlId(button, command);
         button->installEventFilter(new ToolTipBlocker(button));
     }
     return bar;

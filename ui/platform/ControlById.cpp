@@ -1,34 +1,39 @@
 #include "ui/platform/ControlById.h"
 
-#include <QWidget>
+#include <QVariant>
+
+#include <functional>
 
 namespace {
 
-// The id at the end of a control's object name after its kind word, or -1.
-int IdFromObjectName(const QString& name) {
-    qsizetype digits = name.size();
-    while (digits > 0 && name.at(digits - 1).isDigit()) {
-        --digits;
-    }
-    if (digits == name.size() || digits == 0 || !name.at(digits - 1).isLetter()) {
-        return -1;
-    }
-    bool ok = false;
-    const int id = name.sliced(digits).toInt(&ok);
-    return ok ? id : -1;
-}
-
-} // namespace
-
-QWidget* FindControlById(const QWidget* dialog, int id) {
+// The first of the dialog's own controls, those of its window, that `wanted` picks.
+QWidget* FindControl(const QWidget* dialog, const std::function<bool(const QWidget&)>& wanted) {
     if (dialog == nullptr) {
         return nullptr;
     }
     const auto children = dialog->findChildren<QWidget*>();
     for (QWidget* child : children) {
-        if (child->window() == dialog->window() && IdFromObjectName(child->objectName()) == id) {
+        if (child->window() == dialog->window() && wanted(*child)) {
             return child;
         }
     }
     return nullptr;
+}
+
+} // namespace
+
+void SetControlId(QWidget* control, int id) {
+    control->setProperty(kControlIdProperty, id);
+}
+
+QWidget* FindControlById(const QWidget* dialog, int id) {
+    return FindControl(dialog, [id](const QWidget& control) {
+        const QVariant given = control.property(kControlIdProperty);
+        return given.isValid() && given.toInt() == id;
+    });
+}
+
+QWidget* FindControlByName(const QWidget* dialog, const QString& name) {
+    return FindControl(dialog,
+                       [&name](const QWidget& control) { return control.objectName() == name; });
 }

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QPoint>
 #include <QString>
 
-#include <vector>
-
+class QAction;
 class QDialog;
 class QWidget;
 
@@ -21,18 +21,6 @@ enum class BoxAnswer { Ok, Yes, No };
 // How a modal dialog ended: accepted, or cancelled by any other way.
 enum class DialogResult { Ok, Cancel };
 
-// One entry of a pop-up menu, in display order. A separator has no id and no text; a disabled
-// item is shown but cannot be chosen.
-struct PopupMenuItem {
-    int id = 0;
-    QString text;
-    bool enabled = true;
-    bool separator = false;
-
-    static PopupMenuItem Separator() { return {0, {}, false, true}; }
-    friend bool operator==(const PopupMenuItem&, const PopupMenuItem&) = default;
-};
-
 // Everything a dialog does that waits for the user's answer. The dialogs call the current
 // instance (Dialogs()); the real one shows Qt message boxes, menus and modal loops, tests install
 // one that answers from a script.
@@ -45,10 +33,11 @@ class DialogOps {
     virtual BoxAnswer ShowMessageBox(QWidget* owner, const QString& text, const QString& caption,
                                      BoxStyle style) = 0;
 
-    // A pop-up menu with its top left corner at globalPos; the chosen item's id, or 0 when the
-    // menu is dismissed.
-    virtual int TrackPopupMenu(QWidget* owner, const std::vector<PopupMenuItem>& items,
-                               QPoint globalPos) = 0;
+    // A pop-up menu of these actions, in order, with its top left corner at globalPos: a
+    // separator action shows as a separator, a disabled action is shown but cannot be chosen.
+    // The action chosen, which the caller triggers, or null when the menu is dismissed.
+    virtual QAction* TrackPopupMenu(QWidget* owner, const QList<QAction*>& actions,
+                                    QPoint globalPos) = 0;
 
     // Runs the dialog modally and returns how it ended. A dialog without parent gets an owner
     // (AdoptActiveWindowAsOwner).

@@ -67,22 +67,23 @@ BoxAnswer RealDialogOps::ShowMessageBox(QWidget* owner, const QString& text, con
     return box.clickedButton() == box.button(QMessageBox::Yes) ? BoxAnswer::Yes : BoxAnswer::No;
 }
 
-int RealDialogOps::TrackPopupMenu(QWidget* owner, const std::vector<PopupMenuItem>& items,
-                                  QPoint globalPos) {
+QAction* RealDialogOps::TrackPopupMenu(QWidget* owner, const QList<QAction*>& actions,
+                                       QPoint globalPos) {
+    // The menu shows stand-ins of the actions, so that the chosen one is triggered by the
+    // caller once the menu has closed, and not from inside its loop.
     QMenu menu(owner);
-    std::map<const QAction*, int> ids;
-    for (const PopupMenuItem& item : items) {
-        if (item.separator) {
+    std::map<const QAction*, QAction*> shown;
+    for (QAction* action : actions) {
+        if (action->isSeparator()) {
             menu.addSeparator();
             continue;
         }
-        QAction* action = menu.addAction(item.text);
-        action->setEnabled(item.enabled);
-        ids[action] = item.id;
+        QAction* standIn = menu.addAction(action->text());
+        standIn->setEnabled(action->isEnabled());
+        shown[standIn] = action;
     }
-    const QAction* chosen = menu.exec(globalPos);
-    const auto found = ids.find(chosen);
-    return found != ids.end() ? found->second : 0;
+    const auto chosen = shown.find(menu.exec(globalPos));
+    return chosen != shown.end() ? chosen->second : nullptr;
 }
 
 DialogResult RealDialogOps::DoModal(QDialog& dialog) {

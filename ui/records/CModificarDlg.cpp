@@ -33,18 +33,18 @@ void ShowStoredDate(DatePicker* picker, QStringView text) {
 CModificarDlg::CModificarDlg() : ui_(std::make_unique<Ui::CModificarDlg>()) {
     ApplyDialogTemplateFont(this);
     ui_->setupUi(this);
-    persons()->setValidator(
+    ui_->personsEdit->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
-    PrepareBlankDate(arrival());
-    PrepareBlankDate(departure());
-    for (QLineEdit* shown : {bruto(), iva(), total()}) {
+    PrepareBlankDate(ui_->arrivalPicker);
+    PrepareBlankDate(ui_->departurePicker);
+    for (QLineEdit* shown : {ui_->brutoEdit, ui_->ivaEdit, ui_->totalEdit}) {
         ShowStartOfText(shown);
     }
     SwallowEscapeKey();
-    connect(guardar(), &QPushButton::clicked, this, &CModificarDlg::OnSave);
-    connect(ui_->button2, &QPushButton::clicked, this, &CModificarDlg::reject);
-    connect(reference(), &QLineEdit::textChanged, this, &CModificarDlg::OnTextChanged);
-    connect(name(), &QLineEdit::textChanged, this, &CModificarDlg::OnTextChanged);
+    connect(ui_->saveButton, &QPushButton::clicked, this, &CModificarDlg::OnSave);
+    connect(ui_->closeButton, &QPushButton::clicked, this, &CModificarDlg::reject);
+    connect(ui_->referenceEdit, &QLineEdit::textChanged, this, &CModificarDlg::OnTextChanged);
+    connect(ui_->nameEdit, &QLineEdit::textChanged, this, &CModificarDlg::OnTextChanged);
 }
 
 CModificarDlg::~CModificarDlg() = default;
@@ -58,87 +58,47 @@ bool CModificarDlg::OnInitDialog() {
         if (!read.read) {
             // The stay could not be read, so its fields are empty: a save from here would blank
             // the stored reference and name. The clerk closes the editor and opens it again.
-            reference()->setReadOnly(true);
-            name()->setReadOnly(true);
+            ui_->referenceEdit->setReadOnly(true);
+            ui_->nameEdit->setReadOnly(true);
         }
     }
     // After the fill, whose texts count as changes.
-    guardar()->setEnabled(false);
+    ui_->saveButton->setEnabled(false);
     return true;
 }
 
 void CModificarDlg::ShowStay(const StoredStay& stay) {
-    id()->setText(stay.Text(StayColumns::Id));
-    reference()->setText(stay.Text(StayColumns::Ref));
-    name()->setText(stay.Text(StayColumns::Nombre));
-    ShowStoredDate(arrival(), stay.Text(StayColumns::Llegada));
-    ShowStoredDate(departure(), stay.Text(StayColumns::Salida));
-    persons()->setText(stay.Text(StayColumns::Pax));
-    bruto()->setText(DisplayGroupedAmount(stay.Text(StayColumns::Bruto)));
-    iva()->setText(DisplayGroupedAmount(stay.Text(StayColumns::Iva)));
-    total()->setText(DisplayGroupedAmount(stay.Text(StayColumns::Total)));
+    ui_->idEdit->setText(stay.Text(StayColumns::Id));
+    ui_->referenceEdit->setText(stay.Text(StayColumns::Ref));
+    ui_->nameEdit->setText(stay.Text(StayColumns::Nombre));
+    ShowStoredDate(ui_->arrivalPicker, stay.Text(StayColumns::Llegada));
+    ShowStoredDate(ui_->departurePicker, stay.Text(StayColumns::Salida));
+    ui_->personsEdit->setText(stay.Text(StayColumns::Pax));
+    ui_->brutoEdit->setText(DisplayGroupedAmount(stay.Text(StayColumns::Bruto)));
+    ui_->ivaEdit->setText(DisplayGroupedAmount(stay.Text(StayColumns::Iva)));
+    ui_->totalEdit->setText(DisplayGroupedAmount(stay.Text(StayColumns::Total)));
 }
 
 void CModificarDlg::OnTextChanged() {
-    guardar()->setEnabled(true);
+    ui_->saveButton->setEnabled(true);
 }
 
 void CModificarDlg::OnSave() {
     if (recordId_ && register_ != nullptr &&
-        !register_->UpdateNames(*recordId_, reference()->text(), name()->text(),
+        !register_->UpdateNames(*recordId_, ui_->referenceEdit->text(), ui_->nameEdit->text(),
                                 StatementFailureBox(this))) {
         return;
     }
-    guardar()->setEnabled(false);
-    MoveFocusTo(ui_->button2);
+    ui_->saveButton->setEnabled(false);
+    MoveFocusTo(ui_->closeButton);
 }
 
 void CModificarDlg::reject() {
-    if (guardar()->isEnabled() &&
+    if (ui_->saveButton->isEnabled() &&
         Dialogs().ShowMessageBox(
             this, QStringLiteral("No se han guardado los cambios. ¿Salir sin guardar cambios?"),
             QStringLiteral("¿Guardar cambios?"), BoxStyle::YesNo) != BoxAnswer::Yes) {
         return;
     }
     PlatformDialog::reject();
-}
-
-QLineEdit* CModificarDlg::id() const {
-    return ui_->edit1027;
-}
-
-QLineEdit* CModificarDlg::reference() const {
-    return ui_->edit1025;
-}
-
-QLineEdit* CModificarDlg::name() const {
-    return ui_->edit1026;
-}
-
-QLineEdit* CModificarDlg::persons() const {
-    return ui_->edit1006;
-}
-
-DatePicker* CModificarDlg::arrival() const {
-    return ui_->date1004;
-}
-
-DatePicker* CModificarDlg::departure() const {
-    return ui_->date1005;
-}
-
-QLineEdit* CModificarDlg::bruto() const {
-    return ui_->edit1007;
-}
-
-QLineEdit* CModificarDlg::iva() const {
-    return ui_->edit1008;
-}
-
-QLineEdit* CModificarDlg::total() const {
-    return ui_->edit1009;
-}
-
-QPushButton* CModificarDlg::guardar() const {
-    return ui_->button1024;
 }

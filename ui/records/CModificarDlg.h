@@ -11,10 +11,6 @@
 class StayRegister;
 struct StoredStay;
 
-class DatePicker;
-class QLineEdit;
-class QPushButton;
-
 namespace Ui {
 class CModificarDlg;
 }
@@ -29,18 +25,6 @@ class CModificarDlg;
 class CModificarDlg : public PlatformDialog {
     Q_OBJECT
   public:
-    // Control ids.
-    static constexpr int kReferenceEdit = 1025;
-    static constexpr int kNameEdit = 1026;
-    static constexpr int kSaveButton = 1024;
-    static constexpr int kPersonsEdit = 1006;
-    static constexpr int kArrivalPicker = 1004;
-    static constexpr int kDeparturePicker = 1005;
-    static constexpr int kBrutoEdit = 1007;
-    static constexpr int kIvaEdit = 1008;
-    static constexpr int kTotalEdit = 1009;
-    static constexpr int kIdEdit = 1027;
-
     CModificarDlg();
     ~CModificarDlg() override;
 
@@ -60,22 +44,11 @@ class CModificarDlg : public PlatformDialog {
     bool OnInitDialog() override;
 
   private:
-    // The controls, named by what they hold; their ids are in the dialog's .ui file.
-    QLineEdit* id() const;
-    QLineEdit* reference() const;
-    QLineEdit* name() const;
-    QLineEdit* persons() const;
-    DatePicker* arrival() const;
-    DatePicker* departure() const;
-    QLineEdit* bruto() const;
-    QLineEdit* iva() const;
-    QLineEdit* total() const;
-    QPushButton* guardar() const;
-
     void ShowStay(const StoredStay& stay);
     void OnSave();
     void OnTextChanged();
 
+    // The controls, named by their role in CModificarDlg.ui, where their ids are too.
     std::unique_ptr<Ui::CModificarDlg> ui_;
     std::optional<RecordId> recordId_;
     StayRegister* register_ = nullptr;

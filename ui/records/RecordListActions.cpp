@@ -3,6 +3,7 @@
 #include "printing/StayReceipt.h"
 #include "register/StayRegister.h"
 #include "settings/SettingsReaders.h"
+#include "ui/platform/DialogOps.h"
 #include "ui/records/CModificarDlg.h"
 #include "ui/records/ClerkPrinting.h"
 #include "ui/records/RecordIdRole.h"
@@ -10,6 +11,7 @@
 #include "ui/records/StatementFailureBox.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -84,6 +86,12 @@ class RecordListWiring : public QObject {
           layout_(layout), hooks_(std::move(hooks)) {
         view.installEventFilter(this);
         view.viewport()->installEventFilter(this);
+        imprimir_ = MenuAction(QStringLiteral("Imprimir"), kMenuImprimir, &RecordListWiring::Print);
+        modificar_ =
+            MenuAction(QStringLiteral("Modificar"), kMenuModificar, &RecordListWiring::Edit);
+        separator_ = new QAction(this);
+        separator_->setSeparator(true);
+        borrar_ = MenuAction(QStringLiteral("Borrar"), kMenuBorrar, &RecordListWiring::Delete);
     }
 
   protected:
@@ -109,11 +117,45 @@ class RecordListWiring : public QObject {
     }
 
   private:
+    QAction* MenuAction(const QString& text, RecordMenuItem item,
+                        void (RecordListWiring::*slot)()) {
+        auto* action = new QAction(text, this);
+        action->setData(item);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    }
+
+    void Print() { PrintSelectedRow(view_, owner_, stays_, layout_); }
+
+    void Edit() {
+        EditSelectedRow(view_, stays_);
+        if (hooks_.afterEdit) {
+            hooks_.afterEdit();
+        }
+    }
+
+    void Delete() {
+        if (DeleteSelectedRows(view_, owner_, stays_) && hooks_.afterConfirmedDelete) {
+            hooks_.afterConfirmedDelete();
+        }
+    }
+
+    // The menu at globalPos, its actions enabled for the rows selected now; the one chosen is
+    // carried out once the menu has closed.
+    void RunMenu(QPoint globalPos) {
+        const int rows = SelectedRowCount(view_);
+        imprimir_->setEnabled(rows == 1);
+        modificar_->setEnabled(rows == 1);
+        borrar_->setEnabled(rows >= 1);
+        if (QAction* chosen = Dialogs().TrackPopupMenu(
+                owner_, {imprimir_, modificar_, separator_, borrar_}, globalPos)) {
+            chosen->trigger();
+        }
+    }
+
     bool OnKeyPress(const QKeyEvent& key) {
         if (key.key() == Qt::Key_Delete) {
-            if (DeleteSelectedRows(view_, owner_, stays_) && hooks_.afterConfirmedDelete) {
-                hooks_.afterConfirmedDelete();
-            }
+            Delete();
             return true;
         }
         if (IsContextMenuKey(key)) {
@@ -127,7 +169,7 @@ class RecordListWiring : public QObject {
     // row under the pointer.
     void RunKeyboardMenu() {
         SelectCurrentRowForMenu(view_);
-        RunRecordMenu(view_, owner_, stays_, layout_, hooks_, KeyboardMenuPosition(view_));
+        RunMenu(KeyboardMenuPosition(view_));
     }
 
     bool OnViewportContextMenu(const QContextMenuEvent& click) {
@@ -139,7 +181,7 @@ class RecordListWiring : public QObject {
         if (!view_.indexAt(click.pos()).isValid()) {
             view_.clearSelection();
         }
-        RunRecordMenu(view_, owner_, stays_, layout_, hooks_, click.globalPos());
+        RunMenu(click.globalPos());
         return true;
     }
 
@@ -151,6 +193,10 @@ class RecordListWiring : public QObject {
     StayRegister& stays_;
     RecordListLayout layout_;
     RecordListHooks hooks_;
+    QAction* imprimir_ = nullptr;
+    QAction* modificar_ = nullptr;
+    QAction* separator_ = nullptr;
+    QAction* borrar_ = nullptr;
 };
 
 } // namespace
@@ -182,15 +228,6 @@ int FirstSelectedRow(const QAbstractItemView& view) {
         }
     }
     return first;
-}
-
-std::vector<PopupMenuItem> RecordMenuItems(int selectedRows) {
-    return {
-        {kMenuImprimir, QStringLiteral("Imprimir"), selectedRows == 1},
-        {kMenuModificar, QStringLiteral("Modificar"), selectedRows == 1},
-        PopupMenuItem::Separator(),
-        {kMenuBorrar, QStringLiteral("Borrar"), selectedRows >= 1},
-    };
 }
 
 bool DeleteSelectedRows(QAbstractItemView& view, QWidget* owner, StayRegister& stays) {
@@ -253,33 +290,6 @@ void EditSelectedRow(const QAbstractItemView& view, StayRegister& stays) {
     editor.SetRecordId(RowRecordId(*view.model(), row));
     editor.SetRegister(stays);
     editor.DoModal();
-}
-
-void RunRecordMenu(QAbstractItemView& view, QWidget* owner, StayRegister& stays,
-                   RecordListLayout layout, const RecordListHooks& hooks, QPoint globalPos) {
-    const int rows = SelectedRowCount(view);
-    switch (Dialogs().TrackPopupMenu(owner, RecordMenuItems(rows), globalPos)) {
-    case kMenuImprimir:
-        if (rows == 1) {
-            PrintSelectedRow(view, owner, stays, layout);
-        }
-        break;
-    case kMenuModificar:
-        if (rows == 1) {
-            EditSelectedRow(view, stays);
-            if (hooks.afterEdit) {
-                hooks.afterEdit();
-            }
-        }
-        break;
-    case kMenuBorrar:
-        if (DeleteSelectedRows(view, owner, stays) && hooks.afterConfirmedDelete) {
-            hooks.afterConfirmedDelete();
-        }
-        break;
-    default:
-        break;
-    }
 }
 
 void ConnectRecordListActions(QAbstractItemView& view, QWidget* owner, StayRegister& stays,

@@ -1,12 +1,9 @@
 #pragma once
 
-#include "ui/platform/DialogOps.h"
-
 #include <QPoint>
 #include <QString>
 
 #include <functional>
-#include <vector>
 
 class QAbstractItemModel;
 class QAbstractItemView;
@@ -24,7 +21,7 @@ enum class RecordListLayout {
     Summary,        // id, ref, nombre, llegada, salida, pax, precio, bruto, iva, total
 };
 
-// Item ids of the context menu.
+// The ids the context menu's actions carry as data.
 enum RecordMenuItem : int { kMenuImprimir = 1, kMenuModificar = 2, kMenuBorrar = 3 };
 
 // The text a cell shows; empty for a cell the model does not have.
@@ -34,10 +31,6 @@ QString CellText(const QAbstractItemModel& model, int row, int column);
 int SelectedRowCount(const QAbstractItemView& view);
 // The topmost selected row, or -1.
 int FirstSelectedRow(const QAbstractItemView& view);
-
-// "Imprimir" and "Modificar" for exactly one selected row, a separator, "Borrar" for one or
-// more.
-std::vector<PopupMenuItem> RecordMenuItems(int selectedRows);
 
 // Asks "¿Borrar n registros?" and on Yes deletes the selected stays one by one from the top,
 // each removed from the list even when its statement failed (the failure shown in a box owned
@@ -58,14 +51,11 @@ struct RecordListHooks {
     std::function<void()> afterConfirmedDelete;
 };
 
-// Shows the context menu with its top left corner at globalPos, owned by owner, and carries out
-// the chosen item.
-void RunRecordMenu(QAbstractItemView& view, QWidget* owner, StayRegister& stays,
-                   RecordListLayout layout, const RecordListHooks& hooks, QPoint globalPos);
-
 // Wires the list to the actions for as long as it lives:
 // - a right click in the list runs the context menu at the pointer (on the list's empty part
-//   after clearing the selection);
+//   after clearing the selection): "Imprimir" and "Modificar", enabled for exactly one selected
+//   row, a separator, and "Borrar", enabled for one or more, each a QAction with its
+//   RecordMenuItem as data;
 // - the Menu key and Shift+F10 run it under the current row, scrolled into sight, choosing that
 //   row as a right click would: outside the selection it becomes the selection, inside it the
 //   selection stays; without a current row the menu opens at the list's top left corner;

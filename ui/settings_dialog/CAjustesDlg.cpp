@@ -35,12 +35,12 @@ CAjustesDlg::CAjustesDlg(QWidget* parent)
     ApplyDialogTemplateFont(this);
     ui_->setupUi(this);
     // A plain drop-down: no completion of typed text, as the entries are the only choices.
-    categoryList()->setCompleter(nullptr);
-    connect(ui_->button1, &QPushButton::clicked, this, &CAjustesDlg::OnOK);
-    connect(ui_->button2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui_->button1045, &QPushButton::clicked, this, &CAjustesDlg::OnProbar);
+    ui_->categoryList->setCompleter(nullptr);
+    connect(ui_->okButton, &QPushButton::clicked, this, &CAjustesDlg::OnOK);
+    connect(ui_->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->testRegisterButton, &QPushButton::clicked, this, &CAjustesDlg::OnProbar);
     // Enter in the dialog is "Aceptar", whichever button had the focus before.
-    ui_->button1045->setAutoDefault(false);
+    ui_->testRegisterButton->setAutoDefault(false);
 }
 
 CAjustesDlg::~CAjustesDlg() = default;
@@ -49,58 +49,58 @@ bool CAjustesDlg::OnInitDialog() {
     SettingsStore store;
 
     for (EstablishmentCategory category = kFirstCategory; category <= kLastCategory; ++category) {
-        categoryList()->addItem(QString::fromUtf8(CategoryText(category)));
+        ui_->categoryList->addItem(QString::fromUtf8(CategoryText(category)));
     }
     // "Hostal, pensión, posada, campamento, camping." is longer than the box.
-    FitComboToLongEntries(categoryList());
+    FitComboToLongEntries(ui_->categoryList);
 
     // Nothing configured yet: the first opening proposes "Hotel 5*" and stores it at once.
     const int category = store.GetProfileInt(SettingsKey::TipoHotel, -1);
     if (category == -1) {
-        SetComboSelection(categoryList(), 1);
+        SetComboSelection(ui_->categoryList, 1);
         store.WriteProfileInt(SettingsKey::TipoHotel, 1);
     } else {
-        SetComboSelection(categoryList(), category);
+        SetComboSelection(ui_->categoryList, category);
     }
 
-    name()->setText(store.GetProfileString(SettingsKey::NombreHotel, {}));
-    address()->setText(store.GetProfileString(SettingsKey::Direccion, {}));
-    city()->setText(store.GetProfileString(SettingsKey::Ciudad, {}));
-    taxNumber()->setText(store.GetProfileString(SettingsKey::Nif, {}));
+    ui_->nameEdit->setText(store.GetProfileString(SettingsKey::NombreHotel, {}));
+    ui_->addressEdit->setText(store.GetProfileString(SettingsKey::Direccion, {}));
+    ui_->cityEdit->setText(store.GetProfileString(SettingsKey::Ciudad, {}));
+    ui_->taxNumberEdit->setText(store.GetProfileString(SettingsKey::Nif, {}));
 
-    ShowSwitch(store, SettingsKey::ReqReferencia, -1, referenceRequired());
-    ShowSwitch(store, SettingsKey::ReqNombre, 1, nameRequired());
-    ShowSwitch(store, SettingsKey::Imprimir, 1, printOnSave());
+    ShowSwitch(store, SettingsKey::ReqReferencia, -1, ui_->referenceRequiredBox);
+    ShowSwitch(store, SettingsKey::ReqNombre, 1, ui_->nameRequiredBox);
+    ShowSwitch(store, SettingsKey::Imprimir, 1, ui_->printOnSaveBox);
     // Ticked only for the rule the readers apply; a missing value is the original table and
     // is not written until "Aceptar".
-    ratesInForce()->setChecked(RatesRule(store) == RateRule::InForceEachNight);
-    registerLocation()->setText(store.GetProfileString(SettingsKey::Registro));
+    ui_->ratesInForceBox->setChecked(RatesRule(store) == RateRule::InForceEachNight);
+    ui_->registerEdit->setText(store.GetProfileString(SettingsKey::Registro));
 
-    MoveFocusTo(categoryList());
+    MoveFocusTo(ui_->categoryList);
     return false;
 }
 
 void CAjustesDlg::OnOK() {
-    const QString location = registerLocation()->text().trimmed();
+    const QString location = ui_->registerEdit->text().trimmed();
     if (HoldsPassword(location)) {
         // The settings are a plain file (or the registry): a password never goes there.
         Dialogs().ShowMessageBox(this, PasswordRefusal(), QStringLiteral("Registro en servidor"),
                                  BoxStyle::Warning);
-        MoveFocusTo(registerLocation());
+        MoveFocusTo(ui_->registerEdit);
         return;
     }
     SettingsStore store;
     const bool registerMoved = location != store.GetProfileString(SettingsKey::Registro).trimmed();
     // No validation: every combination is stored, no category as -1.
-    store.WriteProfileInt(SettingsKey::TipoHotel, ComboSelection(categoryList()));
-    store.WriteProfileString(SettingsKey::NombreHotel, name()->text());
-    store.WriteProfileString(SettingsKey::Direccion, address()->text());
-    store.WriteProfileString(SettingsKey::Ciudad, city()->text());
-    store.WriteProfileString(SettingsKey::Nif, taxNumber()->text());
-    store.WriteProfileInt(SettingsKey::ReqReferencia, GetCheck(referenceRequired()));
-    store.WriteProfileInt(SettingsKey::ReqNombre, GetCheck(nameRequired()));
-    store.WriteProfileInt(SettingsKey::Imprimir, GetCheck(printOnSave()));
-    store.WriteProfileInt(SettingsKey::Tarifas, GetCheck(ratesInForce()));
+    store.WriteProfileInt(SettingsKey::TipoHotel, ComboSelection(ui_->categoryList));
+    store.WriteProfileString(SettingsKey::NombreHotel, ui_->nameEdit->text());
+    store.WriteProfileString(SettingsKey::Direccion, ui_->addressEdit->text());
+    store.WriteProfileString(SettingsKey::Ciudad, ui_->cityEdit->text());
+    store.WriteProfileString(SettingsKey::Nif, ui_->taxNumberEdit->text());
+    store.WriteProfileInt(SettingsKey::ReqReferencia, GetCheck(ui_->referenceRequiredBox));
+    store.WriteProfileInt(SettingsKey::ReqNombre, GetCheck(ui_->nameRequiredBox));
+    store.WriteProfileInt(SettingsKey::Imprimir, GetCheck(ui_->printOnSaveBox));
+    store.WriteProfileInt(SettingsKey::Tarifas, GetCheck(ui_->ratesInForceBox));
     if (registerMoved) {
         store.WriteProfileString(SettingsKey::Registro, location);
         Dialogs().ShowMessageBox(
@@ -112,48 +112,8 @@ void CAjustesDlg::OnOK() {
 
 void CAjustesDlg::OnProbar() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const LocationCheck check = CheckRegisterLocation(registerLocation()->text().trimmed());
+    const LocationCheck check = CheckRegisterLocation(ui_->registerEdit->text().trimmed());
     QApplication::restoreOverrideCursor();
     Dialogs().ShowMessageBox(this, check.text, QStringLiteral("Registro en servidor"),
                              check.answered ? BoxStyle::Plain : BoxStyle::Warning);
-}
-
-QComboBox* CAjustesDlg::categoryList() const {
-    return ui_->combo1028;
-}
-
-QLineEdit* CAjustesDlg::name() const {
-    return ui_->edit1027;
-}
-
-QLineEdit* CAjustesDlg::address() const {
-    return ui_->edit1039;
-}
-
-QLineEdit* CAjustesDlg::city() const {
-    return ui_->edit1041;
-}
-
-QLineEdit* CAjustesDlg::taxNumber() const {
-    return ui_->edit1040;
-}
-
-QCheckBox* CAjustesDlg::referenceRequired() const {
-    return ui_->check1025;
-}
-
-QCheckBox* CAjustesDlg::nameRequired() const {
-    return ui_->check1026;
-}
-
-QCheckBox* CAjustesDlg::printOnSave() const {
-    return ui_->check1042;
-}
-
-QCheckBox* CAjustesDlg::ratesInForce() const {
-    return ui_->check1043;
-}
-
-QLineEdit* CAjustesDlg::registerLocation() const {
-    return ui_->edit1044;
 }

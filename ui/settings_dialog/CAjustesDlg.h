@@ -4,10 +4,6 @@
 
 #include <memory>
 
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-
 namespace Ui {
 class CAjustesDlg;
 }
@@ -21,19 +17,6 @@ class CAjustesDlg;
 class CAjustesDlg : public PlatformDialog {
     Q_OBJECT
   public:
-    // Control ids.
-    static constexpr int kCategoryList = 1028;
-    static constexpr int kNameEdit = 1027;
-    static constexpr int kAddressEdit = 1039;
-    static constexpr int kCityEdit = 1041;
-    static constexpr int kTaxNumberEdit = 1040;
-    static constexpr int kReferenceRequiredBox = 1025;
-    static constexpr int kNameRequiredBox = 1026;
-    static constexpr int kPrintOnSaveBox = 1042;
-    static constexpr int kRatesInForceBox = 1043;
-    static constexpr int kRegisterEdit = 1044;
-    static constexpr int kTestRegisterButton = 1045;
-
     // Without parent, the application's active window owns the dialog while it runs.
     explicit CAjustesDlg(QWidget* parent = nullptr);
     ~CAjustesDlg() override;
@@ -42,20 +25,9 @@ class CAjustesDlg : public PlatformDialog {
     bool OnInitDialog() override;
 
   private:
-    // The controls, named by what they hold; their ids are in the dialog's .ui file.
-    QComboBox* categoryList() const;
-    QLineEdit* name() const;
-    QLineEdit* address() const;
-    QLineEdit* city() const;      // postcode and city
-    QLineEdit* taxNumber() const; // NIF
-    QCheckBox* referenceRequired() const;
-    QCheckBox* nameRequired() const;
-    QCheckBox* printOnSave() const;
-    QCheckBox* ratesInForce() const;
-    QLineEdit* registerLocation() const; // empty, or a server's connection string
-
     void OnOK();
     void OnProbar();
 
+    // The controls, named by their role in CAjustesDlg.ui, where their ids are too.
     std::unique_ptr<Ui::CAjustesDlg> ui_;
 };

@@ -49,36 +49,38 @@ CReportDlg::CReportDlg(RegisterAccess registerAccess, QWidget* parent)
       register_(std::move(registerAccess)), stays_(new StayListModel(this)) {
     ApplyDialogTemplateFont(this);
     ui_->setupUi(this);
-    for (QLineEdit* field : {records(), persons(), bruto(), iva(), total()}) {
+    for (QLineEdit* field :
+         {ui_->recordsEdit, ui_->personsEdit, ui_->brutoEdit, ui_->ivaEdit, ui_->totalEdit}) {
         ShowAsReadOnly(field);
     }
     SwallowEscapeKey();
-    connect(ui_->button2, &QPushButton::clicked, this, &CReportDlg::reject);
-    connect(filtrar(), &QPushButton::clicked, this, &CReportDlg::OnFiltrar);
-    connect(listado(), &QPushButton::clicked, this, &CReportDlg::OnImprimirListado);
-    connect(from(), &DatePicker::userDateChanged, this, &CReportDlg::OnFilterChanged);
-    connect(to(), &DatePicker::userDateChanged, this, &CReportDlg::OnFilterChanged);
-    connect(name(), &QLineEdit::textChanged, this, &CReportDlg::OnFilterChanged);
-    files_ = new SummaryFileActions(*this, *stays_, *listado(), {csv(), pdf(), periods()});
-    connect(csv(), &QPushButton::clicked, files_, &SummaryFileActions::ExportCsv);
-    connect(pdf(), &QPushButton::clicked, files_, &SummaryFileActions::SavePdf);
-    connect(periods(), &QPushButton::clicked, files_, &SummaryFileActions::ShowPeriods);
+    connect(ui_->closeButton, &QPushButton::clicked, this, &CReportDlg::reject);
+    connect(ui_->filtrarButton, &QPushButton::clicked, this, &CReportDlg::OnFiltrar);
+    connect(ui_->listadoButton, &QPushButton::clicked, this, &CReportDlg::OnImprimirListado);
+    connect(ui_->fromPicker, &DatePicker::userDateChanged, this, &CReportDlg::OnFilterChanged);
+    connect(ui_->toPicker, &DatePicker::userDateChanged, this, &CReportDlg::OnFilterChanged);
+    connect(ui_->nameEdit, &QLineEdit::textChanged, this, &CReportDlg::OnFilterChanged);
+    files_ = new SummaryFileActions(*this, *stays_, *ui_->listadoButton,
+                                    {ui_->csvButton, ui_->pdfButton, ui_->periodsButton});
+    connect(ui_->csvButton, &QPushButton::clicked, files_, &SummaryFileActions::ExportCsv);
+    connect(ui_->pdfButton, &QPushButton::clicked, files_, &SummaryFileActions::SavePdf);
+    connect(ui_->periodsButton, &QPushButton::clicked, files_, &SummaryFileActions::ShowPeriods);
 }
 
 CReportDlg::~CReportDlg() = default;
 
 bool CReportDlg::OnInitDialog() {
     SetUpList();
-    ConnectRecordListActions(*list(), this, register_(), RecordListLayout::Summary,
+    ConnectRecordListActions(*ui_->stayList, this, register_(), RecordListLayout::Summary,
                              {[this] { FillEveryStay(); }, [this] { AfterConfirmedDelete(); }});
     ShowSummary(StayFilter::Every());
-    OpenPickerOn(from(), RangeEnd::FirstArrival);
-    OpenPickerOn(to(), RangeEnd::LastDeparture);
+    OpenPickerOn(ui_->fromPicker, RangeEnd::FirstArrival);
+    OpenPickerOn(ui_->toPicker, RangeEnd::LastDeparture);
     return true;
 }
 
 void CReportDlg::SetUpList() {
-    QTableView* view = list();
+    QTableView* view = ui_->stayList;
     view->setModel(stays_);
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -127,11 +129,11 @@ void CReportDlg::ShowTotals(const std::optional<SummaryTotals>& totals) {
     if (!totals) {
         return;
     }
-    records()->setText(totals->registros);
-    persons()->setText(totals->personas);
-    bruto()->setText(totals->bruto);
-    iva()->setText(totals->iva);
-    total()->setText(totals->total);
+    ui_->recordsEdit->setText(totals->registros);
+    ui_->personsEdit->setText(totals->personas);
+    ui_->brutoEdit->setText(totals->bruto);
+    ui_->ivaEdit->setText(totals->iva);
+    ui_->totalEdit->setText(totals->total);
 }
 
 // A range end the picker cannot show, or none at all, leaves it on the date it has.
@@ -144,18 +146,18 @@ void CReportDlg::OpenPickerOn(DatePicker* picker, RangeEnd end) {
 }
 
 void CReportDlg::OnFilterChanged() {
-    filtrar()->setEnabled(true);
-    listado()->setEnabled(false);
+    ui_->filtrarButton->setEnabled(true);
+    ui_->listadoButton->setEnabled(false);
 }
 
 void CReportDlg::OnFiltrar() {
     const CalendarDate from = FromDate();
     const CalendarDate to = ToDate();
     files_->SetListedRange(ArrivalRange{from, to});
-    ShowSummary(StayFilter::Arrivals(from, to, name()->text()));
+    ShowSummary(StayFilter::Arrivals(from, to, ui_->nameEdit->text()));
     // Disabled first, so that a focused "Filtrar" hands the focus on to the list.
-    filtrar()->setEnabled(false);
-    listado()->setEnabled(true);
+    ui_->filtrarButton->setEnabled(false);
+    ui_->listadoButton->setEnabled(true);
 }
 
 void CReportDlg::OnImprimirListado() {
@@ -175,65 +177,9 @@ void CReportDlg::AfterConfirmedDelete() {
 }
 
 CalendarDate CReportDlg::FromDate() const {
-    return from()->Date();
+    return ui_->fromPicker->Date();
 }
 
 CalendarDate CReportDlg::ToDate() const {
-    return to()->Date();
-}
-
-DatePicker* CReportDlg::from() const {
-    return ui_->date1004;
-}
-
-DatePicker* CReportDlg::to() const {
-    return ui_->date1005;
-}
-
-QLineEdit* CReportDlg::name() const {
-    return ui_->edit1026;
-}
-
-QPushButton* CReportDlg::filtrar() const {
-    return ui_->button1010;
-}
-
-QPushButton* CReportDlg::listado() const {
-    return ui_->button1042;
-}
-
-QLineEdit* CReportDlg::records() const {
-    return ui_->edit1027;
-}
-
-QLineEdit* CReportDlg::persons() const {
-    return ui_->edit1006;
-}
-
-QLineEdit* CReportDlg::bruto() const {
-    return ui_->edit1035;
-}
-
-QLineEdit* CReportDlg::iva() const {
-    return ui_->edit1008;
-}
-
-QLineEdit* CReportDlg::total() const {
-    return ui_->edit1009;
-}
-
-QTableView* CReportDlg::list() const {
-    return ui_->list1031;
-}
-
-QPushButton* CReportDlg::csv() const {
-    return ui_->button1043;
-}
-
-QPushButton* CReportDlg::pdf() const {
-    return ui_->button1044;
-}
-
-QPushButton* CReportDlg::periods() const {
-    return ui_->button1045;
+    return ui_->toPicker->Date();
 }

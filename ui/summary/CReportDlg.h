@@ -11,9 +11,6 @@
 class DatePicker;
 class StayListModel;
 class SummaryFileActions;
-class QLineEdit;
-class QPushButton;
-class QTableView;
 
 namespace Ui {
 class CReportDlg;
@@ -28,43 +25,15 @@ class CReportDlg;
 class CReportDlg : public PlatformDialog {
     Q_OBJECT
   public:
-    // Control ids.
-    static constexpr int kFromPicker = 1004;
-    static constexpr int kToPicker = 1005;
-    static constexpr int kNameEdit = 1026;
-    static constexpr int kFiltrarButton = 1010;
-    static constexpr int kListadoButton = 1042;
-    static constexpr int kRecordsEdit = 1027;
-    static constexpr int kPersonsEdit = 1006;
-    static constexpr int kBrutoEdit = 1035;
-    static constexpr int kIvaEdit = 1008;
-    static constexpr int kTotalEdit = 1009;
-    static constexpr int kList = 1031;
-    static constexpr int kCsvButton = 1043;     // "Exportar CSV…"
-    static constexpr int kPdfButton = 1044;     // "Guardar PDF…"
-    static constexpr int kPeriodsButton = 1045; // "Por periodos…"
-
     // The owner's register, asked for each time the dialog reads or changes it.
     using RegisterAccess = std::function<StayRegister&()>;
 
     explicit CReportDlg(RegisterAccess registerAccess, QWidget* parent = nullptr);
     ~CReportDlg() override;
 
-    // The controls, named by what they hold; their ids are in the dialog's .ui file.
-    DatePicker* from() const; // first arrival of the range
-    DatePicker* to() const;   // last arrival of the range
-    QLineEdit* name() const;  // the name filter
-    QPushButton* filtrar() const;
-    QPushButton* listado() const; // "Imprimir Listado"
-    QLineEdit* records() const;
-    QLineEdit* persons() const;
-    QLineEdit* bruto() const;
-    QLineEdit* iva() const;
-    QLineEdit* total() const;
-    QTableView* list() const;
-    QPushButton* csv() const;     // "Exportar CSV…"
-    QPushButton* pdf() const;     // "Guardar PDF…"
-    QPushButton* periods() const; // "Por periodos…"
+    // The controls, named by their role in CReportDlg.ui, where their ids are too; for the
+    // dialog's own helpers, which include "ui_CReportDlg.h".
+    const Ui::CReportDlg& Controls() const { return *ui_; }
 
   protected:
     bool OnInitDialog() override;

@@ -4,23 +4,26 @@
 #include "ui/records/RecordListActions.h"
 #include "ui/summary/CReportDlg.h"
 
+#include "ui_CReportDlg.h"
+
 #include <QLineEdit>
 #include <QTableView>
 
 ReportListingSource::ReportListingSource(const CReportDlg& dialog)
-    : dialog_(dialog), rows_(dialog.list()->model()) {}
+    : dialog_(dialog), rows_(dialog.Controls().stayList->model()) {}
 
 CalendarDate ReportListingSource::FromDate() const {
-    return dialog_.from()->Date();
+    return dialog_.Controls().fromPicker->Date();
 }
 
 CalendarDate ReportListingSource::ToDate() const {
-    return dialog_.to()->Date();
+    return dialog_.Controls().toPicker->Date();
 }
 
 RegisterListingSummary ReportListingSource::Summary() const {
-    return {dialog_.records()->text(), dialog_.persons()->text(), dialog_.bruto()->text(),
-            dialog_.iva()->text(), dialog_.total()->text()};
+    const Ui::CReportDlg& shown = dialog_.Controls();
+    return {shown.recordsEdit->text(), shown.personsEdit->text(), shown.brutoEdit->text(),
+            shown.ivaEdit->text(), shown.totalEdit->text()};
 }
 
 QString ReportListingSource::ColumnHeading(int column) const {

@@ -11,6 +11,8 @@
 #include "ui/summary/ReportListingSource.h"
 #include "ui/summary/StayListModel.h"
 
+#include "ui_CReportDlg.h"
+
 #include <QAbstractButton>
 #include <QDir>
 #include <QEvent>
@@ -65,7 +67,7 @@ void SummaryFileActions::ShowPeriods() {
 }
 
 ArrivalRange SummaryFileActions::PickerRange() const {
-    return {dialog_.from()->Date(), dialog_.to()->Date()};
+    return {dialog_.Controls().fromPicker->Date(), dialog_.Controls().toPicker->Date()};
 }
 
 QString SummaryFileActions::SuggestedPath(const QString& prefix, const QString& suffix) const {
