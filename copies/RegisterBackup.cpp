@@ -64,6 +64,10 @@ bool IsOwnTemporaryFile(const QString& name, const QString& stem) {
     return match.hasMatch() && OwnCopyName(match.captured(1), stem).has_value();
 }
 
+// Restarts of a copy taken a few pages at a time before the rest is taken in one step, which
+// holds the register for a moment but ends.
+constexpr int kRestartsBeforeWholeStep = 3;
+
 } // namespace
 
 QString CopiesFolder(const QString& registerPath, const QString& configured) {
@@ -125,6 +129,9 @@ RegisterCopyWriter::State RegisterCopyWriter::Step(int pages) {
     if (state_ != State::Copying && state_ != State::Busy) {
         return state_;
     }
+    if (restarts_ >= kRestartsBeforeWholeStep) {
+        pages = -1;
+    }
     if (pages > 0 && sqlite3_backup_pagecount(backup_) == 0) {
         // A step of no pages learns how many there are.
         const int sized = sqlite3_backup_step(backup_, 0);
@@ -157,6 +164,11 @@ RegisterCopyWriter::State RegisterCopyWriter::Step(int pages) {
         RunSql(register_.get(), "COMMIT", ignored);
     }
     if (result == SQLITE_OK) {
+        const int remaining = sqlite3_backup_remaining(backup_);
+        if (remaining_ >= 0 && remaining > remaining_) {
+            ++restarts_;
+        }
+        remaining_ = remaining;
         return state_ = State::Copying;
     }
     if (IsBusy(result)) {

@@ -60,7 +60,9 @@ class RegisterCopyWriter {
     RegisterCopyWriter(const RegisterCopyWriter&) = delete;
     RegisterCopyWriter& operator=(const RegisterCopyWriter&) = delete;
 
-    // Copies up to `pages` more pages (all of them when negative).
+    // Copies up to `pages` more pages (all of them when negative). A write to the register by
+    // another connection sends the copy back to its first page; after a few such restarts the
+    // rest is copied in one step, so a register written all the time is still copied.
     State Step(int pages);
 
     State Current() const { return state_; }
@@ -79,6 +81,8 @@ class RegisterCopyWriter {
     CopyConnection register_;
     CopyConnection copy_;
     sqlite3_backup* backup_ = nullptr;
+    int remaining_ = -1; // pages left after the last step; -1 before the first
+    int restarts_ = 0;
 };
 
 // Checks the written copy (integrity, its stays against the register's) and gives it its name,

@@ -3,8 +3,8 @@
 # Wine prefix of its own in a temporary folder, headless (a virtual display for the window).
 #   scripts/windows/test.sh
 # Needs the Windows toolchain (scripts/windows/toolchain.sh). It runs:
-#   1. every cross-built test program that needs no Linux-only service, through CTest, with the
-#      server register's tests against a throwaway PostgreSQL cluster reached over TCP with TLS;
+#   1. every cross-built test program, each once, leaving out the tests of what only Linux has,
+#      with the server register's tests against a throwaway cluster reached over TCP with TLS;
 #   2. the installer, installed silently into the prefix; the installed tasvel-cli.exe quotes,
 #      saves, lists and totals; the installed tasvel.exe shows its About box on the display;
 #   3. settings written in the registry as earlier versions wrote them are the ones used, and a
@@ -24,7 +24,7 @@ fi
 # shellcheck source=env.sh
 source "$here/env.sh"
 source "$root/scripts/packages.sh"
-ensure_packages xvfb xauth x11-utils imagemagick poppler-utils cups cups-client cups-filters \
+ensure_packages xvfb xauth x11-utils fonts-wine imagemagick poppler-utils cups cups-client cups-filters \
     postgresql openssl zip sqlite3 libcups2
 
 jobs="$(nproc)"
@@ -95,15 +95,41 @@ fi
 # --- 1. the test programs --------------------------------------------------------------------
 
 echo "== build/windows"
-cmake --preset windows-mingw -S "$root" >/dev/null
+# The compiler cache, where there is one, serves every clone of the project alike.
+launcher=()
+if command -v ccache >/dev/null; then
+    export CCACHE_BASEDIR="$root"
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+cmake --preset windows-mingw -S "$root" "${launcher[@]}" >/dev/null
 cmake --build build/windows -j "$jobs"
 
+# Each test program runs once, whole: under Wine a program's start costs seconds, and CTest
+# would start every program once per test. They run one after another, since the tests that use
+# settings share the one registry branch.
 # Linux-only: the program without a display (Windows always has one), file modes and the
-# cluster's own guard (POSIX), saves killed by signals, and tests that stop and start a server
-# of their own through a shell script.
-linux_only='^(layers_include_no_higher_folder|NoDisplay\.|PrivateModes|TestCluster\.|KillBurst)'
-check "test programs under Wine" \
-    ctest --test-dir build/windows --output-on-failure --timeout 600 -j "$jobs" -E "$linux_only"
+# cluster's own guard (POSIX), saves killed by signals.
+linux_only='-NoDisplay*:PrivateModes*:*PrivateModes*:TestCluster*:KillBurst*'
+run_test_programs() {
+    local program name log status failed=0
+    mkdir -p "$work/tests"
+    while read -r program; do
+        name="$(basename "$program" .exe)"
+        log="$work/tests/$name.log"
+        status=0
+        (cd "$(dirname "$program")" && QT_QPA_PLATFORM=offscreen timeout 1200 \
+            "$here/wine-run.sh" "$program" --gtest_filter="$linux_only" >"$log" 2>&1) ||
+            status=$?
+        echo "$name: $(grep -E '^\[  PASSED  \]' "$log" | tr -d '\r' || true) exit $status"
+        if [ "$status" -ne 0 ]; then
+            grep -E '^\[  FAILED  \]|Failure|error:' "$log" | tr -d '\r' | head -40 || true
+            [ "$status" -eq 124 ] && echo "$name: stopped after 20 minutes: $(tail -n 3 "$log")"
+            failed=1
+        fi
+    done < <(find "$root/build/windows/tests" -name '*_tests.exe' | sort)
+    return "$failed"
+}
+check "test programs under Wine" run_test_programs
 
 # --- 2. the installer ------------------------------------------------------------------------
 

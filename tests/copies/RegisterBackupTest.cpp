@@ -8,7 +8,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QThread>
 
 #include <sqlite3.h>
 
@@ -54,6 +53,12 @@ class Inserter {
         thread_.join();
     }
     int Pairs() const { return pairs_; }
+    // On a loaded machine the thread may start late: the copy begins once it writes.
+    void WaitUntilWriting() const {
+        while (pairs_ == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
 
   private:
     void Run() {
@@ -102,7 +107,7 @@ TEST_F(RegisterCopyTest, ACopyTakenWhileAnotherConnectionInsertsIsWholeAndConsis
     {
         // The window's way: a few pages at a time, the other program writing in between.
         Inserter inserter("a");
-        QThread::msleep(20);
+        inserter.WaitUntilWriting();
         RegisterCopyWriter writer("datos.nxd", Folder(), kToday);
         int steps = 0;
         for (RegisterCopyWriter::State state = writer.Step(8);
@@ -121,13 +126,40 @@ TEST_F(RegisterCopyTest, ACopyTakenWhileAnotherConnectionInsertsIsWholeAndConsis
     {
         // The command line's way: one whole copy.
         Inserter inserter("b");
-        QThread::msleep(20);
+        inserter.WaitUntilWriting();
         const CopyOutcome outcome = MakeRegisterCopy("datos.nxd", Folder(), kToday);
         EXPECT_GT(inserter.Pairs(), 0);
         ExpectConsistentCopy(outcome);
         EXPECT_EQ(outcome.path, QDir(Folder()).filePath("datos_2016-07-05.nxd"));
     }
     EXPECT_EQ(FolderFiles(), QStringList({"datos_2016-07-05.nxd"}));
+}
+
+// Every write by another connection sends the copy back to its first page; a register written
+// between every step of the copy, as on a slow disk, must still be copied, not begun forever.
+TEST_F(RegisterCopyTest, ACopyRestartedByAWriteBetweenEveryStepStillEnds) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open("datos.nxd", &other), SQLITE_OK);
+    RegisterCopyWriter writer("datos.nxd", Folder(), kToday);
+    int steps = 0;
+    for (RegisterCopyWriter::State state = writer.Step(8);
+         (state == RegisterCopyWriter::State::Copying ||
+          state == RegisterCopyWriter::State::Busy) &&
+         steps < 2000;
+         state = writer.Step(8)) {
+        ++steps;
+        ASSERT_EQ(sqlite3_exec(other,
+                               "INSERT INTO base (ref, nombre, llegada, salida, pax) VALUES "
+                               "('X', 'Nuevo', '2016-07-05', '2016-07-06', 1)",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+    }
+    sqlite3_close(other);
+    ASSERT_EQ(writer.Current(), RegisterCopyWriter::State::Copied)
+        << "still copying after " << steps << " steps";
+    const CopyOutcome outcome = PlaceCopy(writer.Written());
+    ASSERT_TRUE(outcome.made) << outcome.failure.toStdString();
+    EXPECT_EQ(outcome.stays, 20000 + steps);
 }
 
 TEST_F(RegisterCopyTest, AFailedCopyLeavesNoFileUnderACopysName) {
