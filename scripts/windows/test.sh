@@ -67,7 +67,7 @@ done
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 echo "== Wine prefix $WINEPREFIX"
 wineboot -i >/dev/null 2>&1
-wineserver -p # stays up between the many short programs of the suite
+wineserver -p || true # stays up between the many short programs of the suite (already up: fine)
 windows_user="$(wine cmd /c echo %USERNAME% 2>/dev/null | tr -d '\r')"
 appdata="$WINEPREFIX/drive_c/users/$windows_user/AppData/Roaming"
 
@@ -122,7 +122,8 @@ run_test_programs() {
             status=$?
         echo "$name: $(grep -E '^\[  PASSED  \]' "$log" | tr -d '\r' || true) exit $status"
         if [ "$status" -ne 0 ]; then
-            grep -E '^\[  FAILED  \]|Failure|error:' "$log" | tr -d '\r' | head -40 || true
+            grep -E '^\[  FAILED  \]|: Failure|^Expected|^Which is|^  Actual' "$log" | tr -d '\r' |
+                head -60 || true
             [ "$status" -eq 124 ] && echo "$name: stopped after 20 minutes: $(tail -n 3 "$log")"
             failed=1
         fi

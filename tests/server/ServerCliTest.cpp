@@ -7,6 +7,7 @@
 #endif
 #include "tests/server/CuttingProxy.h"
 #include "tests/server/TestServer.h"
+#include "tests/support/PlatformSkips.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -49,6 +50,7 @@ std::unique_ptr<QProcess> StartDesk(const QString& prefix, int saves, const QStr
 }
 
 TEST_F(ServerCliTest, FourDesksSavingAtOnceStoreEverySaveOnce) {
+    SKIP_ON_WINDOWS("the desks are loops of a POSIX shell");
     REQUIRE_TEST_SERVER(server);
     ScratchDatabase database(*server);
     constexpr int kDesks = 4;
@@ -180,6 +182,7 @@ constexpr const char* kFileTable =
     "pax INT,precio DOUBLE,bruto DOUBLE,iva DOUBLE,total DOUBLE);";
 
 TEST_F(ServerCliTest, ACopyAppendedWhileADeskSavesAddsUpOrKeepsNothingAndNeverHoldsTheDeskUp) {
+    SKIP_ON_WINDOWS("the desk is a loop of a POSIX shell");
     REQUIRE_TEST_SERVER(server);
     ScratchDatabase database(*server);
     const std::string origin = directory_.filePath(u"origen.nxd"_s).toStdString();

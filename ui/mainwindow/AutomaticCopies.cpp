@@ -102,14 +102,11 @@ void AutomaticCopies::CheckInBackground() {
     // A register of a million stays takes seconds to check: not on the clerk's time.
     const WrittenCopy written = writer_->Written();
     writer_.reset();
-    const QString folder = QFileInfo(written.finalPath).path();
-    const CalendarDate today = Today();
-    checker_ = QThread::create([this, written, folder, today, registerPath = registerPath_] {
-        checked_ = PlaceCopy(written);
-        if (checked_.made) {
-            PruneCopies(folder, registerPath, today);
-        }
-    });
+    copyDay_ = Today();
+    // Only the check runs in the thread; the pruning, a look at a folder's names and dates, is
+    // done on return. Under Wine, local times read in a thread of its own (the files' dates)
+    // kept the program from ending once its window had closed.
+    checker_ = QThread::create([this, written] { checked_ = PlaceCopy(written); });
     connect(checker_, &QThread::finished, this, &AutomaticCopies::OnCheckEnded);
     checker_->start();
 }
@@ -121,7 +118,9 @@ void AutomaticCopies::OnCheckEnded() {
     checker_->wait();
     delete checker_;
     checker_ = nullptr;
-    if (!checked_.made) {
+    if (checked_.made) {
+        PruneCopies(QFileInfo(checked_.path).path(), registerPath_, copyDay_);
+    } else {
         Warn(checked_.failure);
     }
     emit CopyEnded();

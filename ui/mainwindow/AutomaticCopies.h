@@ -56,6 +56,7 @@ class AutomaticCopies : public QObject {
     int busyTries_ = 0;
     QThread* checker_ = nullptr;
     CopyOutcome checked_;
+    CalendarDate copyDay_{};
     std::optional<CalendarDate> warnedOn_;
 };
 
