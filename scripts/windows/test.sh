@@ -110,6 +110,10 @@ cmake --build build/windows -j "$jobs"
 # Linux-only: the program without a display (Windows always has one), file modes and the
 # cluster's own guard (POSIX), saves killed by signals.
 linux_only='-NoDisplay*:PrivateModes*:*PrivateModes*:TestCluster*:KillBurst*'
+# Qt's Spanish texts where the test programs' Qt looks for them (its own translations folder),
+# as the installed program has them beside it.
+mkdir -p "$TASVEL_WINDOWS_QT/translations"
+cp -u /usr/share/qt6/translations/qtbase_es.qm "$TASVEL_WINDOWS_QT/translations/"
 run_test_programs() {
     local program name log status failed=0
     mkdir -p "$work/tests"
