@@ -213,6 +213,33 @@ QString StayList::CellText(std::size_t position, int column) const {
     }
 }
 
+std::optional<StayList::Sums> StayList::UsualSums() const {
+    constexpr std::uint16_t kSummed = (1u << Pax) | (1u << Bruto) | (1u << Iva) | (1u << Total);
+    Sums sums;
+    sums.rows = rows_.size();
+    for (const Row& row : rows_) {
+        if ((row.keptAsText & kSummed) != 0) {
+            return std::nullopt;
+        }
+        sums.persons += row.pax;
+        sums.bruto += row.amounts[Bruto - kFirstAmount];
+        sums.iva += row.amounts[Iva - kFirstAmount];
+        sums.total += row.amounts[Total - kFirstAmount];
+    }
+    return sums;
+}
+
+std::optional<QString> StayList::LatestUsualDeparture() const {
+    std::uint32_t latest = 0;
+    for (const Row& row : rows_) {
+        if (IsKept(row.keptAsText, Salida)) {
+            return std::nullopt;
+        }
+        latest = std::max(latest, row.salida);
+    }
+    return rows_.empty() ? std::nullopt : std::optional(UnpackDate(latest));
+}
+
 std::optional<RecordId> StayList::IdOf(std::size_t position) const {
     const Row& row = rows_[position];
     if (!IsKept(row.keptAsText, Id)) {

@@ -73,6 +73,22 @@ class StayList {
     };
     Values RowValues(std::size_t row) const;
 
+    // The number of rows and the sums of their persons and of their bruto, iva and total, each
+    // added up in the order the rows are in; none when a row holds one of those four values in
+    // no usual form (NULL, text).
+    struct Sums {
+        std::size_t rows = 0;
+        std::int64_t persons = 0;
+        double bruto = 0;
+        double iva = 0;
+        double total = 0;
+    };
+    std::optional<Sums> UsualSums() const;
+
+    // The greatest departure, as its stored text, when every row holds its departure in the
+    // usual form; none otherwise, and none for no rows.
+    std::optional<QString> LatestUsualDeparture() const;
+
     // Removes the rows at the given positions (any order, repeats allowed) in one pass.
     void RemoveRows(std::span<const std::size_t> positions);
     void RemoveRow(std::size_t position) { RemoveRows({&position, 1}); }
