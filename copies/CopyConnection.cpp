@@ -83,10 +83,9 @@ std::optional<long long> CountStays(sqlite3* connection, QString& failure) {
 std::optional<QString> IntegrityFailure(sqlite3* connection, CopyCheck check) {
     QString failure;
     // The first problem found is enough to refuse the file.
-    const std::optional<QString> answer =
-        FirstValue(connection,
-                   check == CopyCheck::Whole ? "PRAGMA integrity_check(1)" : "PRAGMA quick_check(1)",
-                   failure);
+    const std::optional<QString> answer = FirstValue(
+        connection,
+        check == CopyCheck::Whole ? "PRAGMA integrity_check(1)" : "PRAGMA quick_check(1)", failure);
     if (!answer) {
         return failure;
     }
@@ -96,8 +95,7 @@ std::optional<QString> IntegrityFailure(sqlite3* connection, CopyCheck check) {
     return std::nullopt;
 }
 
-std::optional<long long> CheckedCopyStays(sqlite3* connection, QString& failure,
-                                          CopyCheck check) {
+std::optional<long long> CheckedCopyStays(sqlite3* connection, QString& failure, CopyCheck check) {
     if (const std::optional<QString> damage = IntegrityFailure(connection, check)) {
         failure = *damage;
         return std::nullopt;

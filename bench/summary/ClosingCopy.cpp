@@ -52,8 +52,7 @@ int main(int argc, char** argv) {
     }
     QWidget window;
     AutomaticCopies copies(*stays, &window);
-    const CopyOutcome daily =
-        MakeRegisterCopy(path, CopiesFolder(path, QString()), Today());
+    const CopyOutcome daily = MakeRegisterCopy(path, CopiesFolder(path, QString()), Today());
     // The stay in the middle of the register, as a clerk would pick one.
     const std::optional<std::int64_t> deleted = stays->Delete(500000, {});
     if (!daily.made || !deleted) {

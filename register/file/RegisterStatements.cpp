@@ -113,10 +113,11 @@ Statement SelectTotals() {
 
 Statement SelectTotalsOfSums(std::size_t count, std::int64_t persons, double bruto, double iva,
                              double total) {
-    return {Text({"SELECT ", std::to_string(count), ",", count == 0 ? "NULL" : std::to_string(persons),
-                  ",round(?,2),round(?,2),round(?,2)"}),
-            {},
-            {bruto, iva, total}};
+    return {
+        Text({"SELECT ", std::to_string(count), ",", count == 0 ? "NULL" : std::to_string(persons),
+              ",round(?,2),round(?,2),round(?,2)"}),
+        {},
+        {bruto, iva, total}};
 }
 
 Statement SelectTotalsBetween(CalendarDate from, CalendarDate to, QStringView nameFilter,

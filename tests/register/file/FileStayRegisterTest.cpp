@@ -107,13 +107,13 @@ TEST_F(FileStayRegisterTest, SummaryTotalsAreTheRegistersOwn) {
             return std::to_string(next(scale)) + "." + std::to_string(next(1000000007));
         };
         const std::string day = std::to_string(10 + next(18));
-        ASSERT_TRUE(db.Execute({"INSERT INTO base (ref,nombre,llegada,salida,pax,precio,bruto,"
-                                "iva,total) VALUES ('R','" +
-                                    std::string(i % 3 == 0 ? "Maria" : "Juan") + "','2016-07-" +
-                                    day + "','2016-08-01'," + std::to_string(1 + next(9)) + "," +
-                                    amount() + "," + amount() + "," + amount() + "," + amount() +
-                                    ")",
-                                {}}));
+        ASSERT_TRUE(
+            db.Execute({"INSERT INTO base (ref,nombre,llegada,salida,pax,precio,bruto,"
+                        "iva,total) VALUES ('R','" +
+                            std::string(i % 3 == 0 ? "Maria" : "Juan") + "','2016-07-" + day +
+                            "','2016-08-01'," + std::to_string(1 + next(9)) + "," + amount() + "," +
+                            amount() + "," + amount() + "," + amount() + ")",
+                        {}}));
     }
     ASSERT_TRUE(db.Execute({"COMMIT", {}}));
     const StayFilter filters[] = {
@@ -136,9 +136,9 @@ TEST_F(FileStayRegisterTest, SummaryTotalsAreTheRegistersOwn) {
         }
     };
     expectOwnTotals("usual values");
-    for (const char* odd : {"UPDATE base SET pax=NULL WHERE id=30", "UPDATE base SET iva='x' WHERE id=60",
-                            "UPDATE base SET total=NULL WHERE id=90",
-                            "UPDATE base SET pax=2.5 WHERE id=120"}) {
+    for (const char* odd :
+         {"UPDATE base SET pax=NULL WHERE id=30", "UPDATE base SET iva='x' WHERE id=60",
+          "UPDATE base SET total=NULL WHERE id=90", "UPDATE base SET pax=2.5 WHERE id=120"}) {
         RawExecute("datos.nxd", odd);
         expectOwnTotals(odd);
     }
