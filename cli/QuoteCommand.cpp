@@ -4,64 +4,91 @@
 #include "cli/Commands.h"
 #include "cli/StayCalculation.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <thread>
 
 namespace {
 
-int RunBatch(RateRule rule) {
-    std::string out;
-    out.reserve(1 << 20);
-    std::string pending;
-    std::vector<char> chunk(1 << 20);
-    long lineNumber = 0;
+// Quotes whole lines, the first of them numbered `firstLine`, into `out`; false when one of them
+// is malformed. The first line of the input may be the header, answered with the output's.
+bool QuoteLines(std::string_view text, long firstLine, RateRule rule, std::string& out) {
     bool allWellFormed = true;
-
-    const auto flushIfLarge = [&out] {
-        if (out.size() >= (1 << 20)) {
-            std::fwrite(out.data(), 1, out.size(), stdout);
-            out.clear();
-        }
-    };
+    long lineNumber = firstLine;
     const auto quoteLine = [&](std::string_view line) {
-        ++lineNumber;
         if (lineNumber == 1 &&
             line.substr(0, BatchQuote::kInputHeader.size()) == BatchQuote::kInputHeader &&
             (line.size() == BatchQuote::kInputHeader.size() ||
              line.substr(BatchQuote::kInputHeader.size()) == "\r")) {
             out.append(BatchQuote::kOutputHeader);
             out.push_back('\n');
-            return;
+        } else {
+            allWellFormed &= BatchQuote::AppendQuoteLine(line, lineNumber, out, rule);
         }
-        allWellFormed &= BatchQuote::AppendQuoteLine(line, lineNumber, out, rule);
-        flushIfLarge();
+        ++lineNumber;
     };
+    size_t newline;
+    while ((newline = text.find('\n')) != std::string_view::npos) {
+        quoteLine(text.substr(0, newline));
+        text.remove_prefix(newline + 1);
+    }
+    if (!text.empty()) {
+        quoteLine(text); // the last line, without its newline
+    }
+    return allWellFormed;
+}
 
-    size_t read = 0;
-    while ((read = std::fread(chunk.data(), 1, chunk.size(), stdin)) > 0) {
-        std::string_view data(chunk.data(), read);
-        if (!pending.empty()) {
-            const size_t newline = data.find('\n');
-            if (newline == std::string_view::npos) {
-                pending.append(data);
-                continue;
-            }
-            pending.append(data.substr(0, newline));
-            quoteLine(pending);
-            pending.clear();
-            data.remove_prefix(newline + 1);
+long CountLines(std::string_view text) {
+    return static_cast<long>(std::count(text.begin(), text.end(), '\n'));
+}
+
+int RunBatch(RateRule rule) {
+    // The input is read in large blocks of whole lines; each block's two halves are quoted at
+    // once, the second in a thread of its own, and written in order.
+    constexpr size_t kBlock = 4 << 20;
+    std::string input;
+    std::string first;
+    std::string second;
+    long lineNumber = 1;
+    bool allWellFormed = true;
+    bool ended = false;
+    while (!ended) {
+        const size_t kept = input.size();
+        input.resize(kept + kBlock);
+        const size_t read = std::fread(input.data() + kept, 1, kBlock, stdin);
+        input.resize(kept + read);
+        ended = read == 0;
+        // Whole lines only, but at the end whatever is left.
+        const size_t lastNewline = input.rfind('\n');
+        const size_t wholeLines =
+            ended ? input.size() : (lastNewline == std::string::npos ? 0 : lastNewline + 1);
+        const std::string_view block(input.data(), wholeLines);
+        const size_t middle = block.find('\n', block.size() / 2);
+        const std::string_view firstHalf =
+            middle == std::string_view::npos ? block : block.substr(0, middle + 1);
+        const std::string_view secondHalf = block.substr(firstHalf.size());
+        first.clear();
+        second.clear();
+        bool secondWellFormed = true;
+        std::thread secondQuoter;
+        if (!secondHalf.empty()) {
+            const long secondLine = lineNumber + CountLines(firstHalf);
+            secondQuoter = std::thread([&, secondLine] {
+                secondWellFormed = QuoteLines(secondHalf, secondLine, rule, second);
+            });
         }
-        size_t newline;
-        while ((newline = data.find('\n')) != std::string_view::npos) {
-            quoteLine(data.substr(0, newline));
-            data.remove_prefix(newline + 1);
+        allWellFormed &= QuoteLines(firstHalf, lineNumber, rule, first);
+        if (secondQuoter.joinable()) {
+            secondQuoter.join();
         }
-        pending.assign(data);
+        allWellFormed &= secondWellFormed;
+        std::fwrite(first.data(), 1, first.size(), stdout);
+        std::fwrite(second.data(), 1, second.size(), stdout);
+        lineNumber += CountLines(block);
+        input.erase(0, wholeLines);
     }
-    if (!pending.empty()) {
-        quoteLine(pending);
-    }
-    std::fwrite(out.data(), 1, out.size(), stdout);
     std::fflush(stdout);
     return allWellFormed ? kExitOk : kExitFailed;
 }

@@ -80,11 +80,12 @@ std::optional<long long> CountStays(sqlite3* connection, QString& failure) {
     return count->toLongLong();
 }
 
-std::optional<QString> IntegrityFailure(sqlite3* connection) {
+std::optional<QString> IntegrityFailure(sqlite3* connection, CopyCheck check) {
     QString failure;
     // The first problem found is enough to refuse the file.
-    const std::optional<QString> answer =
-        FirstValue(connection, "PRAGMA integrity_check(1)", failure);
+    const std::optional<QString> answer = FirstValue(
+        connection,
+        check == CopyCheck::Whole ? "PRAGMA integrity_check(1)" : "PRAGMA quick_check(1)", failure);
     if (!answer) {
         return failure;
     }
@@ -94,8 +95,8 @@ std::optional<QString> IntegrityFailure(sqlite3* connection) {
     return std::nullopt;
 }
 
-std::optional<long long> CheckedCopyStays(sqlite3* connection, QString& failure) {
-    if (const std::optional<QString> damage = IntegrityFailure(connection)) {
+std::optional<long long> CheckedCopyStays(sqlite3* connection, QString& failure, CopyCheck check) {
+    if (const std::optional<QString> damage = IntegrityFailure(connection, check)) {
         failure = *damage;
         return std::nullopt;
     }

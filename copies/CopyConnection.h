@@ -31,13 +31,21 @@ bool RunSql(sqlite3* connection, const char* sql, QString& failure);
 // read (no table base, a damaged file).
 std::optional<long long> CountStays(sqlite3* connection, QString& failure);
 
-// Nothing when PRAGMA integrity_check answers "ok"; otherwise what it found (its first line) or
-// why it could not run.
-std::optional<QString> IntegrityFailure(sqlite3* connection);
+// How far a copy is checked. Whole: PRAGMA integrity_check, every page, every record and every
+// index entry against its stay (on a million stays, a million searches of the index: seconds).
+// Structure: PRAGMA quick_check, every page, every tree and every record, in one read of the
+// file, leaving out only the search of each index entry; for a copy made while the clerk
+// waits, of pages whose index entries were whole in the register.
+enum class CopyCheck { Whole, Structure };
+
+// Nothing when the check answers "ok"; otherwise what it found (its first line) or why it could
+// not run.
+std::optional<QString> IntegrityFailure(sqlite3* connection, CopyCheck check = CopyCheck::Whole);
 
 // Checks a copy of the register: sound, with a table base. The stays it holds, or nothing with
 // the reason in `failure`.
-std::optional<long long> CheckedCopyStays(sqlite3* connection, QString& failure);
+std::optional<long long> CheckedCopyStays(sqlite3* connection, QString& failure,
+                                          CopyCheck check = CopyCheck::Whole);
 
 // Forces the file's written bytes onto the disk (fsync, FlushFileBuffers); false when it fails.
 // A folder's entries (a new name) are synced the same way where the platform allows it.

@@ -215,7 +215,7 @@ void RegisterCopyWriter::Release() {
     register_.reset();
 }
 
-CopyOutcome PlaceCopy(const WrittenCopy& written) {
+CopyOutcome PlaceCopy(const WrittenCopy& written, CopyCheck check) {
     CopyOutcome outcome;
     const auto fail = [&](const QString& reason) {
         QFile::remove(written.temporaryPath);
@@ -229,7 +229,7 @@ CopyOutcome PlaceCopy(const WrittenCopy& written) {
         if (!copy) {
             return fail(failure);
         }
-        const std::optional<long long> stays = CheckedCopyStays(copy.get(), failure);
+        const std::optional<long long> stays = CheckedCopyStays(copy.get(), failure, check);
         if (!stays) {
             return fail(QStringLiteral("la copia no pasó la comprobación: %1").arg(failure));
         }
@@ -281,8 +281,8 @@ void PruneCopies(const QString& folder, const QString& registerPath, CalendarDat
     }
 }
 
-CopyOutcome MakeRegisterCopy(const QString& registerPath, const QString& folder,
-                             CalendarDate today) {
+CopyOutcome MakeRegisterCopy(const QString& registerPath, const QString& folder, CalendarDate today,
+                             CopyCheck check) {
     RegisterCopyWriter writer(registerPath, folder, today);
     for (int waits = 0; writer.Step(-1) == RegisterCopyWriter::State::Busy && waits < kBusyWaits;
          ++waits) {
@@ -296,7 +296,7 @@ CopyOutcome MakeRegisterCopy(const QString& registerPath, const QString& folder,
     default:
         return {false, {}, 0, QString::fromUtf8(sqlite3_errstr(SQLITE_BUSY))};
     }
-    CopyOutcome outcome = PlaceCopy(writer.Written());
+    CopyOutcome outcome = PlaceCopy(writer.Written(), check);
     if (outcome.made) {
         PruneCopies(folder, registerPath, today);
     }

@@ -88,17 +88,17 @@ class RegisterCopyWriter {
 // Checks the written copy (integrity, its stays against the register's) and gives it its name,
 // replacing a copy of that day. The temporary file is removed when the check fails. Works on
 // files only, so it may run in a thread of its own.
-CopyOutcome PlaceCopy(const WrittenCopy& written);
+CopyOutcome PlaceCopy(const WrittenCopy& written, CopyCheck check = CopyCheck::Whole);
 
 // Removes the register's daily copies that CopiesToKeep leaves out, and temporary files of its
 // copies interrupted more than a day before `now` (a crash, a pulled stick). Nothing else in
 // the folder is touched: not another register's copies, nor a copy renamed by hand.
 void PruneCopies(const QString& folder, const QString& registerPath, CalendarDate today);
 
-// One whole copy now, dated `today`: written, checked, named, and the folder pruned. Another
-// program holding the register is waited for a little.
-CopyOutcome MakeRegisterCopy(const QString& registerPath, const QString& folder,
-                             CalendarDate today);
+// One whole copy now, dated `today`: written, checked as `check` says, named, and the folder
+// pruned. Another program holding the register is waited for a little.
+CopyOutcome MakeRegisterCopy(const QString& registerPath, const QString& folder, CalendarDate today,
+                             CopyCheck check = CopyCheck::Whole);
 
 // A copy of the register found in the folder of copies: a daily copy, a register kept before a
 // restore, or a copy renamed by hand that records the register.

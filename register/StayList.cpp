@@ -7,6 +7,7 @@
 #include <array>
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -58,6 +59,41 @@ bool IsKept(std::uint16_t keptAsText, int column) {
     return (keptAsText >> column) & 1u;
 }
 
+// The cents of an amount when they give back exactly the same double.
+bool ToCents(double value, std::int32_t& cents) {
+    const double scaled = value * 100.0;
+    if (!(scaled > -2147483648.0 && scaled < 2147483647.0)) {
+        return false;
+    }
+    const auto whole = static_cast<std::int32_t>(std::llround(scaled));
+    if (std::bit_cast<std::uint64_t>(static_cast<double>(whole) / 100.0) !=
+        std::bit_cast<std::uint64_t>(value)) {
+        return false;
+    }
+    cents = whole;
+    return true;
+}
+
+// Sizes in seven-bit groups, low first: one byte for a size under 128.
+void AppendSize(std::string& bytes, std::size_t size) {
+    while (size >= 0x80) {
+        bytes.push_back(static_cast<char>((size & 0x7f) | 0x80));
+        size >>= 7;
+    }
+    bytes.push_back(static_cast<char>(size));
+}
+
+std::size_t ReadSize(const char*& at) {
+    std::size_t size = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto byte = static_cast<unsigned char>(*at++);
+        size |= static_cast<std::size_t>(byte & 0x7f) << shift;
+        if ((byte & 0x80) == 0) {
+            return size;
+        }
+    }
+}
+
 } // namespace
 
 QStringView StayList::ColumnHeading(int column) {
@@ -104,9 +140,15 @@ void StayList::Append(const RegisterRow& row) {
         stored.keptAsText |= 1u << Pax;
         kept[Pax] = bytesOf(Pax);
     }
+    std::array<double, 4> wholeAmounts{};
+    std::size_t wholeCount = 0;
     for (int column = kFirstAmount; column < kColumnCount; ++column) {
         if (typeOf(column) == RegisterValueType::Real) {
-            stored.amounts[column - kFirstAmount] = row.real(column);
+            const double amount = row.real(column);
+            if (!ToCents(amount, stored.cents[column - kFirstAmount])) {
+                stored.keptAsText |= 1u << (kWholeAmountBits + column - kFirstAmount);
+                wholeAmounts[wholeCount++] = amount;
+            }
         } else {
             stored.keptAsText |= 1u << column;
             kept[static_cast<std::size_t>(column)] = bytesOf(column);
@@ -116,8 +158,9 @@ void StayList::Append(const RegisterRow& row) {
     const std::string_view ref = bytesOf(Ref);
     const std::string_view nombre = bytesOf(Nombre);
     stored.bytesStart = bytes_.size();
-    stored.refSize = static_cast<std::uint32_t>(ref.size());
-    stored.nombreSize = static_cast<std::uint32_t>(nombre.size());
+    AppendSize(bytes_, ref.size());
+    AppendSize(bytes_, nombre.size());
+    bytes_.append(reinterpret_cast<const char*>(wholeAmounts.data()), wholeCount * sizeof(double));
     bytes_.append(ref);
     bytes_.append(nombre);
     for (int column = 0; column < kColumnCount; ++column) {
@@ -163,8 +206,36 @@ void StayList::SortById() {
                               [](const Row& row) { return IsKept(row.keptAsText, Id); });
 }
 
+StayList::RowBytes StayList::BytesOf(const Row& row) const {
+    const char* at = bytes_.data() + row.bytesStart;
+    const std::size_t refSize = ReadSize(at);
+    const std::size_t nombreSize = ReadSize(at);
+    RowBytes bytes;
+    bytes.wholeAmounts = at;
+    at += static_cast<std::size_t>(
+              std::popcount(static_cast<unsigned>(row.keptAsText >> kWholeAmountBits))) *
+          sizeof(double);
+    bytes.ref = {at, refSize};
+    bytes.nombre = {at + refSize, nombreSize};
+    bytes.kept = at + refSize + nombreSize;
+    return bytes;
+}
+
+double StayList::AmountOf(const Row& row, int column) const {
+    const int amount = column - kFirstAmount;
+    if (!IsKept(row.keptAsText, kWholeAmountBits + amount)) {
+        return static_cast<double>(row.cents[amount]) / 100.0;
+    }
+    // The amounts kept whole come in column order.
+    const unsigned before = (row.keptAsText >> kWholeAmountBits) & ((1u << amount) - 1);
+    double value = 0;
+    std::memcpy(&value, BytesOf(row).wholeAmounts + std::popcount(before) * sizeof(double),
+                sizeof value);
+    return value;
+}
+
 std::string_view StayList::KeptText(const Row& row, int column) const {
-    const char* at = bytes_.data() + row.bytesStart + row.refSize + row.nombreSize;
+    const char* at = BytesOf(row).kept;
     for (int c = 0; c < column; ++c) {
         if (IsKept(row.keptAsText, c)) {
             std::uint32_t size = 0;
@@ -180,9 +251,8 @@ std::string_view StayList::KeptText(const Row& row, int column) const {
 QString StayList::CellText(std::size_t position, int column) const {
     const Row& row = rows_[position];
     if (column == Ref || column == Nombre) {
-        const char* start = bytes_.data() + row.bytesStart;
-        return column == Ref ? DecodeRegisterText(start, row.refSize)
-                             : DecodeRegisterText(start + row.refSize, row.nombreSize);
+        const RowBytes bytes = BytesOf(row);
+        return DecodeRegisterText(column == Ref ? bytes.ref : bytes.nombre);
     }
     if (column < 0 || column >= kColumnCount) {
         return {};
@@ -206,11 +276,38 @@ QString StayList::CellText(std::size_t position, int column) const {
         if (kept) {
             return DisplayAmount(value);
         }
-        const double amount = row.amounts[column - kFirstAmount];
+        const double amount = AmountOf(row, column);
         return Cached(amountTexts_, std::bit_cast<std::uint64_t>(amount),
                       [amount] { return DisplayAmount(RealText(amount)); });
     }
     }
+}
+
+std::optional<StayList::Sums> StayList::UsualSums() const {
+    constexpr std::uint16_t kSummed = (1u << Pax) | (1u << Bruto) | (1u << Iva) | (1u << Total);
+    Sums sums;
+    sums.rows = rows_.size();
+    for (const Row& row : rows_) {
+        if ((row.keptAsText & kSummed) != 0) {
+            return std::nullopt;
+        }
+        sums.persons += row.pax;
+        sums.bruto += AmountOf(row, Bruto);
+        sums.iva += AmountOf(row, Iva);
+        sums.total += AmountOf(row, Total);
+    }
+    return sums;
+}
+
+std::optional<QString> StayList::LatestUsualDeparture() const {
+    std::uint32_t latest = 0;
+    for (const Row& row : rows_) {
+        if (IsKept(row.keptAsText, Salida)) {
+            return std::nullopt;
+        }
+        latest = std::max(latest, row.salida);
+    }
+    return rows_.empty() ? std::nullopt : std::optional(UnpackDate(latest));
 }
 
 std::optional<RecordId> StayList::IdOf(std::size_t position) const {
@@ -298,8 +395,8 @@ StayList::Values StayList::RowValues(std::size_t position) const {
     double* amounts[] = {&values.precio, &values.bruto, &values.iva, &values.total};
     for (int column = Precio; column <= Total; ++column) {
         *amounts[column - Precio] = IsKept(row.keptAsText, column)
-                                       ? LeadingNumber(KeptText(row, column))
-                                       : row.amounts[column - kFirstAmount];
+                                        ? LeadingNumber(KeptText(row, column))
+                                        : AmountOf(row, column);
     }
     return values;
 }

@@ -73,6 +73,22 @@ class StayList {
     };
     Values RowValues(std::size_t row) const;
 
+    // The number of rows and the sums of their persons and of their bruto, iva and total, each
+    // added up in the order the rows are in; none when a row holds one of those four values in
+    // no usual form (NULL, text).
+    struct Sums {
+        std::size_t rows = 0;
+        std::int64_t persons = 0;
+        double bruto = 0;
+        double iva = 0;
+        double total = 0;
+    };
+    std::optional<Sums> UsualSums() const;
+
+    // The greatest departure, as its stored text, when every row holds its departure in the
+    // usual form; none otherwise, and none for no rows.
+    std::optional<QString> LatestUsualDeparture() const;
+
     // Removes the rows at the given positions (any order, repeats allowed) in one pass.
     void RemoveRows(std::span<const std::size_t> positions);
     void RemoveRow(std::size_t position) { RemoveRows({&position, 1}); }
@@ -81,17 +97,31 @@ class StayList {
     std::size_t MemoryBytes() const;
 
   private:
+    // 48 bytes a row. An amount is kept in cents when they give back exactly the same double
+    // (as the two decimals a register stores do), else whole among the row's bytes.
     struct Row {
+        std::uint64_t bytesStart; // of the sizes of ref and nombre, the amounts kept whole,
+                                  // ref, nombre, then the values kept as text
         std::int64_t id;
-        std::uint64_t bytesStart; // of ref, then nombre, then the values kept as text
-        std::uint32_t refSize;
-        std::uint32_t nombreSize;
         std::uint32_t llegada; // the digits of YYYY-MM-DD: 20160701
         std::uint32_t salida;
         std::int32_t pax;
-        std::uint16_t keptAsText; // one bit per column
-        double amounts[4];        // precio, bruto, iva, total
+        std::int32_t cents[4];    // precio, bruto, iva, total
+        std::uint16_t keptAsText; // one bit per column, then one per amount kept whole
     };
+    static_assert(sizeof(Row) == 48);
+    static constexpr int kWholeAmountBits = kColumnCount;
+
+    // Where a row's bytes lie.
+    struct RowBytes {
+        std::string_view ref;
+        std::string_view nombre;
+        const char* wholeAmounts;
+        const char* kept;
+    };
+    RowBytes BytesOf(const Row& row) const;
+    // An amount of the usual form (its keptAsText bit is clear).
+    double AmountOf(const Row& row, int column) const;
 
     // The text of a value kept as text (its keptAsText bit is set).
     std::string_view KeptText(const Row& row, int column) const;

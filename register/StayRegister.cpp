@@ -58,12 +58,24 @@ RowHandler StoredRangeEnd::DateReader() {
     };
 }
 
-StoredRangeEnd SummaryOpeningDate(StayRegister& stays, RangeEnd end,
-                                  const FailureReporter& report) {
-    StoredRangeEnd opening = stays.ReadRangeEnd(end, report);
+namespace {
+
+// Only a date Qt's date editor can show opens a picker.
+StoredRangeEnd WithinPickerRange(StoredRangeEnd opening) {
     if (opening.date &&
         (*opening.date < QDate(1752, 9, 14) || *opening.date > QDate(9999, 12, 31))) {
         opening.date.reset();
     }
     return opening;
+}
+
+} // namespace
+
+StoredRangeEnd SummaryOpeningDate(StayRegister& stays, RangeEnd end,
+                                  const FailureReporter& report) {
+    return WithinPickerRange(stays.ReadRangeEnd(end, report));
+}
+
+StoredRangeEnd SummaryOpeningDate(const QString& storedEnd) {
+    return WithinPickerRange({true, ReadStoredDate(storedEnd)});
 }

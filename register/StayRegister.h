@@ -249,3 +249,6 @@ class StayRegister {
 // date editor can show it (14/09/1752 to 31/12/9999). No date when there is none; false in
 // `read` on failure.
 StoredRangeEnd SummaryOpeningDate(StayRegister& stays, RangeEnd end, const FailureReporter& report);
+// The same for an end already known as its stored text (the greatest departure found among
+// every stay read), without asking the register.
+StoredRangeEnd SummaryOpeningDate(const QString& storedEnd);

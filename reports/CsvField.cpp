@@ -1,8 +1,13 @@
 #include "reports/CsvField.h"
 
+#include <algorithm>
+
 void AppendCsvField(std::string& out, std::string_view field, char separator) {
-    const char special[] = {separator, '"', '\r', '\n'};
-    if (field.find_first_of(std::string_view(special, sizeof special)) == std::string_view::npos) {
+    // One pass over the field's bytes: most fields are short and need no quotes.
+    const bool plain = std::none_of(field.begin(), field.end(), [separator](char c) {
+        return c == separator || c == '"' || c == '\r' || c == '\n';
+    });
+    if (plain) {
         out.append(field);
         return;
     }

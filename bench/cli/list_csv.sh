@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Times `tasvel-cli list --format csv` on a register of N generated stays (default 1,000,000)
 # against the sqlite3 shell's -csv output of the same query on the same file, in the same run.
-# Goal: at most 1.5 times the shell's time.
+# Goal: at most half the shell's time.
 #   bench/cli/list_csv.sh [N] [RUNS=5]
 # The register is generated once into build/release/bench-data and reused.
 set -euo pipefail
@@ -35,5 +35,5 @@ shell=$(printf '%s\n' "${shell_times[@]}" | median)
 awk -v c="$cli" -v s="$shell" -v n="$count" -v r="$runs" 'BEGIN {
     printf "%d stays, median of %d runs: tasvel-cli list --format csv %.3f s, sqlite3 -csv %.3f s\n",
         n, r, c, s;
-    printf "ratio %.2f (goal at most 1.50): %s\n", c / s, c / s <= 1.5 ? "met" : "NOT met";
+    printf "ratio %.2f (goal at most 0.50): %s\n", c / s, c / s <= 0.5 ? "met" : "NOT met";
 }'

@@ -5,7 +5,8 @@
 #    the time psql takes to \copy the same ten columns of every stay to /dev/null; goal: the
 #    opening takes less time than psql;
 #  - peak resident memory of the process after opening;
-#  - "Filtrar" on one month of arrivals, with and without a name; goal: under 50 ms.
+#  - "Filtrar" on one month of arrivals, with and without a name; goal: under 50 ms;
+#  - "Filtrar" on a name over the whole range the summary opens on.
 #   bench/server/summary_vs_psql.sh [N] [RUNS=3]
 # A throwaway cluster (scripts/test-postgres.sh) on a Unix socket holds the register for the
 # run only; it is filled with `tasvel-cli copy` from the generated register file, made once
@@ -50,6 +51,7 @@ filters=()
 filters_cpu=()
 named=()
 named_cpu=()
+everywhere=()
 for _ in $(seq "$runs"); do
     out="$("$bench" "$conninfo" --runs 5 2>/dev/null)"
     open_times+=("$(echo "$out" | field open 2)")
@@ -59,18 +61,21 @@ for _ in $(seq "$runs"); do
     filters_cpu+=("$(echo "$out" | grep -v ' name ' | field filter 6)")
     named+=("$(echo "$out" | grep ' name ' | field filter 5)")
     named_cpu+=("$(echo "$out" | grep ' name ' | field filter 8)")
+    everywhere+=("$(echo "$out" | field filter_all 4)")
     psql_times+=("$(psql_seconds)")
 done
 of() { printf '%s\n' "$@" | median; }
-echo "$out" | grep -E '^(open|filter)' | sed 's/^/last run: /'
+echo "$out" | grep -E '^(open|filter|peak)' | sed 's/^/last run: /'
 awk -v o="$(of "${open_times[@]}")" -v oc="$(of "${open_cpu[@]}")" -v s="$(of "${psql_times[@]}")" \
     -v p="$(printf '%s\n' "${peaks[@]}" | sort -n | tail -1)" \
     -v f="$(of "${filters[@]}")" -v fc="$(of "${filters_cpu[@]}")" \
-    -v g="$(of "${named[@]}")" -v gc="$(of "${named_cpu[@]}")" -v n="$count" -v r="$runs" 'BEGIN {
+    -v g="$(of "${named[@]}")" -v gc="$(of "${named_cpu[@]}")" \
+    -v a="$(of "${everywhere[@]}")" -v n="$count" -v r="$runs" 'BEGIN {
     printf "%d stays on the server, median of %d runs (cpu: processor time the process got)\n", n, r;
     printf "opening the summary %.0f ms (cpu %.0f ms), psql \\copy %.0f ms: ratio %.2f (goal below 1): %s\n",
         o, oc, s * 1000, o / (s * 1000), o < s * 1000 ? "met" : "NOT met";
     printf "peak memory %.1f MB\n", p;
     printf "Filtrar one month %.1f ms (cpu %.1f ms), with a name %.1f ms (cpu %.1f ms) (goal under 50 ms): %s\n",
         f, fc, g, gc, f < 50 && g < 50 ? "met" : "NOT met";
+    printf "Filtrar a name over every stay %.1f ms\n", a;
 }'

@@ -5,7 +5,9 @@
 //   peak_rss  the process's peak resident memory after opening, in MB;
 //   filter    "Filtrar" on one month of arrivals, without and with a name, each to the first
 //             screen of the new list drawn (median of the runs; every run filters months of
-//             its own, from --month on), and the same statements run alone.
+//             its own, from --month on), and the same statements run alone;
+//   filter_all "Filtrar" on the name over the pickers' whole range as the summary opened on
+//             them (every stay), to the first screen drawn (median of the runs).
 // Usage: summary_open REGISTER [--runs N] [--month YYYY-MM] [--name TEXT] [--png FILE]
 // REGISTER is a file's path or a database server's connection string ("host=... dbname=...").
 // The register gets table base and the arrival index first, as the main window's start does
@@ -175,6 +177,8 @@ int main(int argc, char** argv) {
     const Elapsed open = opening.Read();
     const double peak = PeakResidentMegabytes();
     const int rows = ControlNamed<QAbstractItemView>(&dialog, "stayList")->model()->rowCount();
+    const QDate firstDay = ControlNamed<DatePicker>(&dialog, "fromPicker")->date();
+    const QDate lastDay = ControlNamed<DatePicker>(&dialog, "toPicker")->date();
 
     if (!options.png.isEmpty()) {
         dialog.grab().save(options.png);
@@ -191,6 +195,8 @@ int main(int argc, char** argv) {
     std::vector<Elapsed> named;
     std::vector<Elapsed> plainStatements;
     std::vector<Elapsed> namedStatements;
+    std::vector<Elapsed> namedEverywhere;
+    long namedEverywhereRows = 0;
     long plainRows = 0;
     long namedRows = 0;
     const QAbstractItemModel* model = ControlNamed<QAbstractItemView>(&dialog, "stayList")->model();
@@ -205,6 +211,8 @@ int main(int argc, char** argv) {
         plainStatements.push_back(TimedStatements(db, first, last, QString()));
         std::tie(first, last) = nextMonth();
         namedStatements.push_back(TimedStatements(db, first, last, options.name));
+        namedEverywhere.push_back(TimedFilter(dialog, firstDay, lastDay, options.name));
+        namedEverywhereRows += model->rowCount();
     }
 
     const auto times = [](Elapsed time) {
@@ -219,5 +227,9 @@ int main(int argc, char** argv) {
     std::printf("filter month name \"%s\": %s, %ld rows a month; its statements alone %s\n",
                 qPrintable(options.name), qPrintable(times(Median(named))),
                 namedRows / options.runs, qPrintable(times(Median(namedStatements))));
+    std::printf("filter_all name \"%s\": %s, %ld rows from %s to %s\n", qPrintable(options.name),
+                qPrintable(times(Median(namedEverywhere))), namedEverywhereRows / options.runs,
+                qPrintable(firstDay.toString(Qt::ISODate)),
+                qPrintable(lastDay.toString(Qt::ISODate)));
     return 0;
 }

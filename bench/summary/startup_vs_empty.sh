@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The main window's start (today's arrivals listed, the window shown) on a register of N
 # generated stays (default 1,000,000) against its start on an empty register, in the same run.
-# Goal: at most 1.2 times the start on the empty register. Settings are stored beforehand and
+# Goal: at most 1.1 times the start on the empty register. Settings are stored beforehand and
 # the About box is answered at once (mainwindow_startup does both); "today" is a day of the
 # generated register (15 January 2020). A third register holds only that day's arrivals, to
 # tell the cost of listing them from the cost of the register's size.
@@ -54,7 +54,7 @@ awk -v ep="$(of "${process[empty]}")" -v tp="$(of "${process[today]}")" \
     printf "%-24s %11.1f ms %11.1f ms\n", "empty", ep, em;
     printf "%-24s %11.1f ms %11.1f ms\n", "only today'"'"'s arrivals", tp, tm;
     printf "%-24s %11.1f ms %11.1f ms\n", n " stays", fp, fm;
-    printf "ratio to the empty register: %.2f (whole process), %.2f (main() to shown); goal at most 1.20: %s\n",
-        fp / ep, fm / em, fp / ep <= 1.2 ? "met" : "NOT met";
+    printf "ratio to the empty register: %.2f (whole process), %.2f (main() to shown); goal at most 1.10: %s\n",
+        fp / ep, fm / em, fp / ep <= 1.1 ? "met" : "NOT met";
     printf "ratio to the register of only today'"'"'s arrivals: %.2f, %.2f\n", fp / tp, fm / tm;
 }'

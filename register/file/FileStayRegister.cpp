@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 
 namespace {
@@ -25,6 +27,14 @@ Statement StaysOf(const StayFilter& filter, RangeAccess access) {
 Statement TotalsOf(const StayFilter& filter, RangeAccess access) {
     return filter.everyStay ? SelectTotals()
                             : SelectTotalsBetween(filter.from, filter.to, filter.name, access);
+}
+
+// The sums of the rows a statement read, when they are the ones the register's own sums give:
+// SQLite before 3.43 adds each amount to the running sum as it comes, as StayList::UsualSums
+// does; later versions add up with a compensation of their own, and are asked instead.
+std::optional<StayList::Sums> SumsOfRead(const StayList& stays, bool read) {
+    static const bool sameAddition = sqlite3_libversion_number() < 3043000;
+    return read && sameAddition ? stays.UsualSums() : std::nullopt;
 }
 
 // Through the arrival index the rows come in arrival order; a selection lists them by id.
@@ -118,15 +128,34 @@ std::optional<SummaryTotals> FileStayRegister::Totals(const StayFilter& filter,
 StaySummary FileStayRegister::Summary(const StayFilter& filter, const FailureReporter& report) {
     StaySummary summary;
     const RangeAccess access = AccessFor(database_, filter);
-    const bool totalsRead = database_.Execute(
-        TotalsOf(filter, access),
-        [&summary](const RegisterRow& row) { summary.totals = SummaryTotals::FromRow(row); },
-        report);
+    if (filter.everyStay) {
+        ReserveForEveryStay(summary.stays);
+    }
     const bool staysRead =
         database_.Execute(StaysOf(filter, access), summary.stays.Filler(), report);
+    // The totals of the rows just read, added up in the order they came as the register's own
+    // totals statement adds them, made into texts by the register; else that statement.
+    const std::optional<StayList::Sums> sums = SumsOfRead(summary.stays, staysRead);
+    const bool totalsRead = database_.Execute(
+        sums ? SelectTotalsOfSums(sums->rows, sums->persons, sums->bruto, sums->iva, sums->total)
+             : TotalsOf(filter, access),
+        [&summary](const RegisterRow& row) { summary.totals = SummaryTotals::FromRow(row); },
+        report);
     PutInIdOrder(summary.stays, access);
     summary.complete = totalsRead && staysRead;
     return summary;
+}
+
+void FileStayRegister::ReserveForEveryStay(StayList& stays) {
+    // Counted in the arrival index, a small fraction of the table's pages. Room reserved and
+    // never written costs no memory; a list that grows by doubling would for a while hold
+    // its old rows and the new ones at once.
+    constexpr std::size_t kTextBytesPerStay = 64;
+    const std::optional<std::int64_t> count = ConnectionInteger("SELECT count(*) FROM base", {});
+    if (count && *count > 0) {
+        const auto rows = static_cast<std::size_t>(*count);
+        stays.Reserve(rows, rows * kTextBytesPerStay);
+    }
 }
 
 bool FileStayRegister::StreamStays(const StayFilter& filter,

@@ -65,6 +65,8 @@ class FileStayRegister : public StayRegister {
   private:
     std::optional<std::int64_t> ConnectionInteger(const char* sql, const FailureReporter& report);
     std::optional<StayFigures> ReadFigures(const FailureReporter& report);
+    // Room in `stays` for every stay the register holds.
+    void ReserveForEveryStay(StayList& stays);
 
     RegisterDatabase database_;
     QString path_;

@@ -50,6 +50,12 @@ std::optional<QString> Run(sqlite3* connection, const Statement& statement,
             return ErrorText(connection);
         }
     }
+    for (std::size_t i = 0; i < statement.reals.size(); ++i) {
+        const auto index = static_cast<int>(statement.parameters.size() + i + 1);
+        if (sqlite3_bind_double(raw, index, statement.reals[i]) != SQLITE_OK) {
+            return ErrorText(connection);
+        }
+    }
     int result = SQLITE_OK;
     while ((result = sqlite3_step(raw)) == SQLITE_ROW) {
         if (handler) {

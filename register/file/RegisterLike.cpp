@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
 namespace {
@@ -16,6 +18,56 @@ std::string_view ValueBytes(sqlite3_value* value) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
     return {text, static_cast<std::size_t>(sqlite3_value_bytes(value))};
 }
+
+bool IsAscii(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Whether `text` holds `piece` (ASCII, no wildcards), ASCII letters in any case. A stored text's
+// ASCII bytes are its ASCII characters, whichever way it is stored: every other character
+// is stored in bytes from 0x80 up, in Windows-1252 as in UTF-8, and so never matches one of
+// `piece`.
+bool ContainsAsciiFolded(std::string_view text, std::string_view piece) {
+    if (piece.size() > text.size()) {
+        return false;
+    }
+    const auto folded = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; };
+    const std::size_t last = text.size() - piece.size();
+    for (std::size_t start = 0; start <= last; ++start) {
+        std::size_t i = 0;
+        while (i < piece.size() && folded(text[start + i]) == folded(piece[i])) {
+            ++i;
+        }
+        if (i == piece.size()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A pattern as LIKE is last called with, read once for the many rows it is matched against.
+struct AnalysedPattern {
+    bool analysed = false;
+    std::string bytes;
+    std::u32string codePoints;
+    // For the usual "%piece%" of ASCII characters and no other wildcard: the piece.
+    std::optional<std::string> containedAscii;
+
+    void Analyse(std::string_view pattern) {
+        analysed = true;
+        bytes.assign(pattern);
+        DecodeRegisterCodePoints(pattern, codePoints);
+        containedAscii.reset();
+        if (pattern.size() >= 2 && pattern.front() == '%' && pattern.back() == '%' &&
+            IsAscii(pattern)) {
+            const std::string_view piece = pattern.substr(1, pattern.size() - 2);
+            if (piece.find_first_of("%_") == std::string_view::npos) {
+                containedAscii.emplace(piece);
+            }
+        }
+    }
+};
 
 // like(pattern, value), which SQLite calls for "value LIKE pattern".
 void RegisterLikeFunction(sqlite3_context* context, int, sqlite3_value** arguments) {
@@ -30,10 +82,18 @@ void RegisterLikeFunction(sqlite3_context* context, int, sqlite3_value** argumen
         sqlite3_result_error(context, "LIKE or GLOB pattern too complex", -1);
         return;
     }
-    thread_local std::u32string pattern, text;
-    DecodeRegisterCodePoints(patternBytes, pattern);
-    DecodeRegisterCodePoints(ValueBytes(arguments[1]), text);
-    sqlite3_result_int(context, LikeMatches(pattern, text) ? 1 : 0);
+    thread_local AnalysedPattern pattern;
+    if (!pattern.analysed || pattern.bytes != patternBytes) {
+        pattern.Analyse(patternBytes);
+    }
+    const std::string_view textBytes = ValueBytes(arguments[1]);
+    if (pattern.containedAscii) {
+        sqlite3_result_int(context, ContainsAsciiFolded(textBytes, *pattern.containedAscii));
+        return;
+    }
+    thread_local std::u32string text;
+    DecodeRegisterCodePoints(textBytes, text);
+    sqlite3_result_int(context, LikeMatches(pattern.codePoints, text) ? 1 : 0);
 }
 
 } // namespace

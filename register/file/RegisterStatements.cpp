@@ -111,6 +111,15 @@ Statement SelectTotals() {
     return {Text({kTotalsColumns, " from base"}), {}};
 }
 
+Statement SelectTotalsOfSums(std::size_t count, std::int64_t persons, double bruto, double iva,
+                             double total) {
+    return {
+        Text({"SELECT ", std::to_string(count), ",", count == 0 ? "NULL" : std::to_string(persons),
+              ",round(?,2),round(?,2),round(?,2)"}),
+        {},
+        {bruto, iva, total}};
+}
+
 Statement SelectTotalsBetween(CalendarDate from, CalendarDate to, QStringView nameFilter,
                               RangeAccess access) {
     return ByArrivalRange(Text({kTotalsColumns, RangeSource(access)}), from, to, nameFilter);

@@ -7,6 +7,8 @@
 
 #include <QStringView>
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 
 // The statements the program runs on table `base`. Dates, amounts, persons and ids are written
@@ -34,6 +36,10 @@ Statement SelectAllStays();
 Statement SelectFirstArrival();
 Statement SelectLastDeparture();
 Statement SelectTotals();
+// The row SelectTotals gives for a selection whose count, sum of persons and totals (bruto, iva,
+// total) are already known: the same five values, rounded and made into texts by the register.
+Statement SelectTotalsOfSums(std::size_t count, std::int64_t persons, double bruto, double iva,
+                             double total);
 // An empty name filter selects every name; otherwise names containing it, with "%" and "_" as
 // wildcards and ASCII letters matched regardless of case.
 Statement SelectTotalsBetween(CalendarDate from, CalendarDate to, QStringView nameFilter,

@@ -127,6 +127,32 @@ TEST_F(QuoteCommand, BatchQuotesEveryLineAndReportsMalformedOnes) {
               "0,999,2016-07-01,2016-12-28,180,159340.50,15934.05,175274.55,\n");
 }
 
+// A batch of many megabytes, read and quoted in parts: every line answered in its place, and
+// a malformed one named by its own number, wherever the parts begin and end.
+TEST_F(QuoteCommand, ALargeBatchKeepsItsOrderAndItsLineNumbers) {
+    const QByteArray stay = "1,2,2016-07-10,2016-07-17";
+    const QByteArray quoted = stay + ",7,28.00,2.80,30.80,";
+    constexpr int kLines = 400000;
+    QByteArray input;
+    QByteArray expected;
+    for (int line = 1; line <= kLines; ++line) {
+        const bool malformed = line % 7919 == 0 || line == kLines;
+        input += malformed ? QByteArray("x") : stay;
+        expected += malformed ? "x,,,,,,,,\"línea " + QByteArray::number(line) +
+                                    ": se esperaban 4 campos (categoría,personas,llegada,salida) "
+                                    "y hay 1\""
+                              : quoted;
+        expected += '\n';
+        if (line < kLines) {
+            input += '\n'; // the last line ends without one
+        }
+    }
+    const CliResult result = Run({"quote", "--batch"}, input);
+    EXPECT_EQ(result.exitCode, 1);
+    ASSERT_EQ(result.out.size(), QString::fromUtf8(expected).size());
+    EXPECT_TRUE(result.out == QString::fromUtf8(expected));
+}
+
 TEST_F(QuoteCommand, BatchOfWellFormedLinesSucceedsEvenWithRefusals) {
     const CliResult result =
         Run({"quote", "--batch"}, "1,2,2016-07-10,2016-07-17\n19,2,2016-07-10,2016-07-17\n");

@@ -70,6 +70,10 @@ TEST_F(StayListTest, EveryStoredValueShowsAsTheSummaryShowsIt) {
     InsertRow("'','','2016-07-01 ','2016/07/05',9999999999,2.5,'',X'41',-0.0");
     InsertRow("'t',CAST(X'410042' AS TEXT),x'323031362d30372d3031',-1,-2147483648,1.0,2.0,3.0,"
               "4.0");
+    // Names longer than a byte can count, beside amounts of no exact cents and a value kept as
+    // text.
+    InsertRow("'" + std::string(300, 'r') + "','" + std::string(200, 'n') +
+              "','2016-07-01','2016-07-02',1,21474836.48,'x',1e300,2.675");
     StayList stays;
     std::vector<QStringList> expected;
     Fill(stays, expected);

@@ -142,7 +142,10 @@ void AutomaticCopies::OnClosing() {
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const CopyOutcome outcome = MakeRegisterCopy(registerPath_, Folder(), Today());
+    // The clerk waits for this one: its pages are checked, the index entries were checked in
+    // the register by the day's first copy.
+    const CopyOutcome outcome =
+        MakeRegisterCopy(registerPath_, Folder(), Today(), CopyCheck::Structure);
     QApplication::restoreOverrideCursor();
     if (!outcome.made) {
         Warn(outcome.failure);

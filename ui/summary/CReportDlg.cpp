@@ -73,9 +73,17 @@ bool CReportDlg::OnInitDialog() {
     SetUpList();
     ConnectRecordListActions(*ui_->stayList, this, register_(), RecordListLayout::Summary,
                              {[this] { FillEveryStay(); }, [this] { AfterConfirmedDelete(); }});
-    ShowSummary(StayFilter::Every());
+    const bool everyStayRead = ShowSummary(StayFilter::Every());
     OpenPickerOn(ui_->fromPicker, RangeEnd::FirstArrival);
-    OpenPickerOn(ui_->toPicker, RangeEnd::LastDeparture);
+    // With every stay in the list the last departure is found there, without a second read of
+    // the whole register (the first arrival comes at once from the arrival index).
+    const std::optional<QString> lastDeparture =
+        everyStayRead ? stays_->Stays().LatestUsualDeparture() : std::nullopt;
+    if (lastDeparture) {
+        OpenPickerOn(ui_->toPicker, SummaryOpeningDate(*lastDeparture));
+    } else {
+        OpenPickerOn(ui_->toPicker, RangeEnd::LastDeparture);
+    }
     return true;
 }
 
@@ -118,10 +126,11 @@ void CReportDlg::FillEveryStay() {
     ShowSummary(StayFilter::Every());
 }
 
-void CReportDlg::ShowSummary(const StayFilter& filter) {
+bool CReportDlg::ShowSummary(const StayFilter& filter) {
     StaySummary summary = register_().Summary(filter, StatementFailureBox(this));
     ShowTotals(summary.totals);
     stays_->Reset(std::move(summary.stays));
+    return summary.complete;
 }
 
 // Totals that could not be read leave the fields as they were.
@@ -138,9 +147,11 @@ void CReportDlg::ShowTotals(const std::optional<SummaryTotals>& totals) {
 
 // A range end the picker cannot show, or none at all, leaves it on the date it has.
 void CReportDlg::OpenPickerOn(DatePicker* picker, RangeEnd end) {
-    if (const StoredRangeEnd opening =
-            SummaryOpeningDate(register_(), end, StatementFailureBox(this));
-        opening.date) {
+    OpenPickerOn(picker, SummaryOpeningDate(register_(), end, StatementFailureBox(this)));
+}
+
+void CReportDlg::OpenPickerOn(DatePicker* picker, const StoredRangeEnd& opening) {
+    if (opening.date) {
         picker->SetDate(*opening.date);
     }
 }

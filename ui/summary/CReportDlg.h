@@ -41,9 +41,11 @@ class CReportDlg : public PlatformDialog {
   private:
     void SetUpList();
     void FillEveryStay();
-    void ShowSummary(const StayFilter& filter);
+    // False when a statement failed, so the list may lack stays.
+    bool ShowSummary(const StayFilter& filter);
     void ShowTotals(const std::optional<SummaryTotals>& totals);
     void OpenPickerOn(DatePicker* picker, RangeEnd end);
+    void OpenPickerOn(DatePicker* picker, const StoredRangeEnd& opening);
     void OnFilterChanged();
     void OnFiltrar();
     void OnImprimirListado();

@@ -85,6 +85,66 @@ TEST_F(FileStayRegisterTest, SelectionsComeInIdOrderHoweverTheyAreRead) {
     EXPECT_TRUE(failures_.isEmpty());
 }
 
+// The summary's totals are the ones the register's own totals statement gives, to the last
+// digit, whichever way the rows are read and whatever values they hold: amounts of many digits
+// whose sum depends on the order they are added in, and values of no usual form.
+TEST_F(FileStayRegisterTest, SummaryTotalsAreTheRegistersOwn) {
+    RegisterDatabase& db = stays_.Connection();
+    ASSERT_TRUE(db.Execute({"BEGIN", {}}));
+    std::uint64_t seed = 20161201;
+    const auto next = [&seed](std::uint64_t range) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return (seed >> 11) % range;
+    };
+    for (int i = 1; i <= 3000; ++i) {
+        const auto amount = [&] {
+            // Whole parts of one to eleven digits: the sum of 3,000 of them in another order
+            // would often end in another cent.
+            std::uint64_t scale = 10;
+            for (std::uint64_t digits = next(11); digits > 0; --digits) {
+                scale *= 10;
+            }
+            return std::to_string(next(scale)) + "." + std::to_string(next(1000000007));
+        };
+        const std::string day = std::to_string(10 + next(18));
+        ASSERT_TRUE(
+            db.Execute({"INSERT INTO base (ref,nombre,llegada,salida,pax,precio,bruto,"
+                        "iva,total) VALUES ('R','" +
+                            std::string(i % 3 == 0 ? "Maria" : "Juan") + "','2016-07-" + day +
+                            "','2016-08-01'," + std::to_string(1 + next(9)) + "," + amount() + "," +
+                            amount() + "," + amount() + "," + amount() + ")",
+                        {}}));
+    }
+    ASSERT_TRUE(db.Execute({"COMMIT", {}}));
+    const StayFilter filters[] = {
+        StayFilter::Every(),
+        StayFilter::Arrivals(MakeDate(2016, 7, 10), MakeDate(2016, 7, 10)), // the index
+        StayFilter::Arrivals(MakeDate(2016, 7, 1), MakeDate(2016, 7, 31)),  // the whole table
+        StayFilter::Arrivals(MakeDate(2016, 7, 1), MakeDate(2016, 7, 31), u"mar"_s),
+        StayFilter::Arrivals(MakeDate(2016, 8, 1), MakeDate(2016, 8, 31)), // nothing
+    };
+    const auto expectOwnTotals = [&](const char* values) {
+        for (const StayFilter& filter : filters) {
+            const std::optional<SummaryTotals> own = stays_.Totals(filter, Keep());
+            const StaySummary summary = stays_.Summary(filter, Keep());
+            ASSERT_TRUE(own && summary.totals);
+            EXPECT_EQ(summary.totals->registros, own->registros) << values;
+            EXPECT_EQ(summary.totals->personas, own->personas) << values;
+            EXPECT_EQ(summary.totals->bruto, own->bruto) << values;
+            EXPECT_EQ(summary.totals->iva, own->iva) << values;
+            EXPECT_EQ(summary.totals->total, own->total) << values;
+        }
+    };
+    expectOwnTotals("usual values");
+    for (const char* odd :
+         {"UPDATE base SET pax=NULL WHERE id=30", "UPDATE base SET iva='x' WHERE id=60",
+          "UPDATE base SET total=NULL WHERE id=90", "UPDATE base SET pax=2.5 WHERE id=120"}) {
+        RawExecute("datos.nxd", odd);
+        expectOwnTotals(odd);
+    }
+    EXPECT_TRUE(failures_.isEmpty());
+}
+
 TEST_F(FileStayRegisterTest, TheSummaryOpensOnStoredDatesTheDateEditorCanShow) {
     const struct {
         const char* stored;

@@ -62,6 +62,10 @@ TEST_F(NameFilterTest, MatchesNamesContainingTheFilter) {
         {u"O'B"_s, {u"O'Brien"_s}},
         {u"'); DROP"_s, {u"x'); DROP TABLE base;--"_s}},
         {u"zz"_s, {}},
+        // ASCII letters beside others in either storage.
+        {u"EZ"_s, {u"Lopez"_s, u"Pérez"_s}},
+        {u"UKASZ p"_s, {u"Łukasz Peña"_s}},
+        {u"pea"_s, {}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(NamesMatching(c.filter), c.names) << c.filter.toStdString();
