@@ -77,7 +77,7 @@ const StayExemptions* StayList::ExemptionsOf(std::size_t row) const {
         return nullptr;
     }
     const auto found = exemptions_->find(*id);
-    return found != exemptions_->end() && found->second.Persons() > 0 ? &found->second : nullptr;
+    return found != exemptions_->end() && found->second.Any() ? &found->second : nullptr;
 }
 
 void StayList::Append(const RegisterRow& row) {

@@ -84,7 +84,7 @@ class StayList {
         double bruto = 0;
         double iva = 0;
         double total = 0;
-        const StayExemptions* exemptions = nullptr; // null when nobody in it is exempt
+        const StayExemptions* exemptions = nullptr; // null when the stay has none
     };
     Values RowValues(std::size_t row) const;
 

@@ -1,7 +1,7 @@
 #include "reports/StayListText.h"
 
 void AppendStayListHeading(TableTextWriter& writer) {
-    for (int column = 0; column < StayList::kColumnCount; ++column) {
+    for (int column = 0; column < StayList::kShownColumnCount; ++column) {
         writer.AppendCell(StayList::ColumnHeading(column));
     }
     writer.EndRow();
@@ -9,7 +9,7 @@ void AppendStayListHeading(TableTextWriter& writer) {
 
 void AppendStayListRows(TableTextWriter& writer, const StayList& stays) {
     for (std::size_t row = 0; row < stays.RowCount(); ++row) {
-        for (int column = 0; column < StayList::kColumnCount; ++column) {
+        for (int column = 0; column < StayList::kShownColumnCount; ++column) {
             const bool clerkTyped = column == StayList::Ref || column == StayList::Nombre;
             writer.AppendCell(stays.CellText(row, column), clerkTyped);
         }

@@ -3,7 +3,7 @@
 #include "register/StayList.h"
 #include "reports/TableTextWriter.h"
 
-// The summary list as text: the heading line "id" to "total", then one line per stay with the
+// The summary list as text: the heading line "id" to "total" and "Exentos", then one line per stay with the
 // cells the list shows. The export for a spreadsheet is the CSV form.
 void AppendStayListHeading(TableTextWriter& writer);
 void AppendStayListRows(TableTextWriter& writer, const StayList& stays);
