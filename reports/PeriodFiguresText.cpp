@@ -87,16 +87,23 @@ void AppendPeriodFigures(TableTextWriter& writer, TableTextWriter::Format format
         }
         writer.EndRow();
     };
-    appendLine(PeriodFiguresHeadings() + ExemptFiguresHeadings());
-    const AmountForm form =
-        format == TableTextWriter::Format::Csv ? AmountForm::Plain : AmountForm::Shown;
-    const std::vector<QStringList> lines = PeriodFiguresLines(table, form);
+    // A spreadsheet gets the exempt persons as columns of every line; the table, as lines
+    // under it when there are any, as the printout has them.
+    const bool csv = format == TableTextWriter::Format::Csv;
+    appendLine(csv ? PeriodFiguresHeadings() + ExemptFiguresHeadings() : PeriodFiguresHeadings());
+    const std::vector<QStringList> lines =
+        PeriodFiguresLines(table, csv ? AmountForm::Plain : AmountForm::Shown);
     for (std::size_t line = 0; line < lines.size(); ++line) {
         const PeriodFigures& figures =
             line < table.periods.size() ? table.periods[line].figures : table.total;
-        appendLine(lines[line] + ExemptFiguresCells(figures));
+        appendLine(csv ? lines[line] + ExemptFiguresCells(figures) : lines[line]);
     }
     appendLine({QString::fromUtf16(kPeriodFiguresNote)});
+    if (!csv) {
+        for (const QString& line : ExemptFiguresPrintLines(table.total)) {
+            appendLine({line});
+        }
+    }
 }
 
 std::string PeriodFiguresCsv(const PeriodFiguresTable& table) {

@@ -35,8 +35,9 @@ QStringList ExemptFiguresCells(const PeriodFigures& figures);
 // "Exentos menores de 16 años: 2 personas, 14 personas-noche"; none when nobody is exempt.
 QStringList ExemptFiguresPrintLines(const PeriodFigures& total);
 
-// The heading, the lines (each with the exempt persons' columns after it) and the note as the
-// writer's table: amounts as shown in the table form, plain in the CSV form.
+// The heading, the lines and the note as the writer's table: amounts as shown in the table
+// form, plain in the CSV form. The CSV form has the exempt persons' columns after each line;
+// the table form, their lines under the note when there are any.
 void AppendPeriodFigures(TableTextWriter& writer, TableTextWriter::Format format,
                          const PeriodFiguresTable& table);
 std::string PeriodFiguresCsv(const PeriodFiguresTable& table);

@@ -3,8 +3,9 @@
 #include "register/StayList.h"
 #include "reports/TableTextWriter.h"
 
-// The summary list as text: the heading line "id" to "total" and "Exentos", then one line per stay with the
-// cells the list shows. The export for a spreadsheet is the CSV form.
+// The summary list as text: the heading line "id" to "total", then one line per stay with the
+// cells the list shows. The export for a spreadsheet is the CSV form, which adds the column
+// "Exentos" at the end.
 void AppendStayListHeading(TableTextWriter& writer);
 void AppendStayListRows(TableTextWriter& writer, const StayList& stays);
 
