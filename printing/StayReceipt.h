@@ -20,7 +20,7 @@ struct ReceiptFields {
     QString total;
     // After the persons, when somebody in the stay is exempt: a line per reason with its
     // count, then the supporting text. Empty for most stays.
-    QStringList exemptLines;
+    QStringList exemptLines{};
 };
 
 // The stay's lines, separated by single carriage returns: the body, and the total line that
