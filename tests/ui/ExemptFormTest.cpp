@@ -17,10 +17,6 @@ namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-// A key pressed wherever the focus is, as the clerk presses it.
-void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
-}
 
 // The same in a dialog, on the control that has its focus.
 void PressIn(QDialog& dialog, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -43,7 +39,11 @@ class ExemptFormTest : public MainWindowTest {
 
     QLineEdit* Summary() { return Edit("exemptSummary"); }
     bool FocusOn(const ControlKey& control) {
-        return QApplication::focusWidget() == FindControl<QWidget>(window_.get(), control);
+        return window_->focusWidget() == FindControl<QWidget>(window_.get(), control);
+    }
+    // A key pressed on the window's control that has the focus, as the clerk presses it.
+    void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(window_->focusWidget(), static_cast<Qt::Key>(key), modifiers);
     }
 };
 
@@ -54,9 +54,9 @@ TEST_F(ExemptFormTest, TwoPayTwoChildrenAreExemptAndTheReceiptSaysSoAllFromTheKe
     Press(Qt::Key_Return);
     ASSERT_EQ(Figures(), QStringList({"28,00", "2,80", "30,80"}));
 
-    // Tab from "Personas" reaches "Exentos…"; the space bar opens it.
-    Press(Qt::Key_Tab);
-    ASSERT_TRUE(FocusOn("exemptButton"));
+    // Alt+X opens "Exentos…" from any field of the form; Tab goes from field to field as it
+    // did before the button.
+    ASSERT_TRUE(FocusOn("personsEdit"));
     ops_.QueueModalScript([](QDialog& d) {
         PressIn(d, Qt::Key_A, Qt::ControlModifier);
         TypeIn(d, "2");
@@ -66,8 +66,9 @@ TEST_F(ExemptFormTest, TwoPayTwoChildrenAreExemptAndTheReceiptSaysSoAllFromTheKe
         TypeIn(d, "Libro de familia 4455");
         PressIn(d, Qt::Key_Return);
     });
-    Press(Qt::Key_Space);
-    ASSERT_EQ(ops_.Modals().size(), 2u); // the About box at the start, then this
+    Press(Qt::Key_X, Qt::AltModifier);
+    // The About box at the start, then this; a mnemonic presses its button a moment later.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ops_.Modals().size() == 2u; }));
     EXPECT_EQ(ops_.Modals().back().caption, "Exentos");
     EXPECT_EQ(ops_.Modals().back().result, DialogResult::Ok);
     EXPECT_EQ(Summary()->text(), "2 menores de 16 años");
@@ -79,11 +80,12 @@ TEST_F(ExemptFormTest, TwoPayTwoChildrenAreExemptAndTheReceiptSaysSoAllFromTheKe
         PressIn(d, Qt::Key_Up);
         PressIn(d, Qt::Key_Escape);
     });
-    Press(Qt::Key_Space);
+    ASSERT_TRUE(FocusOn("personsEdit")) << "back beside the persons";
+    Press(Qt::Key_X, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ops_.Modals().size() == 3u; }));
     EXPECT_EQ(ops_.Modals().back().result, DialogResult::Cancel);
     EXPECT_EQ(Summary()->text(), "2 menores de 16 años");
 
-    Press(Qt::Key_Tab, Qt::ShiftModifier);
     ASSERT_TRUE(FocusOn("personsEdit"));
     Press(Qt::Key_Return);
     EXPECT_EQ(Figures(), QStringList({"28,00", "2,80", "30,80"})) << "the exempt do not pay";
@@ -121,8 +123,8 @@ TEST_F(ExemptFormTest, NobodyPaysOnlyWhenSomebodyIsExempt) {
         PressIn(d, Qt::Key_Return);
     });
     ASSERT_TRUE(FocusOn("personsEdit")) << "the refusal put the focus on the persons";
-    Press(Qt::Key_Tab);
-    Press(Qt::Key_Space);
+    Press(Qt::Key_X, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ops_.Modals().size() == 2u; }));
     EXPECT_EQ(Summary()->text(), "1 por motivos de salud");
     Click(Button("calcularButton"));
     EXPECT_EQ(ops_.Boxes().size(), 1u);

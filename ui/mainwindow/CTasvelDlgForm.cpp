@@ -166,7 +166,10 @@ void CTasvelDlg::ClearFormForNextGuest() {
 void CTasvelDlg::OnExentos() {
     CExentosDlg dialog(this);
     dialog.SetExemptions(exemptions_);
-    if (dialog.DoModal() != DialogResult::Ok || dialog.Exemptions() == exemptions_) {
+    const bool accepted = dialog.DoModal() == DialogResult::Ok;
+    // Back beside them, where Enter calculates.
+    MoveFocusTo(ui_->personsEdit);
+    if (!accepted || dialog.Exemptions() == exemptions_) {
         return;
     }
     exemptions_ = dialog.Exemptions();
