@@ -48,14 +48,26 @@ QString ExemptReasonText(ExemptReason reason) {
     return {};
 }
 
-QString ExemptionsSummary(const StayExemptions& exemptions) {
+namespace {
+
+QString SummaryWith(const StayExemptions& exemptions, QString (*reasonText)(ExemptReason)) {
     QStringList parts;
     for (const ExemptReason reason : kReasons) {
         if (const std::int32_t count = exemptions.Count(reason); count != 0) {
-            parts << QString::number(count) + u' ' + ExemptReasonText(reason);
+            parts << QString::number(count) + u' ' + reasonText(reason);
         }
     }
     return parts.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QString ExemptionsSummary(const StayExemptions& exemptions) {
+    return SummaryWith(exemptions, ExemptReasonText);
+}
+
+QString ExemptionsShortSummary(const StayExemptions& exemptions) {
+    return SummaryWith(exemptions, ExemptReasonName);
 }
 
 std::optional<QString> ExemptionsFault(const StayExemptions& exemptions) {

@@ -99,7 +99,11 @@ TEST_F(ExemptionsDialogTest, TheRecordEditorShowsAndCorrectsTheExemptPersons) {
         Press(Qt::Key_Space);
         ASSERT_EQ(ops_.Modals().size(), 1u);
         EXPECT_EQ(ops_.Modals().back().result, DialogResult::Ok);
-        EXPECT_EQ(summary->text(), u"2 menores de 16 años, 1 por motivos de salud"_s);
+        // Written out where the line has room, else by the reasons' short names.
+        EXPECT_TRUE(summary->text() == u"2 menores de 16 años, 1 por motivos de salud"_s ||
+                    summary->text() == u"2 menores, 1 salud"_s)
+            << summary->text().toStdString();
+        EXPECT_EQ(summary->toolTip(), u"2 menores de 16 años, 1 por motivos de salud\nLibro 1"_s);
         EXPECT_TRUE(save->isEnabled());
         Click(save);
         EXPECT_FALSE(save->isEnabled());

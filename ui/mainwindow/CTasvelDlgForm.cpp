@@ -178,7 +178,5 @@ void CTasvelDlg::OnExentos() {
 }
 
 void CTasvelDlg::ShowExemptions() {
-    ui_->exemptSummary->setText(ExemptionsSummary(exemptions_));
-    ui_->exemptSummary->setCursorPosition(0);
-    ui_->exemptSummary->setToolTip(exemptions_.note);
+    ShowExemptionsSummary(ui_->exemptSummary, exemptions_);
 }

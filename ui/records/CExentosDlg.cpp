@@ -5,6 +5,7 @@
 
 #include "ui_CExentosDlg.h"
 
+#include <QLineEdit>
 #include <QSpinBox>
 
 #include <array>
@@ -63,4 +64,12 @@ void CExentosDlg::accept() {
         return;
     }
     PlatformDialog::accept();
+}
+
+void ShowExemptionsSummary(QLineEdit* field, const StayExemptions& exemptions) {
+    const QString summary = ExemptionsSummary(exemptions);
+    const bool fits = field->fontMetrics().horizontalAdvance(summary) < field->width() - 4;
+    field->setText(fits ? summary : ExemptionsShortSummary(exemptions));
+    field->setCursorPosition(0);
+    field->setToolTip(exemptions.note.isEmpty() ? summary : summary + u'\n' + exemptions.note);
 }

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+class QLineEdit;
+
 namespace Ui {
 class CExentosDlg;
 }
@@ -28,3 +30,7 @@ class CExentosDlg : public PlatformDialog {
   private:
     std::unique_ptr<Ui::CExentosDlg> ui_;
 };
+
+// Shows the exemptions in a one-line field: the reasons written out where they fit, else by
+// their short names; the whole summary and the supporting text as its tip.
+void ShowExemptionsSummary(QLineEdit* field, const StayExemptions& exemptions);

@@ -106,9 +106,7 @@ void CModificarDlg::OnExentos() {
 }
 
 void CModificarDlg::ShowExemptions() {
-    ui_->exemptSummary->setText(ExemptionsSummary(exemptions_));
-    ui_->exemptSummary->setCursorPosition(0);
-    ui_->exemptSummary->setToolTip(exemptions_.note);
+    ShowExemptionsSummary(ui_->exemptSummary, exemptions_);
 }
 
 void CModificarDlg::OnSave() {
