@@ -21,7 +21,7 @@ struct StayRecord {
     double iva = 0.0;
     double total = 0.0;
     // Kept beside the row, in a table of their own; none for most stays.
-    StayExemptions exemptions;
+    StayExemptions exemptions{};
 };
 
 // The stay the entry form and `save` store: the typed reference and name, the dates and persons
