@@ -95,7 +95,10 @@ void CPeriodosDlg::Recount() {
 
 void CPeriodosDlg::ShowTable() {
     model_->clear();
-    model_->setHorizontalHeaderLabels(PeriodFiguresHeadings() + ExemptFiguresHeadings());
+    // The exempt persons' columns where the range has any.
+    const bool exempt = table_ && !ExemptFiguresPrintLines(table_->total).isEmpty();
+    model_->setHorizontalHeaderLabels(exempt ? PeriodFiguresHeadings() + ExemptFiguresHeadings()
+                                             : PeriodFiguresHeadings());
     model_->horizontalHeaderItem(0)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     for (QPushButton* button :
          {ui_->buttonImprimir, ui_->buttonGuardarPdf, ui_->buttonExportarCsv}) {
@@ -105,7 +108,7 @@ void CPeriodosDlg::ShowTable() {
         return;
     }
     std::vector<QStringList> lines = PeriodFiguresLines(*table_, AmountForm::Shown);
-    for (std::size_t line = 0; line < lines.size(); ++line) {
+    for (std::size_t line = 0; exempt && line < lines.size(); ++line) {
         lines[line] += ExemptFiguresCells(line < table_->periods.size()
                                               ? table_->periods[line].figures
                                               : table_->total);
