@@ -40,9 +40,8 @@ ReceiptTexts BuildReceiptTexts(const ReceiptFields& fields) {
                  QStringLiteral("Salida:  ") + fields.departure + kLineBreak +
                  QStringLiteral("Días: ") + fields.days + kLineBreak +
                  QStringLiteral("Personas: ") + fields.persons + kLineBreak +
-                 ExemptBlock(fields.exemptLines) + kLineBreak +
-                 QStringLiteral("Bruto:   ") + fields.bruto + kLineBreak +
-                 QStringLiteral("10% IVA:  ") + fields.iva;
+                 ExemptBlock(fields.exemptLines) + kLineBreak + QStringLiteral("Bruto:   ") +
+                 fields.bruto + kLineBreak + QStringLiteral("10% IVA:  ") + fields.iva;
     texts.totalLine = kLineBreak + QStringLiteral("TOTAL:   ") + fields.total;
     return texts;
 }

@@ -30,20 +30,28 @@ std::int64_t StayExemptions::Persons() const {
 
 QString ExemptReasonName(ExemptReason reason) {
     switch (reason) {
-    case ExemptReason::Under16: return QStringLiteral("menores");
-    case ExemptReason::Health: return QStringLiteral("salud");
-    case ExemptReason::Programme: return QStringLiteral("programa");
-    case ExemptReason::ForceMajeure: return QStringLiteral("fuerza-mayor");
+    case ExemptReason::Under16:
+        return QStringLiteral("menores");
+    case ExemptReason::Health:
+        return QStringLiteral("salud");
+    case ExemptReason::Programme:
+        return QStringLiteral("programa");
+    case ExemptReason::ForceMajeure:
+        return QStringLiteral("fuerza-mayor");
     }
     return {};
 }
 
 QString ExemptReasonText(ExemptReason reason) {
     switch (reason) {
-    case ExemptReason::Under16: return QStringLiteral("menores de 16 años");
-    case ExemptReason::Health: return QStringLiteral("por motivos de salud");
-    case ExemptReason::Programme: return QStringLiteral("de un programa social");
-    case ExemptReason::ForceMajeure: return QStringLiteral("por fuerza mayor");
+    case ExemptReason::Under16:
+        return QStringLiteral("menores de 16 años");
+    case ExemptReason::Health:
+        return QStringLiteral("por motivos de salud");
+    case ExemptReason::Programme:
+        return QStringLiteral("de un programa social");
+    case ExemptReason::ForceMajeure:
+        return QStringLiteral("por fuerza mayor");
     }
     return {};
 }

@@ -70,14 +70,13 @@ bool FileStayRegister::Insert(const StayRecord& stay, const FailureReporter& rep
     }
     // The exemptions' row is written last, under the stay's id, which last_insert_rowid()
     // then still gives.
-    return ExemptionsUsable(report) && InTransaction(
-                                           [&] {
-                                               return database_.Execute(InsertStay(stay), {},
-                                                                        report) &&
-                                                      StoreExemptionsOf(std::nullopt,
-                                                                        stay.exemptions, report);
-                                           },
-                                           report);
+    return ExemptionsUsable(report) &&
+           InTransaction(
+               [&] {
+                   return database_.Execute(InsertStay(stay), {}, report) &&
+                          StoreExemptionsOf(std::nullopt, stay.exemptions, report);
+               },
+               report);
 }
 
 std::optional<RecordId> FileStayRegister::LastInsertedId(const FailureReporter& report) {
@@ -165,15 +164,15 @@ bool FileStayRegister::StreamStays(const StayFilter& filter,
     StayList stays;
     const bool exemptionsRead = AttachExemptions(filter, stays, report);
     const bool read = exemptionsRead && database_.Execute(
-        StaysOf(filter, access),
-        [&](const RegisterRow& row) {
-            stays.Append(row);
-            if (streamed && stays.RowCount() == kStreamedRows) {
-                take(stays);
-                stays.Clear();
-            }
-        },
-        report);
+                                            StaysOf(filter, access),
+                                            [&](const RegisterRow& row) {
+                                                stays.Append(row);
+                                                if (streamed && stays.RowCount() == kStreamedRows) {
+                                                    take(stays);
+                                                    stays.Clear();
+                                                }
+                                            },
+                                            report);
     PutInIdOrder(stays, access);
     take(stays);
     return read;
@@ -230,8 +229,8 @@ bool FileStayRegister::StoreCopies(std::span<const StayRecord> stays, CopiedIds 
         if (!database_.Execute(InsertStayWithId(stay, id), {}, report)) {
             return false;
         }
-        if (stay.exemptions.Any() &&
-            !(ExemptionsUsable(report) && StoreExemptionsOf(std::nullopt, stay.exemptions, report))) {
+        if (stay.exemptions.Any() && !(ExemptionsUsable(report) &&
+                                       StoreExemptionsOf(std::nullopt, stay.exemptions, report))) {
             return false;
         }
     }
@@ -266,9 +265,8 @@ void FileStayRegister::PrepareExemptions() {
         return;
     }
     QStringList columns;
-    database_.Execute(
-        SelectExemptionTableColumns(),
-        [&columns](const RegisterRow& row) { columns << row.text(0); }, {});
+    database_.Execute(SelectExemptionTableColumns(),
+                      [&columns](const RegisterRow& row) { columns << row.text(0); }, {});
     QStringList missing;
     for (const char* expected :
          {"id", "llegada", "salida", "menores", "salud", "programa", "fuerza_mayor", "nota"}) {
@@ -369,8 +367,8 @@ std::optional<ExemptionsById> FileStayRegister::ExemptionsOf(const StayFilter& f
     if (!exemptionsProblem_.isEmpty() || !ExemptionTableExists()) {
         return exemptions;
     }
-    const auto arrivals = filter.everyStay ? std::nullopt
-                                           : std::optional(std::pair(filter.from, filter.to));
+    const auto arrivals =
+        filter.everyStay ? std::nullopt : std::optional(std::pair(filter.from, filter.to));
     if (!database_.Execute(
             SelectExemptionsOf(arrivals, filter.name),
             [&exemptions](const RegisterRow& row) {

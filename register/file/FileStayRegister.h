@@ -83,8 +83,7 @@ class FileStayRegister : public StayRegister {
     // Runs `change` in a transaction of its own: all of it is kept or none.
     bool InTransaction(const std::function<bool()>& change, const FailureReporter& report);
     // Hands the selection's exemptions to the list; false when they could not be read.
-    bool AttachExemptions(const StayFilter& filter, StayList& stays,
-                          const FailureReporter& report);
+    bool AttachExemptions(const StayFilter& filter, StayList& stays, const FailureReporter& report);
     std::optional<std::int64_t> ConnectionInteger(const char* sql, const FailureReporter& report);
     std::optional<StayFigures> ReadFigures(const FailureReporter& report);
 

@@ -123,7 +123,8 @@ Statement SelectStaysBetween(CalendarDate from, CalendarDate to, QStringView nam
 
 namespace {
 
-constexpr std::string_view kExemptionColumns = "e.id,e.menores,e.salud,e.programa,e.fuerza_mayor,e.nota";
+constexpr std::string_view kExemptionColumns =
+    "e.id,e.menores,e.salud,e.programa,e.fuerza_mayor,e.nota";
 
 // The stays whose exemptions are read, joined to their rows only while the dates still match.
 Statement ExemptionsJoined(Statement stays) {
@@ -168,13 +169,14 @@ Statement DeleteExemptions(RecordId id) {
 }
 
 Statement SelectExemptions(RecordId id) {
-    return ExemptionsJoined({Text({"SELECT id,llegada,salida FROM base WHERE id=", IdText(id)}), {}});
+    return ExemptionsJoined(
+        {Text({"SELECT id,llegada,salida FROM base WHERE id=", IdText(id)}), {}});
 }
 
 Statement SelectExemptionsOf(std::optional<std::pair<CalendarDate, CalendarDate>> arrivals,
                              QStringView nameFilter) {
     constexpr std::string_view kStays = "SELECT id,llegada,salida FROM base";
-    return ExemptionsJoined(arrivals ? ByArrivalRange(kStays, arrivals->first, arrivals->second,
-                                                      nameFilter)
-                                     : Statement{std::string(kStays), {}});
+    return ExemptionsJoined(
+        arrivals ? ByArrivalRange(kStays, arrivals->first, arrivals->second, nameFilter)
+                 : Statement{std::string(kStays), {}});
 }

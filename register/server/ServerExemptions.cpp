@@ -13,8 +13,8 @@ constexpr const char* kExemptionColumns =
 const ServerColumnTypes kExemptionTypes{Type::Integer, Type::Integer, Type::Integer,
                                         Type::Integer, Type::Integer, Type::Text};
 
-constexpr std::array<const char*, 6> kExemptionColumnNames{
-    "id", "menores", "salud", "programa", "fuerza_mayor", "nota"};
+constexpr std::array<const char*, 6> kExemptionColumnNames{"id",       "menores",      "salud",
+                                                           "programa", "fuerza_mayor", "nota"};
 
 QByteArray IdText(RecordId id) {
     return QByteArray::number(static_cast<qlonglong>(id));
@@ -33,8 +33,7 @@ StayExemptions ExemptionsFromRow(const RegisterRow& row) {
 // The selection's stays joined to their exemptions: nothing more for every stay, else the
 // arrival range and the name as the stays' own selection has them.
 ServerStatement ExemptionsSelection(const StayFilter& filter) {
-    ServerStatement statement{std::string(kExemptionColumns) + " JOIN base b ON b.id = e.id",
-                              {}};
+    ServerStatement statement{std::string(kExemptionColumns) + " JOIN base b ON b.id = e.id", {}};
     if (filter.everyStay) {
         return statement;
     }
@@ -195,10 +194,10 @@ std::optional<StayExemptions> ServerStayRegister::Exemptions(RecordId id,
     if (!exemptionTable_) {
         return Usable(report) ? std::optional(exemptions) : std::nullopt;
     }
-    if (!Run({std::string(kExemptionColumns) + " WHERE e.id = $1", {IdText(id)}},
-             kExemptionTypes,
-             [&exemptions](const RegisterRow& row) { exemptions = ExemptionsFromRow(row); },
-             report)) {
+    if (!Run(
+            {std::string(kExemptionColumns) + " WHERE e.id = $1", {IdText(id)}}, kExemptionTypes,
+            [&exemptions](const RegisterRow& row) { exemptions = ExemptionsFromRow(row); },
+            report)) {
         return std::nullopt;
     }
     return exemptions;
@@ -219,11 +218,12 @@ std::optional<ExemptionsById> ServerStayRegister::ExemptionsOf(const StayFilter&
     if (!exemptionTable_) {
         return Usable(report) ? std::optional(exemptions) : std::nullopt;
     }
-    if (!Run(ExemptionsSelection(filter), kExemptionTypes,
-             [&exemptions](const RegisterRow& row) {
-                 exemptions[row.integer(0)] = ExemptionsFromRow(row);
-             },
-             report)) {
+    if (!Run(
+            ExemptionsSelection(filter), kExemptionTypes,
+            [&exemptions](const RegisterRow& row) {
+                exemptions[row.integer(0)] = ExemptionsFromRow(row);
+            },
+            report)) {
         return std::nullopt;
     }
     return exemptions;
@@ -234,11 +234,12 @@ bool ServerStayRegister::AttachExemptions(const StayFilter& filter, StayList& st
     std::optional<ExemptionsById> exemptions;
     if (exemptionTable_) {
         exemptions.emplace();
-        if (!connection_.Execute(ExemptionsSelection(filter), kExemptionTypes,
-                                 [&exemptions](const RegisterRow& row) {
-                                     (*exemptions)[row.integer(0)] = ExemptionsFromRow(row);
-                                 },
-                                 report)) {
+        if (!connection_.Execute(
+                ExemptionsSelection(filter), kExemptionTypes,
+                [&exemptions](const RegisterRow& row) {
+                    (*exemptions)[row.integer(0)] = ExemptionsFromRow(row);
+                },
+                report)) {
             return false;
         }
     }

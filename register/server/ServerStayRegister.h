@@ -102,8 +102,7 @@ class ServerStayRegister : public StayRegister {
     bool ExemptionsStorable(const FailureReporter& report);
     bool StoreExemptionRow(RecordId id, const StayExemptions& exemptions,
                            const FailureReporter& report);
-    bool AttachExemptions(const StayFilter& filter, StayList& stays,
-                          const FailureReporter& report);
+    bool AttachExemptions(const StayFilter& filter, StayList& stays, const FailureReporter& report);
     bool Run(const ServerStatement& statement, const ServerColumnTypes& types,
              const std::function<void(const RegisterRow&)>& handler,
              const FailureReporter& report);

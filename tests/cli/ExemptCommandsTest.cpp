@@ -10,9 +10,21 @@ namespace {
 
 using ExemptCommands = CliTest;
 
-const QStringList kFamily{"save", "--ref", "F-1", "--name", "Familia", "--persons", "2",
-                          "--category", "1", "--exempt", "menores=2", "--exempt-note",
-                          "Libro de familia 4455", "2016-07-01", "2016-07-08"};
+const QStringList kFamily{"save",
+                          "--ref",
+                          "F-1",
+                          "--name",
+                          "Familia",
+                          "--persons",
+                          "2",
+                          "--category",
+                          "1",
+                          "--exempt",
+                          "menores=2",
+                          "--exempt-note",
+                          "Libro de familia 4455",
+                          "2016-07-01",
+                          "2016-07-08"};
 
 TEST_F(ExemptCommands, TwoAdultsPayTwoChildrenAreExemptAndTheQuarterShowsBoth) {
     const CliResult family = Run(kFamily);
@@ -29,8 +41,9 @@ TEST_F(ExemptCommands, TwoAdultsPayTwoChildrenAreExemptAndTheQuarterShowsBoth) {
                    "2016-10-01", "2016-10-03"})
                   .exitCode,
               0);
-    EXPECT_EQ(Rows("SELECT id,pax,bruto FROM base"),
-              (std::vector<QStringList>{{"1", "2", "28.0"}, {"2", "0", "0.0"}, {"3", "3", "12.0"}}));
+    EXPECT_EQ(
+        Rows("SELECT id,pax,bruto FROM base"),
+        (std::vector<QStringList>{{"1", "2", "28.0"}, {"2", "0", "0.0"}, {"3", "3", "12.0"}}));
 
     EXPECT_EQ(Run({"list", "--format", "csv"}).out,
               u"id;ref;nombre;llegada;salida;pax;precio;bruto;iva;total;Exentos\r\n"
@@ -62,37 +75,53 @@ TEST_F(ExemptCommands, TwoAdultsPayTwoChildrenAreExemptAndTheQuarterShowsBoth) {
 }
 
 TEST_F(ExemptCommands, InputThatCannotBeStoredIsRefusedAndNothingIsStored) {
-    const QStringList stay{"--ref", "R", "--name", "N", "--category", "1", "2016-07-10",
-                           "2016-07-17"};
+    const QStringList stay{"--ref",      "R", "--name",     "N",
+                           "--category", "1", "2016-07-10", "2016-07-17"};
     const struct {
         const char* what;
         QStringList options;
         int exitCode;
         QString message; // the start of stderr
     } cases[] = {
-        {"a count over 99", {"--persons", "1", "--exempt", "menores=100"}, 2,
+        {"a count over 99",
+         {"--persons", "1", "--exempt", "menores=100"},
+         2,
          u"tasvel-cli save: --exempt: el número de exentos de menores debe ser un número de 0 a "
          u"99: \"menores=100\""_s},
-        {"a negative count", {"--persons", "1", "--exempt", "salud=-1"}, 2,
+        {"a negative count",
+         {"--persons", "1", "--exempt", "salud=-1"},
+         2,
          u"tasvel-cli save: --exempt: el número de exentos de salud debe ser un número"_s},
-        {"no count", {"--persons", "1", "--exempt", "programa"}, 2,
+        {"no count",
+         {"--persons", "1", "--exempt", "programa"},
+         2,
          u"tasvel-cli save: --exempt: el número de exentos de programa"_s},
-        {"an unknown reason", {"--persons", "1", "--exempt", "bebes=1"}, 2,
+        {"an unknown reason",
+         {"--persons", "1", "--exempt", "bebes=1"},
+         2,
          u"tasvel-cli save: --exempt: motivo de exención desconocido: \"bebes\" (son menores, "
          u"salud, programa, fuerza-mayor)"_s},
-        {"a reason twice", {"--persons", "1", "--exempt", "menores=1,menores=2"}, 2,
+        {"a reason twice",
+         {"--persons", "1", "--exempt", "menores=1,menores=2"},
+         2,
          u"tasvel-cli save: --exempt: el motivo de exención menores está repetido"_s},
         {"a note with a line break",
-         {"--persons", "1", "--exempt", "menores=1", "--exempt-note", "uno\ndos"}, 2,
+         {"--persons", "1", "--exempt", "menores=1", "--exempt-note", "uno\ndos"},
+         2,
          u"tasvel-cli save: --exempt-note: El texto de los exentos no puede llevar saltos de "
          u"línea"_s},
         {"a note over 200 characters",
-         {"--persons", "1", "--exempt", "menores=1", "--exempt-note", QString(201, u'x')}, 2,
+         {"--persons", "1", "--exempt", "menores=1", "--exempt-note", QString(201, u'x')},
+         2,
          u"tasvel-cli save: --exempt-note: El texto de los exentos tiene más de 200 "
          u"caracteres."_s},
-        {"a note without exempt persons", {"--persons", "1", "--exempt-note", "C-1"}, 2,
+        {"a note without exempt persons",
+         {"--persons", "1", "--exempt-note", "C-1"},
+         2,
          u"tasvel-cli save: --exempt-note justifica exentos"_s},
-        {"nobody pays and nobody is exempt", {"--persons", "0", "--exempt", "menores=0"}, 1,
+        {"nobody pays and nobody is exempt",
+         {"--persons", "0", "--exempt", "menores=0"},
+         1,
          u"Ingresar número de personas. No puede estar en blanco.\n"_s},
     };
     for (const auto& c : cases) {

@@ -63,10 +63,9 @@ class ExemptionsBothRegistersTest : public ::testing::TestWithParam<Kind> {
     static StayRecord Stay(const QString& nombre, CalendarDate llegada, std::int32_t pax,
                            std::int32_t nights, StayExemptions exemptions = {}) {
         const double bruto = 2.0 * pax * nights;
-        StayRecord stay =
-            NewStayRecord(u"R-"_s + nombre, nombre, llegada, AddDays(llegada, nights), pax, 2.0f,
-                          {.nights = nights, .bruto = bruto, .iva = bruto / 10,
-                           .total = bruto * 1.1});
+        StayRecord stay = NewStayRecord(
+            u"R-"_s + nombre, nombre, llegada, AddDays(llegada, nights), pax, 2.0f,
+            {.nights = nights, .bruto = bruto, .iva = bruto / 10, .total = bruto * 1.1});
         stay.exemptions = std::move(exemptions);
         return stay;
     }
@@ -110,14 +109,31 @@ TEST_P(ExemptionsBothRegistersTest, ExemptPersonsGoFromTheSaveToTheListTheReceip
     };
     const std::vector<Case> cases{
         {u"Ana"_s, MakeDate(2016, 7, 1), 2, 3, {}, true, u"0"_s, {}},
-        {u"Bea"_s, MakeDate(2016, 7, 2), 2, 7, Exempt({2, 0, 0, 0}, u"Libro de familia 12"_s), true,
-         u"2"_s, {u"Exentos: 2 menores de 16 años"_s, u"Justificante: Libro de familia 12"_s}},
+        {u"Bea"_s,
+         MakeDate(2016, 7, 2),
+         2,
+         7,
+         Exempt({2, 0, 0, 0}, u"Libro de familia 12"_s),
+         true,
+         u"2"_s,
+         {u"Exentos: 2 menores de 16 años"_s, u"Justificante: Libro de familia 12"_s}},
         // Nobody pays: children under 16 and a parent on a health stay.
-        {u"Cid"_s, MakeDate(2016, 8, 3), 0, 2, Exempt({3, 1, 0, 0}, u"Cert. H-9; «hospital»"_s),
-         false, u"4"_s,
+        {u"Cid"_s,
+         MakeDate(2016, 8, 3),
+         0,
+         2,
+         Exempt({3, 1, 0, 0}, u"Cert. H-9; «hospital»"_s),
+         false,
+         u"4"_s,
          {u"Exentos: 3 menores de 16 años"_s, u"Exentos: 1 por motivos de salud"_s,
           u"Justificante: Cert. H-9; «hospital»"_s}},
-        {u"Dan"_s, MakeDate(2016, 10, 1), 1, 4, Exempt({0, 0, 1, 2}), false, u"3"_s,
+        {u"Dan"_s,
+         MakeDate(2016, 10, 1),
+         1,
+         4,
+         Exempt({0, 0, 1, 2}),
+         false,
+         u"3"_s,
          {u"Exentos: 1 de un programa social"_s, u"Exentos: 2 por fuerza mayor"_s}},
     };
     std::vector<RecordId> ids;
@@ -148,9 +164,8 @@ TEST_P(ExemptionsBothRegistersTest, ExemptPersonsGoFromTheSaveToTheListTheReceip
         EXPECT_EQ(printed, cases[row].receipt) << row;
     }
     // The lines follow the persons who pay; a receipt without them reads as ever.
-    ReceiptFields bea = SummaryRowFields([&](int column) {
-        return summary.stays.CellText(1, column);
-    });
+    ReceiptFields bea =
+        SummaryRowFields([&](int column) { return summary.stays.CellText(1, column); });
     const ReceiptFields plain = bea;
     bea.exemptLines = cases[1].receipt;
     EXPECT_TRUE(BuildReceiptTexts(bea).body.contains(
@@ -161,9 +176,9 @@ TEST_P(ExemptionsBothRegistersTest, ExemptPersonsGoFromTheSaveToTheListTheReceip
 
     // Streamed in parts (as totals --by and list read them), a selection by arrival and name.
     PeriodFiguresTally tally(PeriodKind::Quarter);
-    ASSERT_TRUE(stays_->StreamStays(StayFilter::Arrivals(MakeDate(2016, 7, 1),
-                                                          MakeDate(2016, 12, 31)),
-                                    [&](const StayList& part) { tally.Add(part); }, Keep()));
+    ASSERT_TRUE(stays_->StreamStays(
+        StayFilter::Arrivals(MakeDate(2016, 7, 1), MakeDate(2016, 12, 31)),
+        [&](const StayList& part) { tally.Add(part); }, Keep()));
     const PeriodFiguresTable table = tally.Table(MakeDate(2016, 7, 1), MakeDate(2016, 12, 31));
     ASSERT_EQ(table.periods.size(), 2u);
     const PeriodFigures& third = table.periods[0].figures;
@@ -183,11 +198,10 @@ TEST_P(ExemptionsBothRegistersTest, ExemptPersonsGoFromTheSaveToTheListTheReceip
 }
 
 TEST_P(ExemptionsBothRegistersTest, ExemptionsAreCorrectedAndLeaveWithTheirStay) {
-    const RecordId kept = Store(Stay(u"Ana"_s, MakeDate(2016, 7, 1), 2, 3, Exempt({1, 0, 0, 0})),
-                                true);
-    const RecordId gone = Store(Stay(u"Bea"_s, MakeDate(2016, 7, 1), 2, 3, Exempt({0, 2, 0, 0},
-                                                                                u"C-1"_s)),
-                                true);
+    const RecordId kept =
+        Store(Stay(u"Ana"_s, MakeDate(2016, 7, 1), 2, 3, Exempt({1, 0, 0, 0})), true);
+    const RecordId gone =
+        Store(Stay(u"Bea"_s, MakeDate(2016, 7, 1), 2, 3, Exempt({0, 2, 0, 0}, u"C-1"_s)), true);
     ASSERT_TRUE(stays_->SetExemptions(kept, Exempt({0, 0, 0, 3}, u"incendio"_s), Keep()));
     EXPECT_EQ(stays_->Exemptions(kept, Keep()), Exempt({0, 0, 0, 3}, u"incendio"_s));
 

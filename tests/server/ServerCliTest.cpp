@@ -160,9 +160,10 @@ TEST_F(ServerCliTest, ExemptPersonsMoveToTheServerAndBackWithTheirStays) {
     }
     const CliResult there = Run({u"copy"_s, file, database.Connection()});
     ASSERT_EQ(there.exitCode, 0) << there.err.toStdString();
-    EXPECT_EQ(database.Rows(u"SELECT id,menores,salud,programa,fuerza_mayor,nota FROM exentos "
-                            u"ORDER BY id"_s),
-              (Rows{{"2", "2", "0", "0", "0", "Libro de familia"}, {"3", "0", "1", "0", "3", "<NULL>"}}));
+    EXPECT_EQ(
+        database.Rows(u"SELECT id,menores,salud,programa,fuerza_mayor,nota FROM exentos "
+                      u"ORDER BY id"_s),
+        (Rows{{"2", "2", "0", "0", "0", "Libro de familia"}, {"3", "0", "1", "0", "3", "<NULL>"}}));
     const CliResult home = Run({u"copy"_s, database.Connection(), back});
     ASSERT_EQ(home.exitCode, 0) << home.err.toStdString();
 

@@ -17,7 +17,6 @@ namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-
 // The same in a dialog, on the control that has its focus.
 void PressIn(QDialog& dialog, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QTest::keyClick(dialog.focusWidget(), static_cast<Qt::Key>(key), modifiers);
@@ -96,15 +95,16 @@ TEST_F(ExemptFormTest, TwoPayTwoChildrenAreExemptAndTheReceiptSaysSoAllFromTheKe
               (Rows{{"1", "2", "0", "0", "0", "Libro de familia 4455"}}));
     EXPECT_EQ(RawRows("datos.nxd", "SELECT pax,bruto FROM base"), (Rows{{"2", "28.0"}}));
 
-    ReceiptFields fields{"F-1", "Familia", "05/07/2016", "12/07/2016", "7", "2",
-                         "28,00", "2,80",  "30,80",      {}};
+    ReceiptFields fields{"F-1", "Familia", "05/07/2016", "12/07/2016", "7",
+                         "2",   "28,00",   "2,80",       "30,80",      {}};
     fields.exemptLines = {"Exentos: 2 menores de 16 años", "Justificante: Libro de familia 4455"};
     ASSERT_FALSE(printer_.Printouts().empty());
     QStringList printed;
     for (const FakeDraw& draw : printer_.Printouts().back()->draws) {
         printed << draw.text;
     }
-    EXPECT_TRUE(printed.contains(BuildReceiptTexts(fields).body)) << printed.join('|').toStdString();
+    EXPECT_TRUE(printed.contains(BuildReceiptTexts(fields).body))
+        << printed.join('|').toStdString();
 
     // The next guest starts without them.
     EXPECT_EQ(Summary()->text(), "");

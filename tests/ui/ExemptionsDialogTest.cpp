@@ -36,9 +36,9 @@ TEST_F(ExemptionsDialogTest, TheFieldsAreReachedInOrderAndNumbersStayWithin0To99
             visited << QApplication::focusWidget()->objectName();
             Press(Qt::Key_Tab);
         }
-        EXPECT_EQ(visited, (QStringList{"under16Spin", "healthSpin", "programmeSpin",
-                                        "forceMajeureSpin", "noteEdit", "acceptButton",
-                                        "cancelButton"}));
+        EXPECT_EQ(visited,
+                  (QStringList{"under16Spin", "healthSpin", "programmeSpin", "forceMajeureSpin",
+                               "noteEdit", "acceptButton", "cancelButton"}));
         // Alt and the underlined letter jump to a field; a typed 150 stops at 99.
         Press(Qt::Key_F, Qt::AltModifier);
         EXPECT_EQ(QApplication::focusWidget(), ControlNamed<QSpinBox>(&d, "forceMajeureSpin"));
@@ -114,7 +114,8 @@ TEST_F(ExemptionsDialogTest, TheRecordEditorShowsAndCorrectsTheExemptPersons) {
     editor.SetRegister(register_);
     editor.DoModal();
     EXPECT_EQ(register_.Exemptions(id, {}), (StayExemptions{{2, 1, 0, 0}, u"Libro 1"_s}));
-    EXPECT_EQ(Stored(id, "pax,total"), (QStringList{"2", "13.75"})) << "the tax is never recomputed";
+    EXPECT_EQ(Stored(id, "pax,total"), (QStringList{"2", "13.75"}))
+        << "the tax is never recomputed";
 }
 
 } // namespace

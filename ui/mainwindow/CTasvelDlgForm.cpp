@@ -44,8 +44,8 @@ void CTasvelDlg::OnCalcular() {
     persons_ = ReadPersons(ui_->personsEdit->text().toStdString());
     arrival_ = ui_->arrivalPicker->Date();
     departure_ = ui_->departurePicker->Date();
-    if (const auto error = ValidateStayInput(rate_, persons_, arrival_, departure_,
-                                             exemptions_.Persons() > 0)) {
+    if (const auto error =
+            ValidateStayInput(rate_, persons_, arrival_, departure_, exemptions_.Persons() > 0)) {
         const StayInputRefusal refusal = RefusalFor(*error);
         Dialogs().ShowMessageBox(this, ResourceText(refusal.textId),
                                  ResourceText(refusal.captionId), BoxStyle::Plain);

@@ -23,7 +23,8 @@ class CModificarDlg;
 //
 // "Guardar" tells the two states apart: disabled while nothing has been typed since opening or
 // since the last save (closing ends the dialog at once), enabled after any change of the two
-// texts or of the exempt persons (closing asks first). Esc never closes it; it always ends cancelled.
+// texts or of the exempt persons (closing asks first). Esc never closes it; it always ends
+// cancelled.
 class CModificarDlg : public PlatformDialog {
     Q_OBJECT
   public:

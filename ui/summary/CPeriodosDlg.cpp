@@ -20,8 +20,11 @@
 namespace {
 
 PeriodFiguresPrint PrintedFigures(const PeriodFiguresTable& table, const ArrivalRange& range) {
-    return {range.first, range.second, QString::fromUtf16(kPeriodFiguresNote),
-            PeriodFiguresHeadings(), PeriodFiguresLines(table, AmountForm::Shown),
+    return {range.first,
+            range.second,
+            QString::fromUtf16(kPeriodFiguresNote),
+            PeriodFiguresHeadings(),
+            PeriodFiguresLines(table, AmountForm::Shown),
             ExemptFiguresPrintLines(table.total)};
 }
 
@@ -109,9 +112,8 @@ void CPeriodosDlg::ShowTable() {
     }
     std::vector<QStringList> lines = PeriodFiguresLines(*table_, AmountForm::Shown);
     for (std::size_t line = 0; exempt && line < lines.size(); ++line) {
-        lines[line] += ExemptFiguresCells(line < table_->periods.size()
-                                              ? table_->periods[line].figures
-                                              : table_->total);
+        lines[line] += ExemptFiguresCells(
+            line < table_->periods.size() ? table_->periods[line].figures : table_->total);
     }
     for (std::size_t line = 0; line < lines.size(); ++line) {
         QList<QStandardItem*> row;

@@ -13,9 +13,9 @@ using Rows = std::vector<std::vector<std::string>>;
 
 StayRecord Stay(const QString& nombre, CalendarDate llegada, std::int32_t pax,
                 StayExemptions exemptions = {}) {
-    StayRecord stay = NewStayRecord(u"R-"_s + nombre, nombre, llegada, AddDays(llegada, 2), pax,
-                                    2.0f, {.nights = 2, .bruto = 4.0 * pax, .iva = 0.4 * pax,
-                                           .total = 4.4 * pax});
+    StayRecord stay =
+        NewStayRecord(u"R-"_s + nombre, nombre, llegada, AddDays(llegada, 2), pax, 2.0f,
+                      {.nights = 2, .bruto = 4.0 * pax, .iva = 0.4 * pax, .total = 4.4 * pax});
     stay.exemptions = std::move(exemptions);
     return stay;
 }
@@ -40,21 +40,19 @@ class FileExemptionsTest : public ::testing::Test {
 TEST_F(FileExemptionsTest, AnEarlierVersionKnowingOnlyBaseReadsAndWritesTheFileAsBefore) {
     ASSERT_NO_FATAL_FAILURE(Open());
     ASSERT_TRUE(stays_.Insert(Stay(u"Ana"_s, MakeDate(2016, 7, 1), 2), Keep()));
-    ASSERT_TRUE(stays_.Insert(Stay(u"Bea"_s, MakeDate(2016, 7, 2), 2, {{2, 0, 0, 0}, u"L-7"_s}),
-                              Keep()));
+    ASSERT_TRUE(
+        stays_.Insert(Stay(u"Bea"_s, MakeDate(2016, 7, 2), 2, {{2, 0, 0, 0}, u"L-7"_s}), Keep()));
     ASSERT_TRUE(stays_.Insert(Stay(u"Cid"_s, MakeDate(2016, 7, 3), 0, {{0, 1, 0, 0}, {}}), Keep()));
     stays_.Close();
 
     // The statements of a program that knows only base.
     const std::string select = "SELECT id,ref,nombre,llegada,salida,pax,precio,bruto,iva,total "
                                "FROM base";
-    EXPECT_EQ(RawRows("datos.nxd", select),
-              (Rows{{"1", "R-Ana", "Ana", "2016-07-01", "2016-07-03", "2", "2.0", "8.0", "0.8",
-                     "8.8"},
-                    {"2", "R-Bea", "Bea", "2016-07-02", "2016-07-04", "2", "2.0", "8.0", "0.8",
-                     "8.8"},
-                    {"3", "R-Cid", "Cid", "2016-07-03", "2016-07-05", "0", "2.0", "0.0", "0.0",
-                     "0.0"}}));
+    EXPECT_EQ(
+        RawRows("datos.nxd", select),
+        (Rows{{"1", "R-Ana", "Ana", "2016-07-01", "2016-07-03", "2", "2.0", "8.0", "0.8", "8.8"},
+              {"2", "R-Bea", "Bea", "2016-07-02", "2016-07-04", "2", "2.0", "8.0", "0.8", "8.8"},
+              {"3", "R-Cid", "Cid", "2016-07-03", "2016-07-05", "0", "2.0", "0.0", "0.0", "0.0"}}));
     // It renames a stay, deletes the last one and stores another, which takes the freed id.
     RawExecute("datos.nxd",
                "UPDATE base SET ref = 'B-2', nombre = 'Beatriz' where ID = 2;"
@@ -104,7 +102,8 @@ TEST_F(FileExemptionsTest, ATableOfExemptionsMadeByHandIsToldOfAndTheStaysStillR
     EXPECT_EQ(summary.stays.CellText(0, StayList::Exentos), u"0"_s);
     EXPECT_TRUE(failures_.isEmpty()) << failures_.join(u'\n').toStdString();
 
-    EXPECT_FALSE(stays_.Insert(Stay(u"Bea"_s, MakeDate(2016, 7, 2), 1, {{1, 0, 0, 0}, {}}), Keep()));
+    EXPECT_FALSE(
+        stays_.Insert(Stay(u"Bea"_s, MakeDate(2016, 7, 2), 1, {{1, 0, 0, 0}, {}}), Keep()));
     EXPECT_EQ(failures_, QStringList{stays_.ExemptionsProblem()});
     EXPECT_TRUE(stays_.Insert(Stay(u"Cid"_s, MakeDate(2016, 7, 2), 1), Keep()));
     EXPECT_EQ(RawRows("datos.nxd", "SELECT nombre FROM base"), (Rows{{"Ana"}, {"Cid"}}));
