@@ -633,15 +633,15 @@ TEST_F(StoredStaysTest, AReceiptPrintedAgainSaysTheExemptPersons) {
     ASSERT_TRUE(register_.Insert(stay, {}));
     FakePrinter printer;
     ListWindow summary(10, register_, RecordListLayout::Summary);
-    summary.model.Append({"1", "F-1", "Familia", "01/07/2016", "08/07/2016", "2", "2,50",
-                          "12,50", "1,25", "13,75"});
+    summary.model.Append(
+        {"1", "F-1", "Familia", "01/07/2016", "08/07/2016", "2", "2,50", "12,50", "1,25", "13,75"});
     summary.Show();
     summary.SelectRows({0});
     ops_.QueueMenuChoice(kMenuImprimir);
     summary.RightClickOnSelection();
     EXPECT_TRUE(ops_.Boxes().empty());
-    ReceiptFields fields{"F-1", "Familia", "01/07/2016", "08/07/2016", "7", "2",
-                         "12,50", "1,25", "13,75"};
+    ReceiptFields fields{"F-1", "Familia", "01/07/2016", "08/07/2016", "7",
+                         "2",   "12,50",   "1,25",       "13,75"};
     fields.exemptLines = {"Exentos: 2 menores de 16 años", "Justificante: Libro 8"};
     EXPECT_EQ(PrintedReceipt(printer), BuildReceiptTexts(fields));
 }
