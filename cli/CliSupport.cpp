@@ -112,6 +112,9 @@ std::unique_ptr<StayRegister> OpenRegister(const QString& location, bool createI
     if (!stays->PrepareStays(createIfMissing, KeepFailure(error))) {
         return nullptr;
     }
+    if (const QString problem = stays->ExemptionsProblem(); !problem.isEmpty()) {
+        PrintText(stderr, "tasvel-cli: aviso: " + problem.toStdString() + "\n");
+    }
     return stays;
 }
 

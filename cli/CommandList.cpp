@@ -5,6 +5,7 @@
 #include "cli/CommandInput.h"
 #include "cli/Commands.h"
 #include "cli/CommonOptions.h"
+#include "register/StayExemptions.h"
 
 namespace {
 
@@ -57,6 +58,31 @@ CommandDeclaration Quote() {
     };
 }
 
+std::optional<std::string> ExemptCountsCheck(const std::string& value) {
+    const std::optional<QString> text = ReadCommandLineText(value);
+    QString fault;
+    if (!text) {
+        return "--exempt no es texto UTF-8 válido";
+    }
+    if (!ParseExemptCounts(*text, fault)) {
+        return "--exempt: " + fault.toStdString();
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ExemptNoteCheck(const std::string& value) {
+    const std::optional<QString> text = ReadCommandLineText(value);
+    if (!text) {
+        return "--exempt-note no es texto UTF-8 válido";
+    }
+    StayExemptions exemptions;
+    exemptions.note = *text;
+    if (const std::optional<QString> fault = ExemptionsFault(exemptions)) {
+        return "--exempt-note: " + fault->toStdString();
+    }
+    return std::nullopt;
+}
+
 CommandDeclaration Save(CommandFunction run) {
     return {
         .name = "save",
@@ -76,6 +102,20 @@ CommandDeclaration Save(CommandFunction run) {
               .check = TextCheck("name"),
               .required = true},
              {.option = PersonsOption().option, .required = true},
+             {.option = Valued("exempt",
+                               "personas exentas del impuesto, por motivo: menores (menores de "
+                               "16 años), salud (estancia por motivos de salud: el paciente y "
+                               "sus acompañantes), programa (programa social subvencionado por "
+                               "una administración pública de la UE), fuerza-mayor; de 0 a 99 "
+                               "cada uno, p. ej. menores=2,salud=1. No cuentan en --persons, "
+                               "que son las personas que pagan y puede ser 0 si hay exentos",
+                               "MOTIVO=N,..."),
+              .check = ExemptCountsCheck},
+             {.option = Valued("exempt-note",
+                               "texto que justifica los exentos (número de certificado, nombre "
+                               "del programa), hasta 200 caracteres sin saltos de línea",
+                               "TEXTO"),
+              .check = ExemptNoteCheck},
              CategoryOption(),
              RatesOption(),
              {.option = Flag("print", "imprime además el recibo (\"Factura\") en la impresora "

@@ -116,6 +116,9 @@ bool ToRecords(const StayList& part, std::vector<StayRecord>& records, QString& 
         record.bruto = values.bruto;
         record.iva = values.iva;
         record.total = values.total;
+        if (values.exemptions != nullptr) {
+            record.exemptions = *values.exemptions;
+        }
         records.push_back(std::move(record));
     }
     return true;

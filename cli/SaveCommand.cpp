@@ -21,9 +21,20 @@ int RunSaveCommand(const CommandInput& input, SaveReceiptOutput* receipt) {
     }
     const QString reference = input.Text("ref");
     const QString name = input.Text("name");
+    // The options' checks refused counts and notes that cannot be stored.
+    QString exemptFault;
+    StayExemptions exemptions =
+        input.IsSet("exempt")
+            ? ParseExemptCounts(input.Text("exempt"), exemptFault).value_or(StayExemptions{})
+            : StayExemptions{};
+    exemptions.note = input.Text("exempt-note");
+    if (!exemptions.note.isEmpty() && exemptions.Persons() == 0) {
+        return input.UsageError("--exempt-note justifica exentos: hace falta --exempt con "
+                                "alguna persona exenta");
+    }
     // The form's order: the stay is calculated first, then the required fields are checked.
     int status = kExitOk;
-    const auto stay = CalculateStay(input, status);
+    const auto stay = CalculateStay(input, status, exemptions.Persons() > 0);
     if (!stay) {
         return status;
     }
@@ -42,8 +53,9 @@ int RunSaveCommand(const CommandInput& input, SaveReceiptOutput* receipt) {
     // The key of this computed stay: a save whose answer was lost with the connection is
     // tried once more under it, and a server that stored it the first time stores nothing new.
     const QUuid key = QUuid::createUuid();
-    const StayRecord record = NewStayRecord(reference, name, stay->arrival, stay->departure,
-                                            stay->persons, stay->rate, stay->quote);
+    StayRecord record = NewStayRecord(reference, name, stay->arrival, stay->departure,
+                                      stay->persons, stay->rate, stay->quote);
+    record.exemptions = exemptions;
     StayRegister::SaveOutcome saved = stays->Save(record, key, KeepFailure(failure));
     if (saved == StayRegister::SaveOutcome::Failed && !stays->Reachable()) {
         saved = stays->Save(record, key, KeepFailure(failure));
@@ -56,7 +68,7 @@ int RunSaveCommand(const CommandInput& input, SaveReceiptOutput* receipt) {
                           "respuesta del servidor); no se ha guardado otra vez\n");
     }
     // The receipt does not need the stay's number: it prints even when that cannot be read.
-    const int printed = printing ? receipt->Print(reference, name, *stay) : kExitOk;
+    const int printed = printing ? receipt->Print(reference, name, *stay, exemptions) : kExitOk;
     const std::optional<RecordId> id = stays->LastInsertedId(KeepFailure(failure));
     if (!id) {
         return input.Failure("la estancia se ha guardado, pero no se pudo leer su "

@@ -7,7 +7,8 @@
 #include "core/StayValidation.h"
 #include "res/StringTable.h"
 
-std::optional<CalculatedStay> CalculateStay(const CommandInput& input, int& status) {
+std::optional<CalculatedStay> CalculateStay(const CommandInput& input, int& status,
+                                            bool someoneExempt) {
     const std::vector<std::string>& dates = input.Arguments();
     if (dates.size() != 2) {
         status = input.UsageError("hacen falta dos fechas, LLEGADA y SALIDA");
@@ -24,7 +25,8 @@ std::optional<CalculatedStay> CalculateStay(const CommandInput& input, int& stat
     const auto rate = RateOn(rule, category, *arrival);
     const float nightlyRate = rate ? rate->rate : 0.0f;
     const std::int32_t persons = ReadPersons(input.Value("persons").value_or(""));
-    if (const auto refusal = ValidateStayInput(nightlyRate, persons, *arrival, *departure)) {
+    if (const auto refusal =
+            ValidateStayInput(nightlyRate, persons, *arrival, *departure, someoneExempt)) {
         status = PrintRefusal(RefusalFor(*refusal).textId);
         return std::nullopt;
     }

@@ -25,7 +25,9 @@ class CommandInput;
 // else the stored setting) and --persons, then validates and computes the stay; `rate` is the
 // rate of the arrival night. When it cannot, prints why and gives no stay, with `status` set:
 // missing or malformed dates are a usage error, a refused stay prints the refusal.
-std::optional<CalculatedStay> CalculateStay(const CommandInput& input, int& status);
+// With `someoneExempt`, no paying persons (--persons 0) are taken too.
+std::optional<CalculatedStay> CalculateStay(const CommandInput& input, int& status,
+                                            bool someoneExempt = false);
 
 // Prints a message of the string table to stderr; the failure status.
 int PrintRefusal(int textId);

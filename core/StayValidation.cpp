@@ -7,11 +7,12 @@
 #include <limits>
 
 std::optional<StayInputError> ValidateStayInput(float rate, std::int32_t persons,
-                                                CalendarDate arrival, CalendarDate departure) {
+                                                CalendarDate arrival, CalendarDate departure,
+                                                bool someoneExempt) {
     if (!(rate > 0.0f)) {
         return StayInputError::NoCategory;
     }
-    if (persons < 1) {
+    if (persons < (someoneExempt ? 0 : 1)) {
         return StayInputError::PersonsMissing;
     }
     if (persons > kMaxPersons) {

@@ -28,9 +28,11 @@ constexpr std::int32_t kMaxPersons = 999;
 constexpr std::int32_t kMaxNights = 180;
 constexpr CalendarDate kEarliestArrival = MakeDate(2016, 7, 1);
 
-// The first failing check, or nothing when the stay can be computed.
+// The first failing check, or nothing when the stay can be computed. A stay in which somebody
+// is exempt may have no paying persons (its tax is 0).
 std::optional<StayInputError> ValidateStayInput(float rate, std::int32_t persons,
-                                                CalendarDate arrival, CalendarDate departure);
+                                                CalendarDate arrival, CalendarDate departure,
+                                                bool someoneExempt = false);
 
 StayInputRefusal RefusalFor(StayInputError error);
 

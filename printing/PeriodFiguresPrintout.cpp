@@ -99,6 +99,16 @@ void PrintPeriodFiguresOn(PrintPage& page, const PeriodFiguresPrint& figures,
         }
         r.top += table.Draw(line, r.top);
     }
+    // The exempt persons of the range, a line for each reason, under the table.
+    for (const QString& line : figures.closingLines) {
+        if (r.top + 2 * lineHeight > area.bottom) {
+            page.EndPage();
+            page.StartPage();
+            r.top = area.top;
+        }
+        r.top += lineHeight / 2;
+        r.top += page.DrawText(line, r, kNoteFlags);
+    }
     page.EndPage();
     page.SelectFont(heading.previous);
     page.DeleteFont(tableFont);

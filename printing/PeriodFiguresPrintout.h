@@ -17,6 +17,7 @@ struct PeriodFiguresPrint {
     QString note;                   // how the stays are grouped
     QStringList headings;           // one per column
     std::vector<QStringList> lines; // the periods and the total, a cell per column
+    QStringList closingLines;       // under the table: the exempt persons, when there are any
 };
 
 // Prints the figures on the default printer, document "Periodos"; false, with nothing printed,

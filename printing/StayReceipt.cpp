@@ -22,6 +22,14 @@ QString PrintMoment() {
     return QString::fromStdString(FormatPrintMoment(CurrentLocalTime()));
 }
 
+QString ExemptBlock(const QStringList& lines) {
+    QString block;
+    for (const QString& line : lines) {
+        block += line + kLineBreak;
+    }
+    return block;
+}
+
 } // namespace
 
 ReceiptTexts BuildReceiptTexts(const ReceiptFields& fields) {
@@ -31,9 +39,9 @@ ReceiptTexts BuildReceiptTexts(const ReceiptFields& fields) {
                  QStringLiteral("Llegada: ") + fields.arrival + kLineBreak +
                  QStringLiteral("Salida:  ") + fields.departure + kLineBreak +
                  QStringLiteral("Días: ") + fields.days + kLineBreak +
-                 QStringLiteral("Personas: ") + fields.persons + kLineBreak + kLineBreak +
-                 QStringLiteral("Bruto:   ") + fields.bruto + kLineBreak +
-                 QStringLiteral("10% IVA:  ") + fields.iva;
+                 QStringLiteral("Personas: ") + fields.persons + kLineBreak +
+                 ExemptBlock(fields.exemptLines) + kLineBreak + QStringLiteral("Bruto:   ") +
+                 fields.bruto + kLineBreak + QStringLiteral("10% IVA:  ") + fields.iva;
     texts.totalLine = kLineBreak + QStringLiteral("TOTAL:   ") + fields.total;
     return texts;
 }

@@ -3,6 +3,7 @@
 #include "settings/Establishment.h"
 
 #include <QString>
+#include <QStringList>
 
 class PrintPage;
 
@@ -17,6 +18,9 @@ struct ReceiptFields {
     QString bruto;
     QString iva;
     QString total;
+    // After the persons, when somebody in the stay is exempt: a line per reason with its
+    // count, then the supporting text. Empty for most stays.
+    QStringList exemptLines{};
 };
 
 // The stay's lines, separated by single carriage returns: the body, and the total line that

@@ -64,5 +64,22 @@ ReceiptFields SavedStayFields(const QString& reference, const QString& name, Cal
             QString::number(persons),
             LocaleAmount(quote.bruto),
             LocaleAmount(quote.iva),
-            LocaleAmount(quote.total)};
+            LocaleAmount(quote.total),
+            {}};
+}
+
+QStringList ReceiptExemptLines(const StayExemptions& exemptions) {
+    QStringList lines;
+    if (exemptions.Persons() == 0) {
+        return lines;
+    }
+    for (const ExemptReason reason : kExemptReasons) {
+        if (const std::int32_t count = exemptions.Count(reason); count != 0) {
+            lines << QStringLiteral("Exentos: %1 %2").arg(count).arg(ExemptReasonText(reason));
+        }
+    }
+    if (!exemptions.note.isEmpty()) {
+        lines << QStringLiteral("Justificante: ") + exemptions.note;
+    }
+    return lines;
 }

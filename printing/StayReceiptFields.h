@@ -3,6 +3,7 @@
 #include "core/Dates.h"
 #include "core/TaxQuote.h"
 #include "printing/StayReceipt.h"
+#include "register/StayExemptions.h"
 
 #include <QString>
 #include <QStringView>
@@ -38,3 +39,8 @@ QString LocaleAmount(double value);
 // persons and the calculated nights and amounts.
 ReceiptFields SavedStayFields(const QString& reference, const QString& name, CalendarDate arrival,
                               CalendarDate departure, std::int32_t persons, const TaxQuote& quote);
+
+// The receipt's lines for a stay's exempt persons: "Exentos: 2 menores de 16 años" for each
+// reason with any, then "Justificante: " and the supporting text when there is one; none when
+// nobody is exempt.
+QStringList ReceiptExemptLines(const StayExemptions& exemptions);

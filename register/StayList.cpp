@@ -97,8 +97,23 @@ std::size_t ReadSize(const char*& at) {
 } // namespace
 
 QStringView StayList::ColumnHeading(int column) {
+    if (column == Exentos) {
+        return u"Exentos";
+    }
     return column >= 0 && column < kColumnCount ? kHeadings[static_cast<std::size_t>(column)]
                                                 : QStringView();
+}
+
+const StayExemptions* StayList::ExemptionsOf(std::size_t row) const {
+    if (exemptions_ == nullptr || exemptions_->empty()) {
+        return nullptr;
+    }
+    const std::optional<RecordId> id = IdOf(row);
+    if (!id) {
+        return nullptr;
+    }
+    const auto found = exemptions_->find(*id);
+    return found != exemptions_->end() && found->second.Any() ? &found->second : nullptr;
 }
 
 void StayList::Append(const RegisterRow& row) {
@@ -254,6 +269,10 @@ QString StayList::CellText(std::size_t position, int column) const {
         const RowBytes bytes = BytesOf(row);
         return DecodeRegisterText(column == Ref ? bytes.ref : bytes.nombre);
     }
+    if (column == Exentos) {
+        const StayExemptions* exemptions = ExemptionsOf(position);
+        return QString::number(exemptions != nullptr ? exemptions->Persons() : 0);
+    }
     if (column < 0 || column >= kColumnCount) {
         return {};
     }
@@ -392,6 +411,7 @@ StayList::Values StayList::RowValues(std::size_t position) const {
     if (!IsKept(row.keptAsText, Pax)) {
         values.pax = row.pax;
     }
+    values.exemptions = ExemptionsOf(position);
     double* amounts[] = {&values.precio, &values.bruto, &values.iva, &values.total};
     for (int column = Precio; column <= Total; ++column) {
         *amounts[column - Precio] = IsKept(row.keptAsText, column)

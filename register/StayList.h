@@ -4,12 +4,14 @@
 #include "register/RecordId.h"
 #include "register/RegisterRow.h"
 #include "register/StayColumns.h"
+#include "register/StayExemptions.h"
 
 #include <QString>
 #include <QStringView>
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -30,8 +32,20 @@ class StayList {
     using enum StayColumns::Column;
     static constexpr int kColumnCount = StayColumns::kCount;
 
-    // The heading of a column: "id", "ref", "nombre", ..., "total".
+    // The list as shown adds, after the stored columns, the exempt persons of each stay.
+    static constexpr int Exentos = kColumnCount;
+    static constexpr int kShownColumnCount = kColumnCount + 1;
+
+    // The heading of a column: "id", "ref", "nombre", ..., "total", "Exentos".
     static QStringView ColumnHeading(int column);
+
+    // The exemptions of the stays, by id, shared by the parts of one read; a stay not among
+    // them has none.
+    void SetExemptions(std::shared_ptr<const ExemptionsById> exemptions) {
+        exemptions_ = std::move(exemptions);
+    }
+    // The exemptions of a row; null when it has none.
+    const StayExemptions* ExemptionsOf(std::size_t row) const;
 
     // Appends the row; values beyond the tenth are ignored, missing ones count as NULL.
     void Append(const RegisterRow& row);
@@ -70,6 +84,7 @@ class StayList {
         double bruto = 0;
         double iva = 0;
         double total = 0;
+        const StayExemptions* exemptions = nullptr; // null when the stay has none
     };
     Values RowValues(std::size_t row) const;
 
@@ -142,4 +157,5 @@ class StayList {
     bool inIdOrder_ = true;
     mutable std::vector<MadeText> amountTexts_;
     mutable std::vector<MadeText> dateTexts_;
+    std::shared_ptr<const ExemptionsById> exemptions_;
 };

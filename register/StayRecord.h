@@ -2,6 +2,7 @@
 
 #include "core/Dates.h"
 #include "core/TaxQuote.h"
+#include "register/StayExemptions.h"
 
 #include <QString>
 
@@ -19,6 +20,8 @@ struct StayRecord {
     double bruto = 0.0;
     double iva = 0.0;
     double total = 0.0;
+    // Kept beside the row, in a table of their own; none for most stays.
+    StayExemptions exemptions{};
 };
 
 // The stay the entry form and `save` store: the typed reference and name, the dates and persons

@@ -4,6 +4,7 @@
 #include "register/FailureReporter.h"
 #include "register/RecordId.h"
 #include "register/StayColumns.h"
+#include "register/StayExemptions.h"
 #include "register/StayList.h"
 #include "register/StayRecord.h"
 #include "register/SummaryTotals.h"
@@ -204,6 +205,24 @@ class StayRegister {
                              const FailureReporter& report) = 0;
 
     static constexpr std::size_t kStreamedRows = 4096;
+
+    // Exempt persons, kept beside the stays: Insert, Save and StoreCopies store a stay's
+    // exemptions with it, Delete removes them, Summary and StreamStays hand them over with the
+    // stays' list. A register made by an earlier version has none until one is stored.
+    //
+    // The exemptions of a stored stay: all 0 for a stay without any; none on failure.
+    virtual std::optional<StayExemptions> Exemptions(RecordId id,
+                                                     const FailureReporter& report) = 0;
+    // Replaces the exemptions of a stored stay; empty ones remove them. False on failure.
+    virtual bool SetExemptions(RecordId id, const StayExemptions& exemptions,
+                               const FailureReporter& report) = 0;
+    // The exemptions of the selected stays that have any; none on failure.
+    virtual std::optional<ExemptionsById> ExemptionsOf(const StayFilter& filter,
+                                                       const FailureReporter& report) = 0;
+    // What is wrong with the register's exemptions, found when it was prepared (a table of
+    // them damaged or made by hand with other columns): empty when nothing is. The stays are
+    // read as ever, without exemptions, and none can be stored.
+    virtual QString ExemptionsProblem() const { return {}; }
 
     // Copying stays from another register: BeginCopy, then StoreCopies for each part, then
     // EndCopy, which keeps them all (commit) or none. With CopiedIds::Keep the stays keep their

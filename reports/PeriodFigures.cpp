@@ -21,6 +21,9 @@ void PeriodFigures::Add(const StayList::Values& stay) {
     bruto.Add(stay.bruto);
     iva.Add(stay.iva);
     total.Add(stay.total);
+    if (stay.exemptions != nullptr) {
+        AddExempt(*stay.exemptions, stay);
+    }
     if (!stay.llegada || !stay.salida || !stay.pax) {
         return;
     }
@@ -31,6 +34,15 @@ void PeriodFigures::Add(const StayList::Values& stay) {
     lowSeason += pax * nights.lowSeason;
     firstEight += pax * nights.firstEight;
     fromNinth += pax * nights.fromNinth;
+}
+
+void PeriodFigures::AddExempt(const StayExemptions& exemptions, const StayList::Values& stay) {
+    const std::int64_t nights =
+        stay.llegada && stay.salida ? CountStayNights(*stay.llegada, *stay.salida).nights : 0;
+    for (std::size_t reason = 0; reason < exemptPersons.size(); ++reason) {
+        exemptPersons[reason] += exemptions.counts[reason];
+        exemptPersonNights[reason] += exemptions.counts[reason] * nights;
+    }
 }
 
 void PeriodFiguresTally::Add(const StayList& stays) {

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <array>
+
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -37,9 +39,16 @@ struct PeriodFigures {
     AmountSum bruto;
     AmountSum iva;
     AmountSum total;
+    // The exempt persons and their person-nights, by reason (ExemptReason's order). They are
+    // not among the persons, who are those who pay.
+    std::array<std::int64_t, kExemptReasonCount> exemptPersons{};
+    std::array<std::int64_t, kExemptReasonCount> exemptPersonNights{};
 
     // Counts one stay; its person-nights only when its two dates and its persons can be read.
     void Add(const StayList::Values& stay);
+
+  private:
+    void AddExempt(const StayExemptions& exemptions, const StayList::Values& stay);
 };
 
 struct PeriodFiguresRow {

@@ -47,6 +47,38 @@ std::vector<QStringList> PeriodFiguresLines(const PeriodFiguresTable& table, Amo
     return lines;
 }
 
+QStringList ExemptFiguresHeadings() {
+    QStringList headings;
+    for (const ExemptReason reason : kExemptReasons) {
+        headings << QStringLiteral("exentos ") + ExemptReasonName(reason)
+                 << QStringLiteral("exentos-noche ") + ExemptReasonName(reason);
+    }
+    return headings;
+}
+
+QStringList ExemptFiguresCells(const PeriodFigures& figures) {
+    QStringList cells;
+    for (std::size_t reason = 0; reason < figures.exemptPersons.size(); ++reason) {
+        cells << QString::number(figures.exemptPersons[reason])
+              << QString::number(figures.exemptPersonNights[reason]);
+    }
+    return cells;
+}
+
+QStringList ExemptFiguresPrintLines(const PeriodFigures& total) {
+    QStringList lines;
+    for (const ExemptReason reason : kExemptReasons) {
+        const auto index = static_cast<std::size_t>(reason);
+        if (total.exemptPersons[index] != 0) {
+            lines << QStringLiteral("Exentos %1: %2 personas, %3 personas-noche")
+                         .arg(ExemptReasonText(reason))
+                         .arg(total.exemptPersons[index])
+                         .arg(total.exemptPersonNights[index]);
+        }
+    }
+    return lines;
+}
+
 void AppendPeriodFigures(TableTextWriter& writer, TableTextWriter::Format format,
                          const PeriodFiguresTable& table) {
     const auto appendLine = [&writer](const QStringList& cells) {
@@ -55,13 +87,23 @@ void AppendPeriodFigures(TableTextWriter& writer, TableTextWriter::Format format
         }
         writer.EndRow();
     };
-    appendLine(PeriodFiguresHeadings());
-    const AmountForm form =
-        format == TableTextWriter::Format::Csv ? AmountForm::Plain : AmountForm::Shown;
-    for (const QStringList& line : PeriodFiguresLines(table, form)) {
-        appendLine(line);
+    // A spreadsheet gets the exempt persons as columns of every line; the table, as lines
+    // under it when there are any, as the printout has them.
+    const bool csv = format == TableTextWriter::Format::Csv;
+    appendLine(csv ? PeriodFiguresHeadings() + ExemptFiguresHeadings() : PeriodFiguresHeadings());
+    const std::vector<QStringList> lines =
+        PeriodFiguresLines(table, csv ? AmountForm::Plain : AmountForm::Shown);
+    for (std::size_t line = 0; line < lines.size(); ++line) {
+        const PeriodFigures& figures =
+            line < table.periods.size() ? table.periods[line].figures : table.total;
+        appendLine(csv ? lines[line] + ExemptFiguresCells(figures) : lines[line]);
     }
     appendLine({QString::fromUtf16(kPeriodFiguresNote)});
+    if (!csv) {
+        for (const QString& line : ExemptFiguresPrintLines(table.total)) {
+            appendLine({line});
+        }
+    }
 }
 
 std::string PeriodFiguresCsv(const PeriodFiguresTable& table) {

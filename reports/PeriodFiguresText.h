@@ -27,8 +27,17 @@ QStringList PeriodFiguresCells(const QString& label, const PeriodFigures& figure
 // The line of every period and the "total" line.
 std::vector<QStringList> PeriodFiguresLines(const PeriodFiguresTable& table, AmountForm form);
 
+// The exempt persons' columns that follow, for each reason its persons and person-nights:
+// "exentos menores", "exentos-noche menores", ..., "exentos-noche fuerza-mayor".
+QStringList ExemptFiguresHeadings();
+QStringList ExemptFiguresCells(const PeriodFigures& figures);
+// The lines under a printout of the range's figures, one per reason with exempt persons:
+// "Exentos menores de 16 años: 2 personas, 14 personas-noche"; none when nobody is exempt.
+QStringList ExemptFiguresPrintLines(const PeriodFigures& total);
+
 // The heading, the lines and the note as the writer's table: amounts as shown in the table
-// form, plain in the CSV form.
+// form, plain in the CSV form. The CSV form has the exempt persons' columns after each line;
+// the table form, their lines under the note when there are any.
 void AppendPeriodFigures(TableTextWriter& writer, TableTextWriter::Format format,
                          const PeriodFiguresTable& table);
 std::string PeriodFiguresCsv(const PeriodFiguresTable& table);

@@ -15,6 +15,7 @@ class TableTextWriter {
     enum class Format { Table, Csv };
 
     explicit TableTextWriter(Format format);
+    Format TextFormat() const { return format_; }
 
     // The next cell of the current row. A cell the clerk typed (a reference, a name) that a
     // spreadsheet would run as a formula gets a leading "'" in the CSV form.

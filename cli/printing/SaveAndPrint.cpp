@@ -27,15 +27,16 @@ class SavedStayReceipt : public SaveReceiptOutput {
     // printer is looked for once the stay is stored, so no job is left open if it is not.
     bool Prepare(QString& failure) override { return !target_.IsPdf() || Open(failure); }
 
-    int Print(const QString& reference, const QString& name, const CalculatedStay& stay) override {
+    int Print(const QString& reference, const QString& name, const CalculatedStay& stay,
+              const StayExemptions& exemptions) override {
         QString failure;
         if (!target_.IsPdf() && !Open(failure)) {
             return NotPrinted(failure);
         }
-        PrintStayReceiptOn(target_.Page(),
-                           SavedStayFields(reference, name, stay.arrival, stay.departure,
-                                           stay.persons, stay.quote),
-                           EstablishmentForPrinting(DesktopSettings()));
+        ReceiptFields fields = SavedStayFields(reference, name, stay.arrival, stay.departure,
+                                               stay.persons, stay.quote);
+        fields.exemptLines = ReceiptExemptLines(exemptions);
+        PrintStayReceiptOn(target_.Page(), fields, EstablishmentForPrinting(DesktopSettings()));
         if (!target_.Finish(failure)) {
             return NotPrinted(failure);
         }

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <sqlite3.h>
 
@@ -60,6 +61,7 @@ bool FileStayRegister::PrepareStays(TableCreation creation, const FailureReporte
     const bool prepared =
         creation == TableCreation::UseExisting || database_.Execute(CreateBaseTable(), {}, report);
     PrepareArrivalIndex(database_);
+    PrepareExemptions();
     return prepared;
 }
 
@@ -73,7 +75,18 @@ ArrivalList FileStayRegister::ArrivalsOn(CalendarDate day, const FailureReporter
 }
 
 bool FileStayRegister::Insert(const StayRecord& stay, const FailureReporter& report) {
-    return database_.Execute(InsertStay(stay), {}, report);
+    if (!stay.exemptions.Any()) {
+        return database_.Execute(InsertStay(stay), {}, report);
+    }
+    // The exemptions' row is written last, under the stay's id, which last_insert_rowid()
+    // then still gives.
+    return ExemptionsUsable(report) &&
+           InTransaction(
+               [&] {
+                   return database_.Execute(InsertStay(stay), {}, report) &&
+                          StoreExemptionsOf(std::nullopt, stay.exemptions, report);
+               },
+               report);
 }
 
 std::optional<RecordId> FileStayRegister::LastInsertedId(const FailureReporter& report) {
@@ -102,10 +115,21 @@ bool FileStayRegister::UpdateNames(RecordId id, const QString& ref, const QStrin
 }
 
 std::optional<std::int64_t> FileStayRegister::Delete(RecordId id, const FailureReporter& report) {
-    if (!database_.Execute(DeleteStay(id), {}, report)) {
-        return std::nullopt;
+    if (!ExemptionTableExists()) {
+        if (!database_.Execute(DeleteStay(id), {}, report)) {
+            return std::nullopt;
+        }
+        return ConnectionInteger("SELECT changes()", report);
     }
-    return ConnectionInteger("SELECT changes()", report);
+    std::optional<std::int64_t> deleted;
+    InTransaction(
+        [&] {
+            return database_.Execute(DeleteExemptions(id), {}, report) &&
+                   database_.Execute(DeleteStay(id), {}, report) &&
+                   (deleted = ConnectionInteger("SELECT changes()", report)).has_value();
+        },
+        report);
+    return deleted;
 }
 
 StoredRangeEnd FileStayRegister::ReadRangeEnd(RangeEnd end, const FailureReporter& report) {
@@ -142,7 +166,8 @@ StaySummary FileStayRegister::Summary(const StayFilter& filter, const FailureRep
         [&summary](const RegisterRow& row) { summary.totals = SummaryTotals::FromRow(row); },
         report);
     PutInIdOrder(summary.stays, access);
-    summary.complete = totalsRead && staysRead;
+    const bool exemptionsRead = AttachExemptions(filter, summary.stays, report);
+    summary.complete = totalsRead && staysRead && exemptionsRead;
     return summary;
 }
 
@@ -166,16 +191,17 @@ bool FileStayRegister::StreamStays(const StayFilter& filter,
     const RangeAccess access = AccessFor(database_, filter);
     const bool streamed = access == RangeAccess::TableScan;
     StayList stays;
-    const bool read = database_.Execute(
-        StaysOf(filter, access),
-        [&](const RegisterRow& row) {
-            stays.Append(row);
-            if (streamed && stays.RowCount() == kStreamedRows) {
-                take(stays);
-                stays.Clear();
-            }
-        },
-        report);
+    const bool exemptionsRead = AttachExemptions(filter, stays, report);
+    const bool read = exemptionsRead && database_.Execute(
+                                            StaysOf(filter, access),
+                                            [&](const RegisterRow& row) {
+                                                stays.Append(row);
+                                                if (streamed && stays.RowCount() == kStreamedRows) {
+                                                    take(stays);
+                                                    stays.Clear();
+                                                }
+                                            },
+                                            report);
     PutInIdOrder(stays, access);
     take(stays);
     return read;
@@ -232,6 +258,10 @@ bool FileStayRegister::StoreCopies(std::span<const StayRecord> stays, CopiedIds 
         if (!database_.Execute(InsertStayWithId(stay, id), {}, report)) {
             return false;
         }
+        if (stay.exemptions.Any() && !(ExemptionsUsable(report) &&
+                                       StoreExemptionsOf(std::nullopt, stay.exemptions, report))) {
+            return false;
+        }
     }
     return true;
 }
@@ -256,4 +286,134 @@ std::optional<std::int64_t> FileStayRegister::ConnectionInteger(const char* sql,
     database_.Execute(
         {sql, {}}, [&value](const RegisterRow& row) { value = row.integer(0); }, report);
     return value;
+}
+
+void FileStayRegister::PrepareExemptions() {
+    exemptionsProblem_.clear();
+    if (!ExemptionTableExists()) {
+        return;
+    }
+    QStringList columns;
+    database_.Execute(SelectExemptionTableColumns(),
+                      [&columns](const RegisterRow& row) { columns << row.text(0); }, {});
+    QStringList missing;
+    for (const char* expected :
+         {"id", "llegada", "salida", "menores", "salud", "programa", "fuerza_mayor", "nota"}) {
+        if (!columns.contains(QLatin1String(expected))) {
+            missing << QLatin1String(expected);
+        }
+    }
+    if (!missing.isEmpty()) {
+        exemptionsProblem_ =
+            QStringLiteral("La tabla exentos del registro no es como la hace el programa (le "
+                           "falta %1): las estancias se leen sin sus exentos y no se pueden "
+                           "guardar exentos.")
+                .arg(missing.join(QStringLiteral(", ")));
+        return;
+    }
+    // A file only read (a copy opened elsewhere, a lock held) keeps its stray rows for now:
+    // nothing shows them.
+    database_.Execute(DeleteStrayExemptions(), {}, {});
+}
+
+bool FileStayRegister::ExemptionTableExists() {
+    bool exists = false;
+    database_.Execute({"SELECT 1 FROM sqlite_master WHERE type='table' AND name='exentos'", {}},
+                      [&exists](const RegisterRow&) { exists = true; }, {});
+    return exists;
+}
+
+bool FileStayRegister::ExemptionsUsable(const FailureReporter& report) const {
+    if (exemptionsProblem_.isEmpty()) {
+        return true;
+    }
+    if (report) {
+        report(exemptionsProblem_);
+    }
+    return false;
+}
+
+bool FileStayRegister::StoreExemptionsOf(std::optional<RecordId> id,
+                                         const StayExemptions& exemptions,
+                                         const FailureReporter& report) {
+    return database_.Execute(CreateExemptionTable(), {}, report) &&
+           database_.Execute(StoreExemptions(id, exemptions), {}, report);
+}
+
+bool FileStayRegister::InTransaction(const std::function<bool()>& change,
+                                     const FailureReporter& report) {
+    if (!database_.Execute({"BEGIN IMMEDIATE", {}}, {}, report)) {
+        return false;
+    }
+    if (change() && database_.Execute({"COMMIT", {}}, {}, report)) {
+        return true;
+    }
+    database_.Execute({"ROLLBACK", {}}, {}, {});
+    return false;
+}
+
+namespace {
+
+StayExemptions ExemptionsFromRow(const RegisterRow& row) {
+    StayExemptions exemptions;
+    for (std::size_t reason = 0; reason < exemptions.counts.size(); ++reason) {
+        exemptions.counts[reason] =
+            static_cast<std::int32_t>(row.integer(static_cast<int>(reason) + 1));
+    }
+    exemptions.note = row.text(kExemptReasonCount + 1);
+    return exemptions;
+}
+
+} // namespace
+
+std::optional<StayExemptions> FileStayRegister::Exemptions(RecordId id,
+                                                           const FailureReporter& report) {
+    if (!exemptionsProblem_.isEmpty() || !ExemptionTableExists()) {
+        return StayExemptions{};
+    }
+    StayExemptions exemptions;
+    if (!database_.Execute(
+            SelectExemptions(id),
+            [&exemptions](const RegisterRow& row) { exemptions = ExemptionsFromRow(row); },
+            report)) {
+        return std::nullopt;
+    }
+    return exemptions;
+}
+
+bool FileStayRegister::SetExemptions(RecordId id, const StayExemptions& exemptions,
+                                     const FailureReporter& report) {
+    if (!exemptions.Any()) {
+        return !ExemptionTableExists() || database_.Execute(DeleteExemptions(id), {}, report);
+    }
+    return ExemptionsUsable(report) &&
+           InTransaction([&] { return StoreExemptionsOf(id, exemptions, report); }, report);
+}
+
+std::optional<ExemptionsById> FileStayRegister::ExemptionsOf(const StayFilter& filter,
+                                                             const FailureReporter& report) {
+    ExemptionsById exemptions;
+    if (!exemptionsProblem_.isEmpty() || !ExemptionTableExists()) {
+        return exemptions;
+    }
+    const auto arrivals =
+        filter.everyStay ? std::nullopt : std::optional(std::pair(filter.from, filter.to));
+    if (!database_.Execute(
+            SelectExemptionsOf(arrivals, filter.name),
+            [&exemptions](const RegisterRow& row) {
+                exemptions[row.integer(0)] = ExemptionsFromRow(row);
+            },
+            report)) {
+        return std::nullopt;
+    }
+    return exemptions;
+}
+
+bool FileStayRegister::AttachExemptions(const StayFilter& filter, StayList& stays,
+                                        const FailureReporter& report) {
+    std::optional<ExemptionsById> exemptions = ExemptionsOf(filter, report);
+    if (exemptions && !exemptions->empty()) {
+        stays.SetExemptions(std::make_shared<const ExemptionsById>(std::move(*exemptions)));
+    }
+    return exemptions.has_value();
 }

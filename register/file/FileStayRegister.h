@@ -62,7 +62,28 @@ class FileStayRegister : public StayRegister {
                      const FailureReporter& report) override;
     CopyEnding EndCopy(bool commit, const FailureReporter& report) override;
 
+    // In table exentos, made when the first are stored; base is never altered.
+    std::optional<StayExemptions> Exemptions(RecordId id, const FailureReporter& report) override;
+    bool SetExemptions(RecordId id, const StayExemptions& exemptions,
+                       const FailureReporter& report) override;
+    std::optional<ExemptionsById> ExemptionsOf(const StayFilter& filter,
+                                               const FailureReporter& report) override;
+    QString ExemptionsProblem() const override { return exemptionsProblem_; }
+
   private:
+    // Checks table exentos where it exists and removes the rows of stays gone.
+    void PrepareExemptions();
+    bool ExemptionTableExists();
+    // Whether exemptions can be stored; else hands over the reason.
+    bool ExemptionsUsable(const FailureReporter& report) const;
+    // Stores the exemptions of the stay with that id (none: the stay stored last), inside a
+    // transaction already begun; the table is made when missing.
+    bool StoreExemptionsOf(std::optional<RecordId> id, const StayExemptions& exemptions,
+                           const FailureReporter& report);
+    // Runs `change` in a transaction of its own: all of it is kept or none.
+    bool InTransaction(const std::function<bool()>& change, const FailureReporter& report);
+    // Hands the selection's exemptions to the list; false when they could not be read.
+    bool AttachExemptions(const StayFilter& filter, StayList& stays, const FailureReporter& report);
     std::optional<std::int64_t> ConnectionInteger(const char* sql, const FailureReporter& report);
     std::optional<StayFigures> ReadFigures(const FailureReporter& report);
     // Room in `stays` for every stay the register holds.
@@ -72,4 +93,5 @@ class FileStayRegister : public StayRegister {
     QString path_;
     // The figures of every stay when the copy began.
     std::optional<StayFigures> figuresBeforeCopy_;
+    QString exemptionsProblem_;
 };

@@ -129,3 +129,63 @@ Statement SelectStaysBetween(CalendarDate from, CalendarDate to, QStringView nam
                              RangeAccess access) {
     return ByArrivalRange(Text({kStayColumns, RangeSource(access)}), from, to, nameFilter);
 }
+
+namespace {
+
+constexpr std::string_view kExemptionColumns =
+    "e.id,e.menores,e.salud,e.programa,e.fuerza_mayor,e.nota";
+
+// The stays whose exemptions are read, joined to their rows only while the dates still match.
+Statement ExemptionsJoined(Statement stays) {
+    stays.sql = Text({"SELECT ", kExemptionColumns, " FROM exentos e JOIN (", stays.sql,
+                      ") b ON b.id = e.id AND b.llegada IS e.llegada AND b.salida IS e.salida"});
+    return stays;
+}
+
+} // namespace
+
+Statement CreateExemptionTable() {
+    return {"CREATE TABLE if not exists exentos (id INTEGER PRIMARY KEY,llegada DATE,"
+            "salida DATE,menores INT NOT NULL DEFAULT 0,salud INT NOT NULL DEFAULT 0,"
+            "programa INT NOT NULL DEFAULT 0,fuerza_mayor INT NOT NULL DEFAULT 0,nota TEXT)",
+            {}};
+}
+
+Statement SelectExemptionTableColumns() {
+    return {"SELECT name FROM pragma_table_info('exentos')", {}};
+}
+
+Statement DeleteStrayExemptions() {
+    return {"DELETE FROM exentos WHERE NOT EXISTS (SELECT 1 FROM base b WHERE b.id = exentos.id"
+            " AND b.llegada IS exentos.llegada AND b.salida IS exentos.salida)",
+            {}};
+}
+
+Statement StoreExemptions(std::optional<RecordId> id, const StayExemptions& exemptions) {
+    std::string sql = "INSERT OR REPLACE INTO exentos (id,llegada,salida,menores,salud,programa,"
+                      "fuerza_mayor,nota) SELECT id,llegada,salida";
+    for (const std::int32_t count : exemptions.counts) {
+        sql += ",";
+        sql += std::to_string(count);
+    }
+    sql += ",? FROM base WHERE id=";
+    sql += id ? IdText(*id) : std::string("last_insert_rowid()");
+    return {std::move(sql), {EncodeRegisterText(exemptions.note)}};
+}
+
+Statement DeleteExemptions(RecordId id) {
+    return {Text({"DELETE FROM exentos WHERE id=", IdText(id)}), {}};
+}
+
+Statement SelectExemptions(RecordId id) {
+    return ExemptionsJoined(
+        {Text({"SELECT id,llegada,salida FROM base WHERE id=", IdText(id)}), {}});
+}
+
+Statement SelectExemptionsOf(std::optional<std::pair<CalendarDate, CalendarDate>> arrivals,
+                             QStringView nameFilter) {
+    constexpr std::string_view kStays = "SELECT id,llegada,salida FROM base";
+    return ExemptionsJoined(
+        arrivals ? ByArrivalRange(kStays, arrivals->first, arrivals->second, nameFilter)
+                 : Statement{std::string(kStays), {}});
+}

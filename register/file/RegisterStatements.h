@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 // The statements the program runs on table `base`. Dates, amounts, persons and ids are written
 // into the text; references, names and the name filter are bound.
@@ -46,3 +47,20 @@ Statement SelectTotalsBetween(CalendarDate from, CalendarDate to, QStringView na
                               RangeAccess access = RangeAccess::Planned);
 Statement SelectStaysBetween(CalendarDate from, CalendarDate to, QStringView nameFilter,
                              RangeAccess access = RangeAccess::Planned);
+
+// The exempt persons of stays live in a table of their own, exentos, beside base: one row per
+// stay that has any, under the stay's id, with the stay's dates as they were when the row was
+// written. Earlier versions know nothing of it; a stay they delete leaves its row behind, and
+// an id they give again to another stay finds dates that do not match, so the row is no
+// longer that stay's.
+Statement CreateExemptionTable();
+Statement SelectExemptionTableColumns();
+// Removes the rows whose stay is gone or is another stay now.
+Statement DeleteStrayExemptions();
+// Writes the exemptions of the stay with that id (none: of the stay stored last).
+Statement StoreExemptions(std::optional<RecordId> id, const StayExemptions& exemptions);
+Statement DeleteExemptions(RecordId id);
+// Each row: id, then the counts by reason, then the note.
+Statement SelectExemptions(RecordId id);
+Statement SelectExemptionsOf(std::optional<std::pair<CalendarDate, CalendarDate>> arrivals,
+                             QStringView nameFilter);

@@ -201,6 +201,7 @@ bool ServerStayRegister::PrepareStays(bool createMissing, const FailureReporter&
         if (createMissing) {
             KeepSaveKeys();
         }
+        PrepareExemptions(createMissing);
         return true;
     }
     if (!createMissing) {
@@ -242,6 +243,7 @@ bool ServerStayRegister::PrepareStays(bool createMissing, const FailureReporter&
         return false;
     }
     KeepSaveKeys();
+    PrepareExemptions(true);
     return true;
 }
 
@@ -363,6 +365,23 @@ ArrivalList ServerStayRegister::ArrivalsOn(CalendarDate day, const FailureReport
 }
 
 bool ServerStayRegister::Insert(const StayRecord& stay, const FailureReporter& report) {
+    if (!stay.exemptions.Any()) {
+        return InsertRow(stay, report);
+    }
+    return WithExemptions(
+               [&] { return InsertRow(stay, report) ? SaveOutcome::Stored : SaveOutcome::Failed; },
+               stay.exemptions, report) == SaveOutcome::Stored;
+}
+
+StayRegister::SaveOutcome ServerStayRegister::Save(const StayRecord& stay, const QUuid& key,
+                                                   const FailureReporter& report) {
+    if (!stay.exemptions.Any()) {
+        return SaveRow(stay, key, report);
+    }
+    return WithExemptions([&] { return SaveRow(stay, key, report); }, stay.exemptions, report);
+}
+
+bool ServerStayRegister::InsertRow(const StayRecord& stay, const FailureReporter& report) {
     lastInserted_.reset();
     std::optional<RecordId> id;
     const bool stored = Run(
@@ -375,10 +394,10 @@ bool ServerStayRegister::Insert(const StayRecord& stay, const FailureReporter& r
     return stored;
 }
 
-StayRegister::SaveOutcome ServerStayRegister::Save(const StayRecord& stay, const QUuid& key,
-                                                   const FailureReporter& report) {
+StayRegister::SaveOutcome ServerStayRegister::SaveRow(const StayRecord& stay, const QUuid& key,
+                                                      const FailureReporter& report) {
     if (!keepsSaveKeys_ || key.isNull()) {
-        return Insert(stay, report) ? SaveOutcome::Stored : SaveOutcome::Failed;
+        return InsertRow(stay, report) ? SaveOutcome::Stored : SaveOutcome::Failed;
     }
     lastInserted_.reset();
     std::vector<QByteArray> values = StayValues(stay);
@@ -499,7 +518,7 @@ bool ServerStayRegister::ReadSummary(const StayFilter& filter, StaySummary& summ
     if (!summary.totals) {
         summary.totals = Totals(filter, report);
     }
-    return summary.totals.has_value();
+    return summary.totals.has_value() && AttachExemptions(filter, summary.stays, report);
 }
 
 void ServerStayRegister::ReserveForEveryStay(StayList& stays) {
@@ -554,7 +573,10 @@ bool ServerStayRegister::StreamStays(const StayFilter& filter,
     StayList stays;
     bool readToTheEnd = false;
     const bool ran = InOnePicture(
-        [&] { return readToTheEnd = ReadStays(filter, kStreamedRows, take, stays, report); },
+        [&] {
+            return readToTheEnd = AttachExemptions(filter, stays, report) &&
+                                  ReadStays(filter, kStreamedRows, take, stays, report);
+        },
         report);
     if (!readToTheEnd) {
         take(stays); // the last part always comes
@@ -594,6 +616,27 @@ std::optional<StayFigures> ServerStayRegister::CopyFiguresOf(CopyFigureScope sco
 
 bool ServerStayRegister::StoreCopies(std::span<const StayRecord> stays, CopiedIds ids,
                                      const FailureReporter& report) {
+    // Runs of stays without exemptions go in one COPY each; a stay with them is inserted on
+    // its own, so its exemptions find the id it was given. The order is kept.
+    std::size_t start = 0;
+    while (start < stays.size()) {
+        std::size_t end = start;
+        while (end < stays.size() && !stays[end].exemptions.Any()) {
+            ++end;
+        }
+        if (end > start && !CopyRows(stays.subspan(start, end - start), ids, report)) {
+            return false;
+        }
+        if (end < stays.size() && !CopyExemptStay(stays[end], ids, report)) {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+bool ServerStayRegister::CopyRows(std::span<const StayRecord> stays, CopiedIds ids,
+                                  const FailureReporter& report) {
     const bool withIds = ids == CopiedIds::Keep;
     copyKeptIds_ = copyKeptIds_ || withIds;
     return connection_.CopyIn(

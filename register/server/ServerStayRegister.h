@@ -66,6 +66,15 @@ class ServerStayRegister : public StayRegister {
     CopyEnding EndCopy(bool commit, const FailureReporter& report) override;
     void WatchChanges(ChangeWatcher changed) override;
 
+    // In table exentos, one row per stay that has any, removed with its stay; made where
+    // missing when this role may.
+    std::optional<StayExemptions> Exemptions(RecordId id, const FailureReporter& report) override;
+    bool SetExemptions(RecordId id, const StayExemptions& exemptions,
+                       const FailureReporter& report) override;
+    std::optional<ExemptionsById> ExemptionsOf(const StayFilter& filter,
+                                               const FailureReporter& report) override;
+    QString ExemptionsProblem() const override { return exemptionsProblem_; }
+
     bool MayBeReachedLater() const override { return openTried_ && !connection_.IsOpen(); }
     bool Reachable() const override { return connection_.IsHealthy(); }
     // A connection lost shows when the socket tells (the server closed it, or TCP keepalives
@@ -77,6 +86,23 @@ class ServerStayRegister : public StayRegister {
     static constexpr int kLongestRetryMs = 15000;
 
   private:
+    bool InsertRow(const StayRecord& stay, const FailureReporter& report);
+    SaveOutcome SaveRow(const StayRecord& stay, const QUuid& key, const FailureReporter& report);
+    // Stores the stay with `store` and its exemptions under the id it got, in one transaction.
+    SaveOutcome WithExemptions(const std::function<SaveOutcome()>& store,
+                               const StayExemptions& exemptions, const FailureReporter& report);
+    bool CopyRows(std::span<const StayRecord> stays, CopiedIds ids, const FailureReporter& report);
+    bool CopyExemptStay(const StayRecord& stay, CopiedIds ids, const FailureReporter& report);
+    // Checks table exentos where it exists; makes it where missing when `createMissing` holds
+    // and this role may.
+    void PrepareExemptions(bool createMissing);
+    bool MakeExemptionTable();
+    // Whether exemptions can be stored (the table made first where it can be); else hands
+    // over the reason.
+    bool ExemptionsStorable(const FailureReporter& report);
+    bool StoreExemptionRow(RecordId id, const StayExemptions& exemptions,
+                           const FailureReporter& report);
+    bool AttachExemptions(const StayFilter& filter, StayList& stays, const FailureReporter& report);
     bool Run(const ServerStatement& statement, const ServerColumnTypes& types,
              const std::function<void(const RegisterRow&)>& handler,
              const FailureReporter& report);
@@ -111,6 +137,8 @@ class ServerStayRegister : public StayRegister {
     bool copyKeptIds_ = false;
     QString refusal_;
     bool keepsSaveKeys_ = false;
+    bool exemptionTable_ = false;
+    QString exemptionsProblem_;
     bool openTried_ = false;
     ChangeWatcher watcher_;
     std::unique_ptr<QSocketNotifier> notifier_;

@@ -27,12 +27,12 @@ TEST_F(ListCommand, CsvIsForASpanishSpreadsheet) {
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
     const QByteArray expected =
         "\xEF\xBB\xBF"
-        "id;ref;nombre;llegada;salida;pax;precio;bruto;iva;total\r\n"
-        "1;\"a;b\";\"Ann \"\"Nan\"\" Lee\";01/07/2016;05/07/2016;2;2,00;16,00;1,60;17,60\r\n"
-        "2;O'Brien;\xC5\x81ukasz;01/08/2016;02/08/2016;1;0,125;1234,50;0,44;4,84\r\n"
+        "id;ref;nombre;llegada;salida;pax;precio;bruto;iva;total;Exentos\r\n"
+        "1;\"a;b\";\"Ann \"\"Nan\"\" Lee\";01/07/2016;05/07/2016;2;2,00;16,00;1,60;17,60;0\r\n"
+        "2;O'Brien;\xC5\x81ukasz;01/08/2016;02/08/2016;1;0,125;1234,50;0,44;4,84;0\r\n"
         // Clerk texts a spreadsheet would take for formulas are kept as text.
-        "3;'=1+2;'@SUMA(A1);03/08/2016;04/08/2016;1;2,00;-3,00;0,00;28,00\r\n"
-        "4;'-;\"l\xC3\xADnea\r\nnueva\";05/08/2016;06/08/2016;1;2,00;1,00;0,10;1,10\r\n";
+        "3;'=1+2;'@SUMA(A1);03/08/2016;04/08/2016;1;2,00;-3,00;0,00;28,00;0\r\n"
+        "4;'-;\"l\xC3\xADnea\r\nnueva\";05/08/2016;06/08/2016;1;2,00;1,00;0,10;1,10;0\r\n";
     EXPECT_EQ(result.outBytes, expected);
 }
 

@@ -123,9 +123,11 @@ TEST_F(TotalsCommand, CsvFormIsTheListsSpreadsheetForm) {
     EXPECT_EQ(result.outBytes,
               "\xEF\xBB\xBF"
               "periodo;registros;personas;personas-noche;bruto;iva;total;temporada alta;"
-              "temporada baja;noches 1-8;noches 9+\r\n"
-              "2017;3;13;305;1003,50;100,35;1103,85;300;5;85;220\r\n"
-              "total;3;13;305;1003,50;100,35;1103,85;300;5;85;220\r\n" +
+              "temporada baja;noches 1-8;noches 9+;exentos menores;exentos-noche menores;"
+              "exentos salud;exentos-noche salud;exentos programa;exentos-noche programa;"
+              "exentos fuerza-mayor;exentos-noche fuerza-mayor\r\n"
+              "2017;3;13;305;1003,50;100,35;1103,85;300;5;85;220;0;0;0;0;0;0;0;0\r\n"
+              "total;3;13;305;1003,50;100,35;1103,85;300;5;85;220;0;0;0;0;0;0;0;0\r\n" +
                   kNote.trimmed().toUtf8() + "\r\n");
 
     const struct {

@@ -142,6 +142,42 @@ TEST_F(ServerCliTest, ARegisterMovesToTheServerAndBackUnchanged) {
     EXPECT_EQ(database.Rows(u"SELECT nombre FROM base WHERE id = 3"_s), (Rows{{"Peña"}}));
 }
 
+// Exempt persons travel with their stays, to the server and back.
+TEST_F(ServerCliTest, ExemptPersonsMoveToTheServerAndBackWithTheirStays) {
+    REQUIRE_TEST_SERVER(server);
+    ScratchDatabase database(*server);
+    const QString file = directory_.filePath(u"origen.nxd"_s);
+    const QString back = directory_.filePath(u"vuelta.nxd"_s);
+    const QStringList saves[] = {
+        {u"--persons"_s, u"2"_s},
+        {u"--persons"_s, u"2"_s, u"--exempt"_s, u"menores=2"_s, u"--exempt-note"_s,
+         u"Libro de familia"_s},
+        {u"--persons"_s, u"0"_s, u"--exempt"_s, u"salud=1,fuerza-mayor=3"_s},
+    };
+    for (const QStringList& persons : saves) {
+        const CliResult saved = Run(QStringList{u"save"_s, u"--db"_s, file, u"--ref"_s, u"R"_s,
+                                                u"--name"_s, u"Ana"_s, u"--category"_s, u"1"_s} +
+                                    persons + QStringList{u"2016-07-01"_s, u"2016-07-05"_s});
+        ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+    }
+    const CliResult there = Run({u"copy"_s, file, database.Connection()});
+    ASSERT_EQ(there.exitCode, 0) << there.err.toStdString();
+    EXPECT_EQ(
+        database.Rows(u"SELECT id,menores,salud,programa,fuerza_mayor,nota FROM exentos "
+                      u"ORDER BY id"_s),
+        (Rows{{"2", "2", "0", "0", "0", "Libro de familia"}, {"3", "0", "1", "0", "3", "<NULL>"}}));
+    const CliResult home = Run({u"copy"_s, database.Connection(), back});
+    ASSERT_EQ(home.exitCode, 0) << home.err.toStdString();
+
+    const std::string exempt =
+        "SELECT id,llegada,salida,menores,salud,programa,fuerza_mayor,nota FROM exentos";
+    EXPECT_EQ(RawRows(back.toStdString(), exempt), RawRows(file.toStdString(), exempt));
+    const CliResult listedHere = Run({u"list"_s, u"--db"_s, file, u"--format"_s, u"csv"_s});
+    const CliResult listedThere = Run({u"list"_s, u"--db"_s, back, u"--format"_s, u"csv"_s});
+    EXPECT_EQ(listedThere.out, listedHere.out);
+    EXPECT_TRUE(listedHere.out.contains(u";0,00;4\r\n"_s)) << listedHere.out.toStdString();
+}
+
 TEST_F(ServerCliTest, CopyRefusesATargetWithStaysUnlessAppendGivesThemNewIds) {
     REQUIRE_TEST_SERVER(server);
     ScratchDatabase database(*server);

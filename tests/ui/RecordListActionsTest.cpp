@@ -626,6 +626,26 @@ TEST_F(StoredStaysTest, SummaryRowsPrintFromTheirCellsOnly) {
                                  "2,80", "30,80"}));
 }
 
+// A stay's exempt persons are not in the list's cells: a receipt printed again reads them.
+TEST_F(StoredStaysTest, AReceiptPrintedAgainSaysTheExemptPersons) {
+    StayRecord stay = Stay("F-1", "Familia", MakeDate(2016, 7, 1), MakeDate(2016, 7, 8));
+    stay.exemptions = {{2, 0, 0, 0}, QStringLiteral("Libro 8")};
+    ASSERT_TRUE(register_.Insert(stay, {}));
+    FakePrinter printer;
+    ListWindow summary(10, register_, RecordListLayout::Summary);
+    summary.model.Append(
+        {"1", "F-1", "Familia", "01/07/2016", "08/07/2016", "2", "2,50", "12,50", "1,25", "13,75"});
+    summary.Show();
+    summary.SelectRows({0});
+    ops_.QueueMenuChoice(kMenuImprimir);
+    summary.RightClickOnSelection();
+    EXPECT_TRUE(ops_.Boxes().empty());
+    ReceiptFields fields{"F-1", "Familia", "01/07/2016", "08/07/2016", "7",
+                         "2",   "12,50",   "1,25",       "13,75"};
+    fields.exemptLines = {"Exentos: 2 menores de 16 años", "Justificante: Libro 8"};
+    EXPECT_EQ(PrintedReceipt(printer), BuildReceiptTexts(fields));
+}
+
 TEST_F(StoredStaysTest, ARowWithUnreadableDatesPrintsNoNights) {
     TextRowsModel rows(10);
     rows.Append({"7", "A-17", "Zid", "//", "08/07/2016", "2", "2,00", "28,00", "2,80", "30,80"});

@@ -53,17 +53,18 @@ class StayListModelTest : public StoredStaysTest {
 TEST_F(StayListModelTest, ShowsTheCellsAndHeadingsOfTheSummaryList) {
     ASSERT_TRUE(Refill(SelectAllStays()));
     EXPECT_EQ(model_.rowCount(), 5);
-    EXPECT_EQ(model_.columnCount(), 10);
+    // The stored values, then the stay's exempt persons.
+    EXPECT_EQ(model_.columnCount(), 11);
     QStringList row;
     QStringList headings;
-    for (int column = 0; column < 10; ++column) {
+    for (int column = 0; column < 11; ++column) {
         row << CellText(model_, 1, column);
         headings << model_.headerData(column, Qt::Horizontal).toString();
     }
     EXPECT_EQ(row, QStringList({"2", "R-1", "N1", "04/07/2016", "09/07/2016", "2", "2,50", "12,50",
-                                "1,25", "13,75"}));
+                                "1,25", "13,75", "0"}));
     EXPECT_EQ(headings, QStringList({"id", "ref", "nombre", "llegada", "salida", "pax", "precio",
-                                     "bruto", "iva", "total"}));
+                                     "bruto", "iva", "total", "Exentos"}));
     EXPECT_FALSE(model_.index(1, 1).data(Qt::EditRole).isValid());
     EXPECT_FALSE(model_.index(1, 1).data(Qt::DecorationRole).isValid());
 }

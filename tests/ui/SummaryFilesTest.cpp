@@ -158,6 +158,46 @@ TEST_F(SummaryFilesTest, PdfIsTheListingOfEveryRowShown) {
     EXPECT_FALSE(text->contains("Zid"));
 }
 
+// Two of María's party are children under 16: the list says so, and the quarter's figures
+// show them beside those who pay, on screen and on paper.
+TEST_F(SummaryFilesTest, ExemptPersonsInTheListAndBesideThePayingOnesByPeriod) {
+    ASSERT_TRUE(register_.SetExemptions(2, {{2, 0, 0, 0}, QStringLiteral("Libro 8")}, {}));
+    FilterAugust();
+    auto* list = Control<QTableView>("stayList");
+    ASSERT_NE(list, nullptr);
+    const int exentos = list->model()->columnCount() - 1;
+    EXPECT_EQ(list->model()->headerData(exentos, Qt::Horizontal).toString(), "Exentos");
+    EXPECT_EQ(list->model()->index(0, exentos).data().toString(), "2");
+
+    QStringList headings;
+    QStringList total;
+    QStringList printed;
+    ops_.QueueModalScript([&](QDialog& shown) {
+        auto* table = shown.findChild<QTableView*>("tablePeriodos");
+        ASSERT_NE(table, nullptr);
+        const int last = table->model()->rowCount() - 1;
+        for (int column = 0; column < table->model()->columnCount(); ++column) {
+            headings << table->model()->headerData(column, Qt::Horizontal).toString();
+            total << table->model()->index(last, column).data().toString();
+        }
+        FakePrinter printer;
+        Click(shown.findChild<QPushButton*>("buttonImprimir"));
+        ASSERT_EQ(printer.Printouts().size(), 1u);
+        for (const FakeDraw& draw : printer.Printouts()[0]->draws) {
+            printed << draw.text;
+        }
+        Click(shown.findChild<QPushButton*>("buttonCerrar"));
+    });
+    Click(Button("periodsButton"));
+    ASSERT_EQ(headings.size(), 19);
+    EXPECT_EQ(headings.mid(11, 2), QStringList({"exentos menores", "exentos-noche menores"}));
+    // María's 12 nights for two children; those who pay as before.
+    EXPECT_EQ(total.mid(0, 4), QStringList({"total", "3", "8", "46"}));
+    EXPECT_EQ(total.mid(11), QStringList({"2", "24", "0", "0", "0", "0", "0", "0"}));
+    EXPECT_TRUE(printed.contains("Exentos menores de 16 años: 2 personas, 24 personas-noche"))
+        << printed.join(" | ").toStdString();
+}
+
 TEST_F(SummaryFilesTest, PeriodFiguresOfTheListedRowsOnScreenAndInCsv) {
     FilterAugust();
     QStringList monthLines;

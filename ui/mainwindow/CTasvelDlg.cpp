@@ -134,6 +134,7 @@ void CTasvelDlg::SetUpForm() {
     connect(ui_->calcularButton, &QPushButton::clicked, this, &CTasvelDlg::OnCalcular);
     connect(ui_->guardarButton, &QPushButton::clicked, this, &CTasvelDlg::OnGuardar);
     connect(ui_->personsEdit, &QLineEdit::textChanged, this, &CTasvelDlg::ResetQuoteDisplay);
+    connect(ui_->exemptButton, &QPushButton::clicked, this, &CTasvelDlg::OnExentos);
     connect(ui_->arrivalPicker, &DatePicker::userDateChanged, this, &CTasvelDlg::ResetQuoteDisplay);
     connect(ui_->departurePicker, &DatePicker::userDateChanged, this,
             &CTasvelDlg::ResetQuoteDisplay);
@@ -159,6 +160,7 @@ bool CTasvelDlg::OnInitDialog() {
     if (opened || db_->MayBeReachedLater()) {
         if (opened) {
             db_->PrepareStays(true, StatementFailureBox(nullptr));
+            WarnOfExemptionsProblem(nullptr);
         }
         InsertArrivalsColumns();
         if (opened) {
@@ -272,6 +274,7 @@ void CTasvelDlg::OnRegisterReach(bool reached) {
     if (!registerInUse_) {
         // Opened at last, after a start without it.
         db_->PrepareStays(true, StatementFailureBox(this));
+        WarnOfExemptionsProblem(this);
         StartUsingRegister();
     }
     // What other desks did meanwhile was never announced here: read again.
@@ -325,4 +328,10 @@ void CTasvelDlg::ShowEstablishment(EstablishmentCategory category) {
             QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     }
     // Neither name nor category: the field keeps naming the establishment whose rate is in force.
+}
+
+void CTasvelDlg::WarnOfExemptionsProblem(QWidget* owner) {
+    if (const QString problem = db_->ExemptionsProblem(); !problem.isEmpty()) {
+        Dialogs().ShowMessageBox(owner, problem, QString(), BoxStyle::Warning);
+    }
 }

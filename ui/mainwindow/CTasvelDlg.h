@@ -79,6 +79,8 @@ class CTasvelDlg : public PlatformDialog {
     // while it is out of reach, put to use (or read again) once it is back.
     void OnRegisterReach(bool reached);
     void ShowRegisterState();
+    // A register whose exemptions cannot be read or stored still serves; the clerk is told.
+    void WarnOfExemptionsProblem(QWidget* owner);
     void AskForCategoryUntilValid();
     void ApplyCategory(std::int32_t category);
     void ShowEstablishment(std::int32_t category);
@@ -89,6 +91,9 @@ class CTasvelDlg : public PlatformDialog {
     void ResetQuoteDisplay();
     void ShowQuote();
     void ClearFormForNextGuest();
+    // "Exentos…": the stay's exempt persons, by reason; a change withdraws the figures.
+    void OnExentos();
+    void ShowExemptions();
     bool RequiredFieldsPresent();
     void PrintSavedStayReceipt();
 
@@ -105,6 +110,7 @@ class CTasvelDlg : public PlatformDialog {
     EstablishmentCategory category_ = -1;         // the applied category; none until one is
     RateRule rateRule_ = RateRule::OriginalTable; // which rates "calcular" and "guardar" use
     std::int32_t persons_ = 0;
+    StayExemptions exemptions_; // of the stay being entered; none until "Exentos…" sets them
     CalendarDate arrival_{};
     CalendarDate departure_{};
     std::int32_t nights_ = 0;

@@ -14,6 +14,7 @@
 #include "settings/SaveRequirements.h"
 #include "settings/SettingsReaders.h"
 #include "ui/platform/DialogControls.h"
+#include "ui/records/CExentosDlg.h"
 #include "ui/records/ClerkPrinting.h"
 #include "ui/records/StatementFailureBox.h"
 
@@ -43,7 +44,8 @@ void CTasvelDlg::OnCalcular() {
     persons_ = ReadPersons(ui_->personsEdit->text().toStdString());
     arrival_ = ui_->arrivalPicker->Date();
     departure_ = ui_->departurePicker->Date();
-    if (const auto error = ValidateStayInput(rate_, persons_, arrival_, departure_)) {
+    if (const auto error =
+            ValidateStayInput(rate_, persons_, arrival_, departure_, exemptions_.Persons() > 0)) {
         const StayInputRefusal refusal = RefusalFor(*error);
         Dialogs().ShowMessageBox(this, ResourceText(refusal.textId),
                                  ResourceText(refusal.captionId), BoxStyle::Plain);
@@ -92,8 +94,9 @@ void CTasvelDlg::OnGuardar() {
     // rate of the arrival night's period.
     const float rate = RateOn(rateRule_, category_, arrival_)->rate;
     const TaxQuote quote{.nights = nights_, .bruto = bruto_, .iva = iva_, .total = total_};
-    const StayRecord stay =
+    StayRecord stay =
         NewStayRecord(refText_, nameText_, arrival_, departure_, persons_, rate, quote);
+    stay.exemptions = exemptions_;
     if (!db_->IsOpen() && db_->MayBeReachedLater()) {
         Dialogs().ShowMessageBox(this, kRegisterNotOpen, QString(), BoxStyle::Warning);
         return;
@@ -139,9 +142,11 @@ void CTasvelDlg::PrintSavedStayReceipt() {
     // print its receipt from later.
     const QString lists = arrival_ == Today() ? QStringLiteral("en «Llegadas de hoy» o en Resumen")
                                               : QStringLiteral("en Resumen");
+    ReceiptFields fields =
+        SavedStayFields(refText_, nameText_, arrival_, departure_, persons_, quote);
+    fields.exemptLines = ReceiptExemptLines(exemptions_);
     PrintReceiptForClerk(
-        this, SavedStayFields(refText_, nameText_, arrival_, departure_, persons_, quote),
-        EstablishmentForPrinting(SettingsStore()),
+        this, fields, EstablishmentForPrinting(SettingsStore()),
         QStringLiteral("La estancia está guardada; para imprimir el recibo después, "
                        "elija «Imprimir» con el botón derecho o Mayús+F10 sobre la estancia %1.")
             .arg(lists));
@@ -149,8 +154,29 @@ void CTasvelDlg::PrintSavedStayReceipt() {
 
 void CTasvelDlg::ClearFormForNextGuest() {
     // Persons, dates and the nights label stay for the next guest of the same group.
+    // The exemptions and their certificate are this guest's own.
     ResetQuoteDisplay();
+    exemptions_ = {};
+    ShowExemptions();
     ui_->nameEdit->clear();
     ui_->referenceEdit->clear();
     MoveFocusTo(ui_->referenceEdit);
+}
+
+void CTasvelDlg::OnExentos() {
+    CExentosDlg dialog(this);
+    dialog.SetExemptions(exemptions_);
+    const bool accepted = dialog.DoModal() == DialogResult::Ok;
+    // Back beside them, where Enter calculates.
+    MoveFocusTo(ui_->personsEdit);
+    if (!accepted || dialog.Exemptions() == exemptions_) {
+        return;
+    }
+    exemptions_ = dialog.Exemptions();
+    ShowExemptions();
+    ResetQuoteDisplay();
+}
+
+void CTasvelDlg::ShowExemptions() {
+    ShowExemptionsSummary(ui_->exemptSummary, exemptions_);
 }

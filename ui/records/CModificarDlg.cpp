@@ -5,6 +5,7 @@
 #include "register/StoredValues.h"
 #include "ui/platform/DialogControls.h"
 #include "ui/platform/DialogUnits.h"
+#include "ui/records/CExentosDlg.h"
 #include "ui/records/StatementFailureBox.h"
 
 #include "ui_CModificarDlg.h"
@@ -45,6 +46,7 @@ CModificarDlg::CModificarDlg() : ui_(std::make_unique<Ui::CModificarDlg>()) {
     connect(ui_->closeButton, &QPushButton::clicked, this, &CModificarDlg::reject);
     connect(ui_->referenceEdit, &QLineEdit::textChanged, this, &CModificarDlg::OnTextChanged);
     connect(ui_->nameEdit, &QLineEdit::textChanged, this, &CModificarDlg::OnTextChanged);
+    connect(ui_->exemptButton, &QPushButton::clicked, this, &CModificarDlg::OnExentos);
 }
 
 CModificarDlg::~CModificarDlg() = default;
@@ -55,6 +57,14 @@ bool CModificarDlg::OnInitDialog() {
         if (read.stay) {
             ShowStay(*read.stay);
         }
+        const std::optional<StayExemptions> exemptions =
+            read.stay ? register_->Exemptions(*recordId_, StatementFailureBox(this))
+                      : std::optional<StayExemptions>();
+        storedExemptions_ = exemptions.value_or(StayExemptions{});
+        exemptions_ = storedExemptions_;
+        ShowExemptions();
+        // Exemptions that could not be read are not written over.
+        ui_->exemptButton->setEnabled(exemptions.has_value());
         if (!read.read) {
             // The stay could not be read, so its fields are empty: a save from here would blank
             // the stored reference and name. The clerk closes the editor and opens it again.
@@ -74,6 +84,7 @@ void CModificarDlg::ShowStay(const StoredStay& stay) {
     ShowStoredDate(ui_->arrivalPicker, stay.Text(StayColumns::Llegada));
     ShowStoredDate(ui_->departurePicker, stay.Text(StayColumns::Salida));
     ui_->personsEdit->setText(stay.Text(StayColumns::Pax));
+    paidByNobody_ = stay.Text(StayColumns::Pax) == u"0";
     ui_->brutoEdit->setText(DisplayGroupedAmount(stay.Text(StayColumns::Bruto)));
     ui_->ivaEdit->setText(DisplayGroupedAmount(stay.Text(StayColumns::Iva)));
     ui_->totalEdit->setText(DisplayGroupedAmount(stay.Text(StayColumns::Total)));
@@ -83,11 +94,40 @@ void CModificarDlg::OnTextChanged() {
     ui_->saveButton->setEnabled(true);
 }
 
+void CModificarDlg::OnExentos() {
+    CExentosDlg dialog(this);
+    dialog.SetExemptions(exemptions_);
+    if (dialog.DoModal() != DialogResult::Ok || dialog.Exemptions() == exemptions_) {
+        return;
+    }
+    exemptions_ = dialog.Exemptions();
+    ShowExemptions();
+    ui_->saveButton->setEnabled(true);
+}
+
+void CModificarDlg::ShowExemptions() {
+    ShowExemptionsSummary(ui_->exemptSummary, exemptions_);
+}
+
 void CModificarDlg::OnSave() {
+    if (paidByNobody_ && exemptions_.Persons() == 0) {
+        Dialogs().ShowMessageBox(this,
+                                 QStringLiteral("En esta estancia no paga nadie: hace falta al "
+                                                "menos una persona exenta."),
+                                 QStringLiteral("Exentos"), BoxStyle::Plain);
+        MoveFocusTo(ui_->exemptButton);
+        return;
+    }
     if (recordId_ && register_ != nullptr &&
         !register_->UpdateNames(*recordId_, ui_->referenceEdit->text(), ui_->nameEdit->text(),
                                 StatementFailureBox(this))) {
         return;
+    }
+    if (recordId_ && register_ != nullptr && exemptions_ != storedExemptions_) {
+        if (!register_->SetExemptions(*recordId_, exemptions_, StatementFailureBox(this))) {
+            return;
+        }
+        storedExemptions_ = exemptions_;
     }
     ui_->saveButton->setEnabled(false);
     MoveFocusTo(ui_->closeButton);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "register/RecordId.h"
+#include "register/StayExemptions.h"
 #include "ui/platform/PlatformDialog.h"
 
 #include <QString>
@@ -16,12 +17,14 @@ class CModificarDlg;
 }
 
 // The record editor "Modificar registro": shows one stored stay and lets the clerk correct its
-// reference and guest name; every other value is shown only, and the tax is never recomputed.
+// reference, guest name and exempt persons ("Exentos…"); every other value is shown only, and
+// the tax is never recomputed.
 // Its creator sets the record id and lends it the register before the modal run.
 //
 // "Guardar" tells the two states apart: disabled while nothing has been typed since opening or
 // since the last save (closing ends the dialog at once), enabled after any change of the two
-// texts (closing asks first). Esc never closes it; it always ends cancelled.
+// texts or of the exempt persons (closing asks first). Esc never closes it; it always ends
+// cancelled.
 class CModificarDlg : public PlatformDialog {
     Q_OBJECT
   public:
@@ -47,9 +50,14 @@ class CModificarDlg : public PlatformDialog {
     void ShowStay(const StoredStay& stay);
     void OnSave();
     void OnTextChanged();
+    void OnExentos();
+    void ShowExemptions();
 
     // The controls, named by their role in CModificarDlg.ui, where their ids are too.
     std::unique_ptr<Ui::CModificarDlg> ui_;
     std::optional<RecordId> recordId_;
     StayRegister* register_ = nullptr;
+    StayExemptions exemptions_;       // as shown, changed or not
+    StayExemptions storedExemptions_; // as the register holds them
+    bool paidByNobody_ = false;       // the stay's persons who pay are 0
 };

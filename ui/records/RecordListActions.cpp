@@ -272,11 +272,11 @@ void PrintSelectedRow(const QAbstractItemView& view, QWidget* owner, StayRegiste
         return;
     }
     const QAbstractItemModel& model = *view.model();
-    PrintReceiptForClerk(owner,
-                         layout == RecordListLayout::TodaysArrivals
-                             ? TodaysArrivalsReceipt(model, row, owner, stays)
-                             : SummaryReceipt(model, row),
-                         EstablishmentForPrinting(SettingsStore()),
+    ReceiptFields fields = layout == RecordListLayout::TodaysArrivals
+                               ? TodaysArrivalsReceipt(model, row, owner, stays)
+                               : SummaryReceipt(model, row);
+    AddExemptLines(fields, model, row, stays);
+    PrintReceiptForClerk(owner, fields, EstablishmentForPrinting(SettingsStore()),
                          QStringLiteral("Elija «Imprimir» de nuevo cuando haya una impresora "
                                         "predeterminada."));
 }

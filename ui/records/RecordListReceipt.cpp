@@ -31,3 +31,13 @@ ReceiptFields TodaysArrivalsReceipt(const QAbstractItemModel& model, int row, QW
 ReceiptFields SummaryReceipt(const QAbstractItemModel& model, int row) {
     return SummaryRowFields(RowCells(model, row));
 }
+
+void AddExemptLines(ReceiptFields& fields, const QAbstractItemModel& model, int row,
+                    StayRegister& stays) {
+    // A stay whose exemptions cannot be read prints as one without them; its other reads
+    // already told the clerk of the failure.
+    if (const std::optional<RecordId> id = RowRecordId(model, row)) {
+        fields.exemptLines =
+            ReceiptExemptLines(stays.Exemptions(*id, {}).value_or(StayExemptions{}));
+    }
+}

@@ -17,5 +17,11 @@ ReceiptFields TodaysArrivalsReceipt(const QAbstractItemModel& model, int row, QW
                                     StayRegister& stays);
 
 // A row of the summary (id, ref, nombre, llegada, salida, pax, precio, bruto, iva, total):
-// every value from the cells, the register is not read.
+// every value from the cells, the register is not read (AddExemptLines reads the exempt
+// persons).
 ReceiptFields SummaryReceipt(const QAbstractItemModel& model, int row);
+
+// The receipt's lines of the row's exempt persons, read from the register; none when it has
+// none or they cannot be read.
+void AddExemptLines(ReceiptFields& fields, const QAbstractItemModel& model, int row,
+                    StayRegister& stays);

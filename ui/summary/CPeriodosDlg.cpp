@@ -20,8 +20,12 @@
 namespace {
 
 PeriodFiguresPrint PrintedFigures(const PeriodFiguresTable& table, const ArrivalRange& range) {
-    return {range.first, range.second, QString::fromUtf16(kPeriodFiguresNote),
-            PeriodFiguresHeadings(), PeriodFiguresLines(table, AmountForm::Shown)};
+    return {range.first,
+            range.second,
+            QString::fromUtf16(kPeriodFiguresNote),
+            PeriodFiguresHeadings(),
+            PeriodFiguresLines(table, AmountForm::Shown),
+            ExemptFiguresPrintLines(table.total)};
 }
 
 } // namespace
@@ -94,7 +98,10 @@ void CPeriodosDlg::Recount() {
 
 void CPeriodosDlg::ShowTable() {
     model_->clear();
-    model_->setHorizontalHeaderLabels(PeriodFiguresHeadings());
+    // The exempt persons' columns where the range has any.
+    const bool exempt = table_ && !ExemptFiguresPrintLines(table_->total).isEmpty();
+    model_->setHorizontalHeaderLabels(exempt ? PeriodFiguresHeadings() + ExemptFiguresHeadings()
+                                             : PeriodFiguresHeadings());
     model_->horizontalHeaderItem(0)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     for (QPushButton* button :
          {ui_->buttonImprimir, ui_->buttonGuardarPdf, ui_->buttonExportarCsv}) {
@@ -103,7 +110,11 @@ void CPeriodosDlg::ShowTable() {
     if (!table_) {
         return;
     }
-    const std::vector<QStringList> lines = PeriodFiguresLines(*table_, AmountForm::Shown);
+    std::vector<QStringList> lines = PeriodFiguresLines(*table_, AmountForm::Shown);
+    for (std::size_t line = 0; exempt && line < lines.size(); ++line) {
+        lines[line] += ExemptFiguresCells(
+            line < table_->periods.size() ? table_->periods[line].figures : table_->total);
+    }
     for (std::size_t line = 0; line < lines.size(); ++line) {
         QList<QStandardItem*> row;
         for (qsizetype column = 0; column < lines[line].size(); ++column) {

@@ -20,7 +20,7 @@ int StayListModel::rowCount(const QModelIndex& parent) const {
 }
 
 int StayListModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : StayList::kColumnCount;
+    return parent.isValid() ? 0 : StayList::kShownColumnCount;
 }
 
 QVariant StayListModel::data(const QModelIndex& index, int role) const {
@@ -36,7 +36,7 @@ QVariant StayListModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant StayListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 || section >= StayList::kColumnCount) {
+    if (orientation != Qt::Horizontal || section < 0 || section >= StayList::kShownColumnCount) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }
     if (role == Qt::DisplayRole) {

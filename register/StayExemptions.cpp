@@ -1,0 +1,138 @@
+#include "register/StayExemptions.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+constexpr const auto& kReasons = kExemptReasons;
+
+bool HasControlCharacter(QStringView text) {
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::int64_t StayExemptions::Persons() const {
+    std::int64_t persons = 0;
+    for (const std::int32_t count : counts) {
+        persons += count;
+    }
+    return persons;
+}
+
+QString ExemptReasonName(ExemptReason reason) {
+    switch (reason) {
+    case ExemptReason::Under16:
+        return QStringLiteral("menores");
+    case ExemptReason::Health:
+        return QStringLiteral("salud");
+    case ExemptReason::Programme:
+        return QStringLiteral("programa");
+    case ExemptReason::ForceMajeure:
+        return QStringLiteral("fuerza-mayor");
+    }
+    return {};
+}
+
+QString ExemptReasonText(ExemptReason reason) {
+    switch (reason) {
+    case ExemptReason::Under16:
+        return QStringLiteral("menores de 16 años");
+    case ExemptReason::Health:
+        return QStringLiteral("por motivos de salud");
+    case ExemptReason::Programme:
+        return QStringLiteral("de un programa social");
+    case ExemptReason::ForceMajeure:
+        return QStringLiteral("por fuerza mayor");
+    }
+    return {};
+}
+
+namespace {
+
+QString SummaryWith(const StayExemptions& exemptions, QString (*reasonText)(ExemptReason)) {
+    QStringList parts;
+    for (const ExemptReason reason : kReasons) {
+        if (const std::int32_t count = exemptions.Count(reason); count != 0) {
+            parts << QString::number(count) + u' ' + reasonText(reason);
+        }
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QString ExemptionsSummary(const StayExemptions& exemptions) {
+    return SummaryWith(exemptions, ExemptReasonText);
+}
+
+QString ExemptionsShortSummary(const StayExemptions& exemptions) {
+    return SummaryWith(exemptions, ExemptReasonName);
+}
+
+std::optional<QString> ExemptionsFault(const StayExemptions& exemptions) {
+    for (const ExemptReason reason : kReasons) {
+        const std::int32_t count = exemptions.Count(reason);
+        if (count < 0 || count > kMostExemptPersons) {
+            return QStringLiteral("El número de exentos %1 debe estar entre 0 y %2.")
+                .arg(ExemptReasonText(reason))
+                .arg(kMostExemptPersons);
+        }
+    }
+    if (exemptions.note.size() > kLongestExemptionNote) {
+        return QStringLiteral("El texto de los exentos tiene más de %1 caracteres.")
+            .arg(kLongestExemptionNote);
+    }
+    if (HasControlCharacter(exemptions.note)) {
+        return QStringLiteral("El texto de los exentos no puede llevar saltos de línea, "
+                              "tabuladores ni otros caracteres de control.");
+    }
+    return std::nullopt;
+}
+
+std::optional<StayExemptions> ParseExemptCounts(QStringView text, QString& fault) {
+    StayExemptions exemptions;
+    std::array<bool, kExemptReasonCount> given{};
+    const QString names = QStringLiteral("menores, salud, programa, fuerza-mayor");
+    for (const QStringView part : text.split(u',')) {
+        const qsizetype equals = part.indexOf(u'=');
+        const QStringView name = equals < 0 ? part.trimmed() : part.left(equals).trimmed();
+        const auto reason = std::find_if(kReasons.begin(), kReasons.end(), [&](ExemptReason r) {
+            return name.compare(ExemptReasonName(r), Qt::CaseInsensitive) == 0;
+        });
+        if (reason == kReasons.end()) {
+            fault = QStringLiteral("motivo de exención desconocido: \"%1\" (son %2)")
+                        .arg(name.toString(), names);
+            return std::nullopt;
+        }
+        const auto index = static_cast<std::size_t>(*reason);
+        if (given[index]) {
+            fault = QStringLiteral("el motivo de exención %1 está repetido")
+                        .arg(ExemptReasonName(*reason));
+            return std::nullopt;
+        }
+        given[index] = true;
+        bool isNumber = false;
+        const QStringView digits = equals < 0 ? QStringView() : part.mid(equals + 1).trimmed();
+        const int count = digits.toInt(&isNumber);
+        if (!isNumber || count < 0 || count > kMostExemptPersons ||
+            !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); })) {
+            fault = QStringLiteral("el número de exentos de %1 debe ser un número de 0 a %2: "
+                                   "\"%3\"")
+                        .arg(ExemptReasonName(*reason))
+                        .arg(kMostExemptPersons)
+                        .arg(part.toString());
+            return std::nullopt;
+        }
+        exemptions.SetCount(*reason, count);
+    }
+    return exemptions;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "register/RecordId.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+
+// The reasons a person staying is exempt from the tax, in the order they are shown.
+enum class ExemptReason : int {
+    Under16,      // persons under 16 years of age
+    Health,       // a stay for health reasons: the patient and their companions
+    Programme,    // a stay subsidised by a social programme of an EU public administration
+    ForceMajeure, // a stay caused by force majeure
+};
+inline constexpr int kExemptReasonCount = 4;
+inline constexpr std::array<ExemptReason, kExemptReasonCount> kExemptReasons{
+    ExemptReason::Under16, ExemptReason::Health, ExemptReason::Programme,
+    ExemptReason::ForceMajeure};
+
+inline constexpr std::int32_t kMostExemptPersons = 99;
+inline constexpr qsizetype kLongestExemptionNote = 200;
+
+// The exempt persons of one stay, by reason, and the text that supports them (a certificate's
+// number, a programme's name). A stay nobody is exempt in has all counts 0 and no note.
+struct StayExemptions {
+    std::array<std::int32_t, kExemptReasonCount> counts{};
+    QString note;
+
+    std::int32_t Count(ExemptReason reason) const {
+        return counts[static_cast<std::size_t>(reason)];
+    }
+    void SetCount(ExemptReason reason, std::int32_t count) {
+        counts[static_cast<std::size_t>(reason)] = count;
+    }
+    // Every exempt person, whatever the reason.
+    std::int64_t Persons() const;
+    // Whether anybody is exempt or a note was written: only then is anything stored.
+    bool Any() const { return Persons() > 0 || !note.isEmpty(); }
+
+    bool operator==(const StayExemptions&) const = default;
+};
+
+// The exemptions of the stays that have any, by the stay's id.
+using ExemptionsById = std::map<RecordId, StayExemptions>;
+
+// The reason's short name on the command line: "menores", "salud", "programa", "fuerza-mayor".
+QString ExemptReasonName(ExemptReason reason);
+// The reason as the form, the receipt and the figures write it after a count: "menores de 16
+// años", "por motivos de salud", "de un programa social", "por fuerza mayor".
+QString ExemptReasonText(ExemptReason reason);
+
+// One line for the entry form: "2 menores de 16 años, 1 por motivos de salud"; empty when
+// nobody is exempt.
+QString ExemptionsSummary(const StayExemptions& exemptions);
+// The same with the reasons' short names, where the line has little room: "2 menores, 1 salud".
+QString ExemptionsShortSummary(const StayExemptions& exemptions);
+
+// Why the exemptions cannot be stored: a count outside 0 to 99, a note longer than 200
+// characters or holding control characters. None when they can.
+std::optional<QString> ExemptionsFault(const StayExemptions& exemptions);
+
+// Reads the command line's "menores=2,salud=1": each reason by its short name, at most once,
+// with a count of 0 to 99. `fault` gets the reason when the text cannot be read.
+std::optional<StayExemptions> ParseExemptCounts(QStringView text, QString& fault);

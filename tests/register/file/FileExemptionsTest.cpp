@@ -1,0 +1,113 @@
+// The exempt persons in a register file stay out of table base, so the programs that know only
+// base (earlier versions) go on reading and writing the file as before.
+#include "register/file/FileStayRegister.h"
+#include "tests/register/file/RegisterTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+StayRecord Stay(const QString& nombre, CalendarDate llegada, std::int32_t pax,
+                StayExemptions exemptions = {}) {
+    StayRecord stay =
+        NewStayRecord(u"R-"_s + nombre, nombre, llegada, AddDays(llegada, 2), pax, 2.0f,
+                      {.nights = 2, .bruto = 4.0 * pax, .iva = 0.4 * pax, .total = 4.4 * pax});
+    stay.exemptions = std::move(exemptions);
+    return stay;
+}
+
+class FileExemptionsTest : public ::testing::Test {
+  protected:
+    void Open() {
+        stays_.Close();
+        ASSERT_TRUE(stays_.Open(u"datos.nxd"_s));
+        ASSERT_TRUE(stays_.PrepareStays(FileStayRegister::TableCreation::CreateMissing, Keep()));
+    }
+
+    FailureReporter Keep() {
+        return [this](const QString& message) { failures_ << message; };
+    }
+
+    ScopedTestDirectory directory_;
+    FileStayRegister stays_;
+    QStringList failures_;
+};
+
+TEST_F(FileExemptionsTest, AnEarlierVersionKnowingOnlyBaseReadsAndWritesTheFileAsBefore) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_TRUE(stays_.Insert(Stay(u"Ana"_s, MakeDate(2016, 7, 1), 2), Keep()));
+    ASSERT_TRUE(
+        stays_.Insert(Stay(u"Bea"_s, MakeDate(2016, 7, 2), 2, {{2, 0, 0, 0}, u"L-7"_s}), Keep()));
+    ASSERT_TRUE(stays_.Insert(Stay(u"Cid"_s, MakeDate(2016, 7, 3), 0, {{0, 1, 0, 0}, {}}), Keep()));
+    stays_.Close();
+
+    // The statements of a program that knows only base.
+    const std::string select = "SELECT id,ref,nombre,llegada,salida,pax,precio,bruto,iva,total "
+                               "FROM base";
+    EXPECT_EQ(
+        RawRows("datos.nxd", select),
+        (Rows{{"1", "R-Ana", "Ana", "2016-07-01", "2016-07-03", "2", "2.0", "8.0", "0.8", "8.8"},
+              {"2", "R-Bea", "Bea", "2016-07-02", "2016-07-04", "2", "2.0", "8.0", "0.8", "8.8"},
+              {"3", "R-Cid", "Cid", "2016-07-03", "2016-07-05", "0", "2.0", "0.0", "0.0", "0.0"}}));
+    // It renames a stay, deletes the last one and stores another, which takes the freed id.
+    RawExecute("datos.nxd",
+               "UPDATE base SET ref = 'B-2', nombre = 'Beatriz' where ID = 2;"
+               "DELETE FROM base WHERE id=3;"
+               "INSERT INTO base (ref,nombre,llegada,salida,pax,precio,bruto,iva,total) VALUES "
+               "('D','Dan','2016-07-09','2016-07-10','1','2.0','2.0','0.2','2.2')");
+    EXPECT_EQ(RawRows("datos.nxd", "SELECT id,nombre FROM base"),
+              (Rows{{"1", "Ana"}, {"2", "Beatriz"}, {"3", "Dan"}}));
+    EXPECT_EQ(RawRows("datos.nxd", "PRAGMA integrity_check"), (Rows{{"ok"}}));
+
+    // Back in this version the renamed stay keeps its exemptions; the stay that took the freed
+    // id has none, and the row left behind is gone.
+    ASSERT_NO_FATAL_FAILURE(Open());
+    EXPECT_EQ(stays_.Exemptions(2, Keep()), (StayExemptions{{2, 0, 0, 0}, u"L-7"_s}));
+    EXPECT_EQ(stays_.Exemptions(3, Keep()), StayExemptions{});
+    EXPECT_EQ(RawRows("datos.nxd", "SELECT id FROM exentos"), (Rows{{"2"}}));
+    EXPECT_EQ(RawRows("datos.nxd", "SELECT sql FROM sqlite_master WHERE name = 'base'"),
+              (Rows{{"CREATE TABLE base (id INTEGER PRIMARY KEY,ref TEXT,nombre TEXT,"
+                     "llegada DATE,salida DATE,pax INT,precio DOUBLE,bruto DOUBLE,iva DOUBLE,"
+                     "total DOUBLE)"}}));
+    EXPECT_TRUE(failures_.isEmpty()) << failures_.join(u'\n').toStdString();
+}
+
+TEST_F(FileExemptionsTest, ARegisterWithoutExemptionsGetsNoTableForThem) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_TRUE(stays_.Insert(Stay(u"Ana"_s, MakeDate(2016, 7, 1), 2), Keep()));
+    ASSERT_EQ(stays_.Delete(1, Keep()), 1);
+    EXPECT_EQ(RawRows("datos.nxd", "SELECT count(*) FROM sqlite_master WHERE name = 'exentos'"),
+              (Rows{{"0"}}));
+    EXPECT_TRUE(failures_.isEmpty()) << failures_.join(u'\n').toStdString();
+}
+
+TEST_F(FileExemptionsTest, ATableOfExemptionsMadeByHandIsToldOfAndTheStaysStillRead) {
+    RawExecute("datos.nxd",
+               "CREATE TABLE base (id INTEGER PRIMARY KEY,ref TEXT,nombre TEXT,llegada DATE,"
+               "salida DATE,pax INT,precio DOUBLE,bruto DOUBLE,iva DOUBLE,total DOUBLE);"
+               "INSERT INTO base VALUES (1,'A','Ana','2016-07-01','2016-07-03',2,2,8,0.8,8.8);"
+               "CREATE TABLE exentos (id INTEGER PRIMARY KEY, cuantos INT, nota TEXT);"
+               "INSERT INTO exentos VALUES (1, 4, 'a mano')");
+    ASSERT_NO_FATAL_FAILURE(Open());
+    EXPECT_EQ(stays_.ExemptionsProblem(),
+              u"La tabla exentos del registro no es como la hace el programa (le falta llegada, "
+              u"salida, menores, salud, programa, fuerza_mayor): las estancias se leen sin sus "
+              u"exentos y no se pueden guardar exentos."_s);
+    const StaySummary summary = stays_.Summary(StayFilter::Every(), Keep());
+    ASSERT_EQ(summary.stays.RowCount(), 1u);
+    EXPECT_EQ(summary.stays.CellText(0, StayList::Exentos), u"0"_s);
+    EXPECT_TRUE(failures_.isEmpty()) << failures_.join(u'\n').toStdString();
+
+    EXPECT_FALSE(
+        stays_.Insert(Stay(u"Bea"_s, MakeDate(2016, 7, 2), 1, {{1, 0, 0, 0}, {}}), Keep()));
+    EXPECT_EQ(failures_, QStringList{stays_.ExemptionsProblem()});
+    EXPECT_TRUE(stays_.Insert(Stay(u"Cid"_s, MakeDate(2016, 7, 2), 1), Keep()));
+    EXPECT_EQ(RawRows("datos.nxd", "SELECT nombre FROM base"), (Rows{{"Ana"}, {"Cid"}}));
+    EXPECT_EQ(RawRows("datos.nxd", "SELECT * FROM exentos"), (Rows{{"1", "4", "a mano"}}));
+}
+
+} // namespace

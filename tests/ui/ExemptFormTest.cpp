@@ -1,0 +1,137 @@
+// Exempt persons on the entry form: "Exentos…" beside "Personas", a dialog used from the
+// keyboard alone, its summary on the form, the figures withdrawn, the stay saved with them and
+// its receipt saying so.
+#include "printing/StayReceipt.h"
+#include "tests/register/file/RegisterTestSupport.h"
+#include "tests/support/RawSettings.h"
+#include "tests/support/UserInput.h"
+#include "tests/ui/MainWindowFixture.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+// The same in a dialog, on the control that has its focus.
+void PressIn(QDialog& dialog, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(dialog.focusWidget(), static_cast<Qt::Key>(key), modifiers);
+}
+
+void TypeIn(QDialog& dialog, const QString& text) {
+    TypeText(dialog.focusWidget(), text);
+}
+
+class ExemptFormTest : public MainWindowTest {
+  protected:
+    void SetUp() override {
+        StoreEstablishment();
+        QSettings raw = RawSettings();
+        raw.setValue("Settings/imprimir", 1);
+        raw.sync();
+        Start();
+    }
+
+    QLineEdit* Summary() { return Edit("exemptSummary"); }
+    bool FocusOn(const ControlKey& control) {
+        return window_->focusWidget() == FindControl<QWidget>(window_.get(), control);
+    }
+    // A key pressed on the window's control that has the focus, as the clerk presses it.
+    void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(window_->focusWidget(), static_cast<Qt::Key>(key), modifiers);
+    }
+};
+
+TEST_F(ExemptFormTest, TwoPayTwoChildrenAreExemptAndTheReceiptSaysSoAllFromTheKeyboard) {
+    Type("referenceEdit", "F-1");
+    Type("nameEdit", "Familia");
+    Type("personsEdit", "2");
+    Press(Qt::Key_Return);
+    ASSERT_EQ(Figures(), QStringList({"28,00", "2,80", "30,80"}));
+
+    // Alt+X opens "Exentos…" from any field of the form; Tab goes from field to field as it
+    // did before the button.
+    ASSERT_TRUE(FocusOn("personsEdit"));
+    ops_.QueueModalScript([](QDialog& d) {
+        PressIn(d, Qt::Key_A, Qt::ControlModifier);
+        TypeIn(d, "2");
+        for (int field = 0; field < 4; ++field) {
+            PressIn(d, Qt::Key_Tab);
+        }
+        TypeIn(d, "Libro de familia 4455");
+        PressIn(d, Qt::Key_Return);
+    });
+    Press(Qt::Key_X, Qt::AltModifier);
+    // The About box at the start, then this; a mnemonic presses its button a moment later.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ops_.Modals().size() == 2u; }));
+    EXPECT_EQ(ops_.Modals().back().caption, "Exentos");
+    EXPECT_EQ(ops_.Modals().back().result, DialogResult::Ok);
+    EXPECT_EQ(Summary()->text(), "2 menores de 16 años");
+    // A change withdraws the figures, as a change of persons does.
+    EXPECT_EQ(Figures(), QStringList({"-", "-", "-"}));
+
+    // Esc leaves them as they were.
+    ops_.QueueModalScript([](QDialog& d) {
+        PressIn(d, Qt::Key_Up);
+        PressIn(d, Qt::Key_Escape);
+    });
+    ASSERT_TRUE(FocusOn("personsEdit")) << "back beside the persons";
+    Press(Qt::Key_X, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ops_.Modals().size() == 3u; }));
+    EXPECT_EQ(ops_.Modals().back().result, DialogResult::Cancel);
+    EXPECT_EQ(Summary()->text(), "2 menores de 16 años");
+
+    ASSERT_TRUE(FocusOn("personsEdit"));
+    Press(Qt::Key_Return);
+    EXPECT_EQ(Figures(), QStringList({"28,00", "2,80", "30,80"})) << "the exempt do not pay";
+    Press(Qt::Key_Return);
+    EXPECT_TRUE(ops_.Boxes().empty());
+    EXPECT_EQ(RawRows("datos.nxd", "SELECT id,menores,salud,programa,fuerza_mayor,nota FROM "
+                                   "exentos"),
+              (Rows{{"1", "2", "0", "0", "0", "Libro de familia 4455"}}));
+    EXPECT_EQ(RawRows("datos.nxd", "SELECT pax,bruto FROM base"), (Rows{{"2", "28.0"}}));
+
+    ReceiptFields fields{"F-1", "Familia", "05/07/2016", "12/07/2016", "7",
+                         "2",   "28,00",   "2,80",       "30,80",      {}};
+    fields.exemptLines = {"Exentos: 2 menores de 16 años", "Justificante: Libro de familia 4455"};
+    ASSERT_FALSE(printer_.Printouts().empty());
+    QStringList printed;
+    for (const FakeDraw& draw : printer_.Printouts().back()->draws) {
+        printed << draw.text;
+    }
+    EXPECT_TRUE(printed.contains(BuildReceiptTexts(fields).body))
+        << printed.join('|').toStdString();
+
+    // The next guest starts without them.
+    EXPECT_EQ(Summary()->text(), "");
+}
+
+TEST_F(ExemptFormTest, NobodyPaysOnlyWhenSomebodyIsExempt) {
+    FillStay("H-1", "Hospital", "0");
+    ops_.QueueBoxAnswer(BoxAnswer::Ok);
+    Click(Button("calcularButton"));
+    ASSERT_EQ(ops_.Boxes().size(), 1u) << "nobody pays and nobody is exempt: refused as ever";
+
+    ops_.QueueModalScript([](QDialog& d) {
+        PressIn(d, Qt::Key_Tab);
+        PressIn(d, Qt::Key_A, Qt::ControlModifier);
+        TypeIn(d, "1");
+        PressIn(d, Qt::Key_Return);
+    });
+    ASSERT_TRUE(FocusOn("personsEdit")) << "the refusal put the focus on the persons";
+    Press(Qt::Key_X, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ops_.Modals().size() == 2u; }));
+    EXPECT_EQ(Summary()->text(), "1 por motivos de salud");
+    Click(Button("calcularButton"));
+    EXPECT_EQ(ops_.Boxes().size(), 1u);
+    EXPECT_EQ(Figures(), QStringList({"0,00", "0,00", "0,00"}));
+    Click(Button("guardarButton"));
+    EXPECT_EQ(RawRows("datos.nxd", "SELECT pax,total FROM base"), (Rows{{"0", "0.0"}}));
+    EXPECT_EQ(RawRows("datos.nxd", "SELECT salud FROM exentos"), (Rows{{"1"}}));
+}
+
+} // namespace

@@ -1,0 +1,75 @@
+#include "ui/records/CExentosDlg.h"
+
+#include "ui/platform/DialogControls.h"
+#include "ui/platform/DialogUnits.h"
+
+#include "ui_CExentosDlg.h"
+
+#include <QLineEdit>
+#include <QSpinBox>
+
+#include <array>
+
+namespace {
+
+std::array<QSpinBox*, kExemptReasonCount> CountFields(Ui::CExentosDlg& ui) {
+    return {ui.under16Spin, ui.healthSpin, ui.programmeSpin, ui.forceMajeureSpin};
+}
+
+} // namespace
+
+CExentosDlg::CExentosDlg(QWidget* parent)
+    : PlatformDialog(parent), ui_(std::make_unique<Ui::CExentosDlg>()) {
+    ApplyDialogTemplateFont(this);
+    ui_->setupUi(this);
+    for (QSpinBox* count : CountFields(*ui_)) {
+        count->setRange(0, kMostExemptPersons);
+    }
+    ui_->noteEdit->setMaxLength(static_cast<int>(kLongestExemptionNote));
+    connect(ui_->acceptButton, &QPushButton::clicked, this, &CExentosDlg::accept);
+    connect(ui_->cancelButton, &QPushButton::clicked, this, &CExentosDlg::reject);
+}
+
+CExentosDlg::~CExentosDlg() = default;
+
+void CExentosDlg::SetExemptions(const StayExemptions& exemptions) {
+    const auto fields = CountFields(*ui_);
+    for (std::size_t reason = 0; reason < fields.size(); ++reason) {
+        fields[reason]->setValue(exemptions.counts[reason]);
+    }
+    ui_->noteEdit->setText(exemptions.note);
+}
+
+StayExemptions CExentosDlg::Exemptions() const {
+    StayExemptions exemptions;
+    const auto fields = CountFields(*ui_);
+    for (std::size_t reason = 0; reason < fields.size(); ++reason) {
+        exemptions.counts[reason] = fields[reason]->value();
+    }
+    exemptions.note = ui_->noteEdit->text().trimmed();
+    return exemptions;
+}
+
+void CExentosDlg::accept() {
+    const StayExemptions exemptions = Exemptions();
+    std::optional<QString> fault = ExemptionsFault(exemptions);
+    if (!fault && exemptions.Persons() == 0 && !exemptions.note.isEmpty()) {
+        fault = QStringLiteral("El justificante acompaña a personas exentas: indique cuántas "
+                               "son o borre el texto.");
+    }
+    if (fault) {
+        Dialogs().ShowMessageBox(this, *fault, QStringLiteral("Exentos"), BoxStyle::Plain);
+        MoveFocusTo(exemptions.note.isEmpty() ? static_cast<QWidget*>(ui_->under16Spin)
+                                              : ui_->noteEdit);
+        return;
+    }
+    PlatformDialog::accept();
+}
+
+void ShowExemptionsSummary(QLineEdit* field, const StayExemptions& exemptions) {
+    const QString summary = ExemptionsSummary(exemptions);
+    const bool fits = field->fontMetrics().horizontalAdvance(summary) < field->width() - 4;
+    field->setText(fits ? summary : ExemptionsShortSummary(exemptions));
+    field->setCursorPosition(0);
+    field->setToolTip(exemptions.note.isEmpty() ? summary : summary + u'\n' + exemptions.note);
+}
