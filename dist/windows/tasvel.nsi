@@ -8,7 +8,8 @@
 ;
 ; Silent:  tasvel-<version>-setup.exe /S [/REGISTRO=C:\Recepcion] [/D=C:\Programas\Pernoxa]
 
-Unicode true
+; A 64-bit installer for a 64-bit program (and for Wine without its 32-bit half).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 

@@ -134,7 +134,10 @@ run_test_programs() {
     done < <(find "$root/build/windows/tests" -name '*_tests.exe' | sort)
     return "$failed"
 }
-check "test programs under Wine" run_test_programs
+# TASVEL_WINDOWS_INSTALLED_ONLY=1 leaves the test programs out: the installed program's checks only.
+if [ -z "${TASVEL_WINDOWS_INSTALLED_ONLY:-}" ]; then
+    check "test programs under Wine" run_test_programs
+fi
 
 # --- 2. the installer ------------------------------------------------------------------------
 
