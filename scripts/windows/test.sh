@@ -144,8 +144,9 @@ fi
 echo "== installer"
 "$root/package-windows.sh" "$work/out" >"$work/package.log"
 setup="$(ls "$work"/out/tasvel-*-setup.exe)"
-register_folder="C:\\users\\$windows_user\\Documents\\Recepcion"
-register_unix="$WINEPREFIX/drive_c/users/$windows_user/Documents/Recepcion"
+# Not under Documents: Wine links the profile's Documents to this machine's home folder.
+register_folder="C:\\Recepcion"
+register_unix="$WINEPREFIX/drive_c/Recepcion"
 wine "$setup" /S "/REGISTRO=$register_folder"
 installed="$WINEPREFIX/drive_c/users/$windows_user/AppData/Local/Programs/Pernoxa"
 
