@@ -143,8 +143,10 @@ void StayList::Append(const RegisterRow& row) {
         if (!isText || !PackDate(text, date)) {
             stored.keptAsText |= 1u << column;
             kept[static_cast<std::size_t>(column)] = text;
+            everyArrivalUsual_ = everyArrivalUsual_ && column != Llegada;
         }
     }
+    everyNameText_ = everyNameText_ && typeOf(Nombre) == RegisterValueType::Text;
     const std::int64_t pax = typeOf(Pax) == RegisterValueType::Integer
                                  ? row.integer(Pax)
                                  : std::numeric_limits<std::int64_t>::max();
@@ -206,6 +208,8 @@ void StayList::Clear() {
     rows_.clear();
     bytes_.clear();
     inIdOrder_ = true;
+    everyArrivalUsual_ = true;
+    everyNameText_ = true;
 }
 
 void StayList::SortById() {
@@ -302,20 +306,112 @@ QString StayList::CellText(std::size_t position, int column) const {
     }
 }
 
+namespace {
+
+constexpr std::uint16_t kSummed = (1u << StayList::Pax) | (1u << StayList::Bruto) |
+                                  (1u << StayList::Iva) | (1u << StayList::Total);
+
+} // namespace
+
+bool StayList::AddToSums(Sums& sums, const Row& row) const {
+    if ((row.keptAsText & kSummed) != 0) {
+        return false;
+    }
+    ++sums.rows;
+    sums.persons += row.pax;
+    sums.bruto += AmountOf(row, Bruto);
+    sums.iva += AmountOf(row, Iva);
+    sums.total += AmountOf(row, Total);
+    return true;
+}
+
 std::optional<StayList::Sums> StayList::UsualSums() const {
-    constexpr std::uint16_t kSummed = (1u << Pax) | (1u << Bruto) | (1u << Iva) | (1u << Total);
     Sums sums;
-    sums.rows = rows_.size();
     for (const Row& row : rows_) {
-        if ((row.keptAsText & kSummed) != 0) {
+        if (!AddToSums(sums, row)) {
             return std::nullopt;
         }
-        sums.persons += row.pax;
-        sums.bruto += AmountOf(row, Bruto);
-        sums.iva += AmountOf(row, Iva);
-        sums.total += AmountOf(row, Total);
     }
     return sums;
+}
+
+std::optional<StayList::Sums> StayList::UsualSumsOf(std::span<const std::size_t> positions) const {
+    Sums sums;
+    for (const std::size_t position : positions) {
+        if (!AddToSums(sums, rows_[position])) {
+            return std::nullopt;
+        }
+    }
+    return sums;
+}
+
+std::optional<std::vector<std::size_t>>
+StayList::ArrivingBetween(CalendarDate from, CalendarDate to,
+                          const std::function<bool(std::string_view)>& nameMatches) const {
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    if (!PackDate(FormatIsoDate(from), first) || !PackDate(FormatIsoDate(to), last)) {
+        return std::nullopt;
+    }
+    std::vector<std::size_t> positions;
+    for (std::size_t position = 0; position < rows_.size(); ++position) {
+        const Row& row = rows_[position];
+        // Dates of the usual form compare as their digits do, as the register compares texts.
+        if (row.llegada < first || row.llegada > last || IsKept(row.keptAsText, Llegada)) {
+            continue;
+        }
+        if (!nameMatches || nameMatches(BytesOf(row).nombre)) {
+            positions.push_back(position);
+        }
+    }
+    return positions;
+}
+
+void StayList::SortByArrival(std::vector<std::size_t>& positions) const {
+    std::stable_sort(positions.begin(), positions.end(), [this](std::size_t a, std::size_t b) {
+        return rows_[a].llegada < rows_[b].llegada;
+    });
+}
+
+std::size_t StayList::ByteCount(const Row& row) const {
+    const RowBytes bytes = BytesOf(row);
+    const char* end = bytes.kept;
+    for (int column = 0; column < kColumnCount; ++column) {
+        if (IsKept(row.keptAsText, column)) {
+            std::uint32_t size = 0;
+            std::memcpy(&size, end, sizeof size);
+            end += sizeof size + size;
+        }
+    }
+    return static_cast<std::size_t>(end - (bytes_.data() + row.bytesStart));
+}
+
+void StayList::AppendCopy(const StayList& from, const Row& row) {
+    Row copied = row;
+    copied.bytesStart = bytes_.size();
+    bytes_.append(from.bytes_, row.bytesStart, from.ByteCount(row));
+    if (inIdOrder_ &&
+        (IsKept(copied.keptAsText, Id) || (!rows_.empty() && copied.id <= rows_.back().id))) {
+        inIdOrder_ = false;
+    }
+    rows_.push_back(copied);
+}
+
+StayList StayList::Selected(std::span<const std::size_t> positions) const {
+    StayList selected;
+    selected.exemptions_ = exemptions_;
+    selected.everyArrivalUsual_ = everyArrivalUsual_;
+    selected.everyNameText_ = everyNameText_;
+    selected.rows_.reserve(positions.size());
+    std::size_t byteCount = 0;
+    for (const std::size_t position : positions) {
+        byteCount += ByteCount(rows_[position]);
+    }
+    selected.bytes_.reserve(byteCount);
+    for (const std::size_t position : positions) {
+        selected.AppendCopy(*this, rows_[position]);
+    }
+    return selected;
 }
 
 std::optional<QString> StayList::LatestUsualDeparture() const {

@@ -11,10 +11,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The stays of a summary list, kept compactly so a register of a million stays fits in memory,
@@ -111,6 +113,29 @@ class StayList {
     // Bytes held for the rows, their texts included.
     std::size_t MemoryBytes() const;
 
+    // Selecting rows in the list itself, as the register would select them from the stays the
+    // list was read from.
+    //
+    // Whether every row appended holds its arrival as a date of the usual form and its name as
+    // a text (not NULL, not a number): only then are the rows a range of arrivals or a name
+    // pattern selects found here exactly as the register finds them.
+    bool EveryArrivalUsual() const { return everyArrivalUsual_; }
+    bool EveryNameText() const { return everyNameText_; }
+    // The positions, in list order, of the rows arriving from `from` to `to` (both included)
+    // whose stored name bytes `nameMatches` accepts (every name when it is empty). Rows whose
+    // arrival is of no usual form are left out. None when a day cannot be written as the
+    // register stores dates.
+    std::optional<std::vector<std::size_t>>
+    ArrivingBetween(CalendarDate from, CalendarDate to,
+                    const std::function<bool(std::string_view)>& nameMatches) const;
+    // Sorts positions of rows of the usual arrival form by arrival, rows of one day staying in
+    // the order they had: the order in which an index of arrivals yields them.
+    void SortByArrival(std::vector<std::size_t>& positions) const;
+    // UsualSums of the rows at `positions`, added up in that order.
+    std::optional<Sums> UsualSumsOf(std::span<const std::size_t> positions) const;
+    // A list of the rows at `positions`, in that order, with this list's exemptions.
+    StayList Selected(std::span<const std::size_t> positions) const;
+
   private:
     // 48 bytes a row. An amount is kept in cents when they give back exactly the same double
     // (as the two decimals a register stores do), else whole among the row's bytes.
@@ -140,6 +165,12 @@ class StayList {
 
     // The text of a value kept as text (its keptAsText bit is set).
     std::string_view KeptText(const Row& row, int column) const;
+    // Adds the row to the sums; false when one of the summed values is of no usual form.
+    bool AddToSums(Sums& sums, const Row& row) const;
+    // The number of bytes a row holds in bytes_, from its bytesStart.
+    std::size_t ByteCount(const Row& row) const;
+    // Adds a row of another list with its bytes.
+    void AppendCopy(const StayList& from, const Row& row);
 
     // Display texts made lately, by the bits of the amount or the digits of the date. A
     // register repeats the same amounts and dates endlessly; a text found here is shared
@@ -155,6 +186,8 @@ class StayList {
     std::vector<Row> rows_;
     std::string bytes_;
     bool inIdOrder_ = true;
+    bool everyArrivalUsual_ = true;
+    bool everyNameText_ = true;
     mutable std::vector<MadeText> amountTexts_;
     mutable std::vector<MadeText> dateTexts_;
     std::shared_ptr<const ExemptionsById> exemptions_;

@@ -78,12 +78,25 @@ struct StoredBrutoIva {
     QString iva;
 };
 
+// A mark of what a register holds: two marks read at different times are equal only when no
+// stay or exemption was stored, changed or deleted in between, by this program or another.
+struct ContentMark {
+    std::uint64_t opening = 0; // which opening of a register, of all in this process
+    std::int64_t byOthers = 0;
+    std::int64_t byThisConnection = 0;
+
+    bool operator==(const ContentMark&) const = default;
+};
+
 // A selection as the summary shows it: its totals (none when they could not be read) and its
 // stays in ascending id.
 struct StaySummary {
     std::optional<SummaryTotals> totals;
     StayList stays;
     bool complete = true; // false when a statement failed
+    // For a read of every stay, what the register held as it began, where the register can
+    // tell: a later selection can then be taken from these stays (SummaryWithin).
+    std::optional<ContentMark> mark;
 };
 
 // The two ends of the register's range of dates, where the summary's pickers open.
@@ -196,6 +209,18 @@ class StayRegister {
                                                 const FailureReporter& report) = 0;
     // The totals and then the stays of the selection.
     virtual StaySummary Summary(const StayFilter& filter, const FailureReporter& report) = 0;
+    // The summary of `filter`, a range of arrivals, taken from `everyStay`: the complete
+    // summary of every stay this register gave with `mark`. None, with nothing reported, when
+    // the register has changed since that mark or cannot tell, or when the list holds values
+    // it cannot select from exactly as the register's own statements would; Summary then
+    // reads the selection. The totals and the stays are those Summary would give.
+    virtual std::optional<StaySummary> SummaryWithin(const StayList& everyStay,
+                                                     const ContentMark& mark,
+                                                     const StayFilter& filter,
+                                                     const FailureReporter& report) {
+        (void)everyStay, (void)mark, (void)filter, (void)report;
+        return std::nullopt;
+    }
     // The selected stays in ascending id, handed to `take` in parts so that a register of any
     // size needs little memory: parts of at most kStreamedRows rows where the register yields
     // them in id order, else one part. The last part, possibly empty, always comes, also after

@@ -1,7 +1,9 @@
 #include "register/file/FileStayRegister.h"
 
 #include "register/file/ArrivalIndex.h"
+#include "register/file/RegisterLike.h"
 #include "register/file/RegisterStatements.h"
+#include "register/RegisterText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -33,9 +36,13 @@ Statement TotalsOf(const StayFilter& filter, RangeAccess access) {
 // The sums of the rows a statement read, when they are the ones the register's own sums give:
 // SQLite before 3.43 adds each amount to the running sum as it comes, as StayList::UsualSums
 // does; later versions add up with a compensation of their own, and are asked instead.
+bool SameAdditionAsRegister() {
+    static const bool same = sqlite3_libversion_number() < 3043000;
+    return same;
+}
+
 std::optional<StayList::Sums> SumsOfRead(const StayList& stays, bool read) {
-    static const bool sameAddition = sqlite3_libversion_number() < 3043000;
-    return read && sameAddition ? stays.UsualSums() : std::nullopt;
+    return read && SameAdditionAsRegister() ? stays.UsualSums() : std::nullopt;
 }
 
 // Through the arrival index the rows come in arrival order; a selection lists them by id.
@@ -48,6 +55,8 @@ void PutInIdOrder(StayList& stays, RangeAccess access) {
 } // namespace
 
 bool FileStayRegister::Open(const QString& path) {
+    static std::atomic<std::uint64_t> openings{0};
+    opening_ = ++openings;
     path_ = path;
     return database_.Open(path);
 }
@@ -153,6 +162,8 @@ StaySummary FileStayRegister::Summary(const StayFilter& filter, const FailureRep
     StaySummary summary;
     const RangeAccess access = AccessFor(database_, filter);
     if (filter.everyStay) {
+        // Read before the stays: a change made meanwhile then shows as one made after them.
+        summary.mark = ReadContentMark();
         ReserveForEveryStay(summary.stays);
     }
     const bool staysRead =
@@ -160,15 +171,75 @@ StaySummary FileStayRegister::Summary(const StayFilter& filter, const FailureRep
     // The totals of the rows just read, added up in the order they came as the register's own
     // totals statement adds them, made into texts by the register; else that statement.
     const std::optional<StayList::Sums> sums = SumsOfRead(summary.stays, staysRead);
-    const bool totalsRead = database_.Execute(
-        sums ? SelectTotalsOfSums(sums->rows, sums->persons, sums->bruto, sums->iva, sums->total)
-             : TotalsOf(filter, access),
-        [&summary](const RegisterRow& row) { summary.totals = SummaryTotals::FromRow(row); },
-        report);
+    const bool totalsRead =
+        sums ? ReadTotalsOfSums(*sums, summary, report)
+             : database_.Execute(TotalsOf(filter, access),
+                                 [&summary](const RegisterRow& row) {
+                                     summary.totals = SummaryTotals::FromRow(row);
+                                 },
+                                 report);
     PutInIdOrder(summary.stays, access);
     const bool exemptionsRead = AttachExemptions(filter, summary.stays, report);
     summary.complete = totalsRead && staysRead && exemptionsRead;
     return summary;
+}
+
+std::optional<StaySummary> FileStayRegister::SummaryWithin(const StayList& everyStay,
+                                                           const ContentMark& mark,
+                                                           const StayFilter& filter,
+                                                           const FailureReporter& report) {
+    // Longer patterns go to the register, whose limit on them then applies.
+    constexpr qsizetype kLongestPattern = 1000;
+    if (filter.everyStay || !everyStay.InIdOrder() || !everyStay.EveryArrivalUsual() ||
+        (!filter.name.isEmpty() &&
+         (!everyStay.EveryNameText() || filter.name.size() > kLongestPattern)) ||
+        ReadContentMark() != mark) {
+        return std::nullopt;
+    }
+    std::optional<LikePattern> pattern;
+    std::function<bool(std::string_view)> nameMatches;
+    if (!filter.name.isEmpty()) {
+        const QByteArray bytes = EncodeRegisterText(u'%' + filter.name + u'%');
+        pattern.emplace(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        nameMatches = [&pattern](std::string_view name) { return pattern->Matches(name); };
+    }
+    std::optional<std::vector<std::size_t>> positions =
+        everyStay.ArrivingBetween(filter.from, filter.to, nameMatches);
+    if (!positions) {
+        return std::nullopt;
+    }
+    // The totals statement adds the rows up in the order it reads them: through the arrival
+    // index, by arrival.
+    std::vector<std::size_t> summed = *positions;
+    if (AccessFor(database_, filter) != RangeAccess::TableScan) {
+        everyStay.SortByArrival(summed);
+    }
+    const std::optional<StayList::Sums> sums =
+        SameAdditionAsRegister() ? everyStay.UsualSumsOf(summed) : std::nullopt;
+    if (!sums) {
+        return std::nullopt;
+    }
+    StaySummary summary;
+    summary.complete = ReadTotalsOfSums(*sums, summary, report);
+    summary.stays = everyStay.Selected(*positions);
+    return summary;
+}
+
+std::optional<ContentMark> FileStayRegister::ReadContentMark() {
+    std::optional<ContentMark> mark;
+    database_.Execute({"SELECT (SELECT data_version FROM pragma_data_version),total_changes()", {}},
+                      [this, &mark](const RegisterRow& row) {
+                          mark = ContentMark{opening_, row.integer(0), row.integer(1)};
+                      });
+    return mark;
+}
+
+bool FileStayRegister::ReadTotalsOfSums(const StayList::Sums& sums, StaySummary& summary,
+                                        const FailureReporter& report) {
+    return database_.Execute(
+        SelectTotalsOfSums(sums.rows, sums.persons, sums.bruto, sums.iva, sums.total),
+        [&summary](const RegisterRow& row) { summary.totals = SummaryTotals::FromRow(row); },
+        report);
 }
 
 void FileStayRegister::ReserveForEveryStay(StayList& stays) {

@@ -50,7 +50,11 @@ class FileStayRegister : public StayRegister {
     StoredRangeEnd ReadRangeEnd(RangeEnd end, const FailureReporter& report) override;
     std::optional<SummaryTotals> Totals(const StayFilter& filter,
                                         const FailureReporter& report) override;
+    // A summary of every stay carries the mark the file had as the read began.
     StaySummary Summary(const StayFilter& filter, const FailureReporter& report) override;
+    std::optional<StaySummary> SummaryWithin(const StayList& everyStay, const ContentMark& mark,
+                                             const StayFilter& filter,
+                                             const FailureReporter& report) override;
     bool StreamStays(const StayFilter& filter, const std::function<void(const StayList&)>& take,
                      const FailureReporter& report) override;
     // The copy holds the file's write lock from BeginCopy to EndCopy: what it reads in between
@@ -86,11 +90,19 @@ class FileStayRegister : public StayRegister {
     bool AttachExemptions(const StayFilter& filter, StayList& stays, const FailureReporter& report);
     std::optional<std::int64_t> ConnectionInteger(const char* sql, const FailureReporter& report);
     std::optional<StayFigures> ReadFigures(const FailureReporter& report);
+    // The file's commits by other connections and the rows this one changed.
+    std::optional<ContentMark> ReadContentMark();
+    // The totals of sums added up as the register's totals statement adds them.
+    bool ReadTotalsOfSums(const StayList::Sums& sums, StaySummary& summary,
+                          const FailureReporter& report);
     // Room in `stays` for every stay the register holds.
     void ReserveForEveryStay(StayList& stays);
 
     RegisterDatabase database_;
     QString path_;
+    // Numbers the openings of every file register in the process, so that marks read from
+    // two openings never match.
+    std::uint64_t opening_ = 0;
     // The figures of every stay when the copy began.
     std::optional<StayFigures> figuresBeforeCopy_;
     QString exemptionsProblem_;

@@ -46,29 +46,6 @@ bool ContainsAsciiFolded(std::string_view text, std::string_view piece) {
     return false;
 }
 
-// A pattern as LIKE is last called with, read once for the many rows it is matched against.
-struct AnalysedPattern {
-    bool analysed = false;
-    std::string bytes;
-    std::u32string codePoints;
-    // For the usual "%piece%" of ASCII characters and no other wildcard: the piece.
-    std::optional<std::string> containedAscii;
-
-    void Analyse(std::string_view pattern) {
-        analysed = true;
-        bytes.assign(pattern);
-        DecodeRegisterCodePoints(pattern, codePoints);
-        containedAscii.reset();
-        if (pattern.size() >= 2 && pattern.front() == '%' && pattern.back() == '%' &&
-            IsAscii(pattern)) {
-            const std::string_view piece = pattern.substr(1, pattern.size() - 2);
-            if (piece.find_first_of("%_") == std::string_view::npos) {
-                containedAscii.emplace(piece);
-            }
-        }
-    }
-};
-
 // like(pattern, value), which SQLite calls for "value LIKE pattern".
 void RegisterLikeFunction(sqlite3_context* context, int, sqlite3_value** arguments) {
     if (sqlite3_value_type(arguments[0]) == SQLITE_NULL ||
@@ -82,21 +59,32 @@ void RegisterLikeFunction(sqlite3_context* context, int, sqlite3_value** argumen
         sqlite3_result_error(context, "LIKE or GLOB pattern too complex", -1);
         return;
     }
-    thread_local AnalysedPattern pattern;
-    if (!pattern.analysed || pattern.bytes != patternBytes) {
-        pattern.Analyse(patternBytes);
+    thread_local std::optional<LikePattern> pattern;
+    if (!pattern || pattern->Bytes() != patternBytes) {
+        pattern.emplace(patternBytes);
     }
-    const std::string_view textBytes = ValueBytes(arguments[1]);
-    if (pattern.containedAscii) {
-        sqlite3_result_int(context, ContainsAsciiFolded(textBytes, *pattern.containedAscii));
-        return;
-    }
-    thread_local std::u32string text;
-    DecodeRegisterCodePoints(textBytes, text);
-    sqlite3_result_int(context, LikeMatches(pattern.codePoints, text) ? 1 : 0);
+    sqlite3_result_int(context, pattern->Matches(ValueBytes(arguments[1])) ? 1 : 0);
 }
 
 } // namespace
+
+LikePattern::LikePattern(std::string_view bytes) : bytes_(bytes) {
+    DecodeRegisterCodePoints(bytes, codePoints_);
+    if (bytes.size() >= 2 && bytes.front() == '%' && bytes.back() == '%' && IsAscii(bytes)) {
+        const std::string_view piece = bytes.substr(1, bytes.size() - 2);
+        if (piece.find_first_of("%_") == std::string_view::npos) {
+            containedAscii_.emplace(piece);
+        }
+    }
+}
+
+bool LikePattern::Matches(std::string_view text) const {
+    if (containedAscii_) {
+        return ContainsAsciiFolded(text, *containedAscii_);
+    }
+    DecodeRegisterCodePoints(text, decoded_);
+    return LikeMatches(codePoints_, decoded_);
+}
 
 bool LikeMatches(std::u32string_view pattern, std::u32string_view text) {
     constexpr std::size_t kNone = std::u32string_view::npos;

@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "printing/StayReceipt.h"
 #include "register/file/ArrivalIndex.h"
+#include "tests/register/file/RegisterTestSupport.h"
 #include "tests/support/ControlKey.h"
 #include "tests/support/FakePrintPage.h"
 #include "tests/support/ShownText.h"
@@ -550,6 +551,24 @@ TEST_F(CReportDlgTest, ANameNarrowsTheRangeToNamesContainingIt) {
         EXPECT_EQ(Totals(), c.totals);
     }
     EXPECT_EQ(StoredCount(), 8);
+    EXPECT_TRUE(ops_.Boxes().empty());
+}
+
+// The list of every stay read at the opening serves "Filtrar" only while the register holds
+// just those stays: what another desk saved or deleted meanwhile is listed and totalled.
+TEST_F(CReportDlgTest, FiltrarShowsWhatAnotherDeskChangedMeanwhile) {
+    StoreFixture();
+    Open();
+    ApplyFilter(kAugust1, kAugust31, "");
+    ASSERT_EQ(ListIds(), Ids({3, 4, 5, 6}));
+    RawExecute("datos.nxd", "INSERT INTO base (ref,nombre,llegada,salida,pax,precio,bruto,iva,"
+                            "total) VALUES ('N-9','Nora','2016-08-10','2016-08-12',2,1.0,4.0,"
+                            "0.4,4.4); DELETE FROM base WHERE id = 4");
+    ApplyFilter(kAugust1, kAugust31, "r");
+    EXPECT_EQ(ListIds(), Ids({3, 5, 6, 9}));
+    EXPECT_EQ(Totals(), QStringList({"4", "10", "1.031,00 €", "103,10 €", "1.134,10 €"}));
+    ApplyFilter(MakeDate(2016, 7, 1), kAugust31, "ar");
+    EXPECT_EQ(ListIds(), Ids({3, 6}));
     EXPECT_TRUE(ops_.Boxes().empty());
 }
 

@@ -56,6 +56,8 @@ CReportDlg::CReportDlg(RegisterAccess registerAccess, QWidget* parent)
     SwallowEscapeKey();
     connect(ui_->closeButton, &QPushButton::clicked, this, &CReportDlg::reject);
     connect(ui_->filtrarButton, &QPushButton::clicked, this, &CReportDlg::OnFiltrar);
+    // A row taken out of the list (a stay deleted) leaves it no longer every stay.
+    connect(stays_, &QAbstractItemModel::rowsAboutToBeRemoved, this, &CReportDlg::ForgetEveryStay);
     connect(ui_->listadoButton, &QPushButton::clicked, this, &CReportDlg::OnImprimirListado);
     connect(ui_->fromPicker, &DatePicker::userDateChanged, this, &CReportDlg::OnFilterChanged);
     connect(ui_->toPicker, &DatePicker::userDateChanged, this, &CReportDlg::OnFilterChanged);
@@ -127,10 +129,34 @@ void CReportDlg::FillEveryStay() {
 }
 
 bool CReportDlg::ShowSummary(const StayFilter& filter) {
-    StaySummary summary = register_().Summary(filter, StatementFailureBox(this));
-    ShowTotals(summary.totals);
-    stays_->Reset(std::move(summary.stays));
-    return summary.complete;
+    std::optional<StaySummary> summary = SummaryFromEveryStay(filter);
+    if (!summary) {
+        ForgetEveryStay();
+        summary = register_().Summary(filter, StatementFailureBox(this));
+    }
+    ShowTotals(summary->totals);
+    const bool listShowedEveryStay = everyStayMark_ && !everyStayAside_;
+    StayList shownBefore = stays_->Reset(std::move(summary->stays));
+    if (filter.everyStay && summary->complete && summary->mark) {
+        everyStayMark_ = summary->mark;
+        everyStayAside_.reset();
+    } else if (listShowedEveryStay) {
+        everyStayAside_ = std::move(shownBefore);
+    }
+    return summary->complete;
+}
+
+std::optional<StaySummary> CReportDlg::SummaryFromEveryStay(const StayFilter& filter) {
+    if (!everyStayMark_ || filter.everyStay) {
+        return std::nullopt;
+    }
+    const StayList& everyStay = everyStayAside_ ? *everyStayAside_ : stays_->Stays();
+    return register_().SummaryWithin(everyStay, *everyStayMark_, filter, StatementFailureBox(this));
+}
+
+void CReportDlg::ForgetEveryStay() {
+    everyStayMark_.reset();
+    everyStayAside_.reset();
 }
 
 // Totals that could not be read leave the fields as they were.

@@ -43,6 +43,10 @@ class CReportDlg : public PlatformDialog {
     void FillEveryStay();
     // False when a statement failed, so the list may lack stays.
     bool ShowSummary(const StayFilter& filter);
+    // The selection taken from the stays of every stay read last, while the register still
+    // holds just those; none otherwise.
+    std::optional<StaySummary> SummaryFromEveryStay(const StayFilter& filter);
+    void ForgetEveryStay();
     void ShowTotals(const std::optional<SummaryTotals>& totals);
     void OpenPickerOn(DatePicker* picker, RangeEnd end);
     void OpenPickerOn(DatePicker* picker, const StoredRangeEnd& opening);
@@ -58,4 +62,9 @@ class CReportDlg : public PlatformDialog {
     RegisterAccess register_;
     StayListModel* stays_;
     SummaryFileActions* files_;
+    // The last complete read of every stay, with the register's mark as it began: shown by the
+    // list (everyStayAside_ empty) or kept aside while the list shows a selection. A filter
+    // over a register that has not changed since is taken from it without reading it again.
+    std::optional<ContentMark> everyStayMark_;
+    std::optional<StayList> everyStayAside_;
 };

@@ -7,10 +7,11 @@
 #include <utility>
 #include <vector>
 
-void StayListModel::Reset(StayList stays) {
+StayList StayListModel::Reset(StayList stays) {
     beginResetModel();
-    stays_ = std::move(stays);
+    std::swap(stays_, stays);
     endResetModel();
+    return stays;
 }
 
 int StayListModel::rowCount(const QModelIndex& parent) const {

@@ -13,8 +13,8 @@ class StayListModel : public QAbstractTableModel {
   public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    // Replaces the rows with `stays`, in their order.
-    void Reset(StayList stays);
+    // Replaces the rows with `stays`, in their order, and hands back the rows it had.
+    StayList Reset(StayList stays);
 
     const StayList& Stays() const { return stays_; }
 
