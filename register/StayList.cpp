@@ -11,6 +11,10 @@
 #include <cstring>
 #include <limits>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 namespace {
 
 constexpr std::array<QStringView, StayList::kColumnCount> kHeadings = {
@@ -53,6 +57,25 @@ QString UnpackDate(std::uint32_t packed) {
         packed /= 10;
     }
     return QString(text, 10);
+}
+
+// A list of a million stays fills a hundred megabytes at once: in pages of two megabytes
+// instead of four kilobytes the system is asked for each five hundred times less often. Only
+// the pages filled count as the program's memory, either way.
+void AskForLargePages([[maybe_unused]] void* start, [[maybe_unused]] std::size_t bytes) {
+#ifdef __linux__
+    constexpr std::uintptr_t kLargePage = 2u << 20;
+    if (bytes < 2 * kLargePage) {
+        return;
+    }
+    const auto first = reinterpret_cast<std::uintptr_t>(start);
+    const std::uintptr_t alignedFirst = (first + kLargePage - 1) & ~(kLargePage - 1);
+    const std::uintptr_t alignedEnd = (first + bytes) & ~(kLargePage - 1);
+    if (alignedEnd > alignedFirst) {
+        // Advice only: where it is refused the pages are simply small ones.
+        madvise(reinterpret_cast<void*>(alignedFirst), alignedEnd - alignedFirst, MADV_HUGEPAGE);
+    }
+#endif
 }
 
 bool IsKept(std::uint16_t keptAsText, int column) {
@@ -202,6 +225,8 @@ RowHandler StayList::Filler() {
 void StayList::Reserve(std::size_t rows, std::size_t textBytes) {
     rows_.reserve(rows_.size() + rows);
     bytes_.reserve(bytes_.size() + textBytes);
+    AskForLargePages(rows_.data(), rows_.capacity() * sizeof(Row));
+    AskForLargePages(bytes_.data(), bytes_.capacity());
 }
 
 void StayList::Clear() {
@@ -402,12 +427,11 @@ StayList StayList::Selected(std::span<const std::size_t> positions) const {
     selected.exemptions_ = exemptions_;
     selected.everyArrivalUsual_ = everyArrivalUsual_;
     selected.everyNameText_ = everyNameText_;
-    selected.rows_.reserve(positions.size());
     std::size_t byteCount = 0;
     for (const std::size_t position : positions) {
         byteCount += ByteCount(rows_[position]);
     }
-    selected.bytes_.reserve(byteCount);
+    selected.Reserve(positions.size(), byteCount);
     for (const std::size_t position : positions) {
         selected.AppendCopy(*this, rows_[position]);
     }
