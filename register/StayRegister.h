@@ -71,8 +71,8 @@ struct StayRead {
     std::optional<StoredStay> stay;
 };
 
-// The gross tax (bruto) and the IVA of a stored stay as the register delivers them; empty when the stay
-// is not stored.
+// The gross tax (bruto) and the IVA of a stored stay as the register delivers them; empty when the
+// stay is not stored.
 struct StoredBrutoIva {
     QString bruto;
     QString iva;

@@ -1,9 +1,9 @@
 #include "register/file/FileStayRegister.h"
 
+#include "register/RegisterText.h"
 #include "register/file/ArrivalIndex.h"
 #include "register/file/RegisterLike.h"
 #include "register/file/RegisterStatements.h"
-#include "register/RegisterText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -105,8 +105,7 @@ std::optional<RecordId> FileStayRegister::LastInsertedId(const FailureReporter& 
 StayRead FileStayRegister::Read(RecordId id, const FailureReporter& report) {
     StayRead read;
     read.read = database_.Execute(
-        SelectStay(id),
-        [&read](const RegisterRow& row) { read.stay = StoredStay::FromRow(row); },
+        SelectStay(id), [&read](const RegisterRow& row) { read.stay = StoredStay::FromRow(row); },
         report);
     return read;
 }
@@ -143,9 +142,9 @@ std::optional<std::int64_t> FileStayRegister::Delete(RecordId id, const FailureR
 
 StoredRangeEnd FileStayRegister::ReadRangeEnd(RangeEnd end, const FailureReporter& report) {
     StoredRangeEnd stored;
-    stored.read = database_.Execute(
-        end == RangeEnd::FirstArrival ? SelectFirstArrival() : SelectLastDeparture(),
-        stored.DateReader(), report);
+    stored.read = database_.Execute(end == RangeEnd::FirstArrival ? SelectFirstArrival()
+                                                                  : SelectLastDeparture(),
+                                    stored.DateReader(), report);
     return stored;
 }
 
@@ -171,13 +170,13 @@ StaySummary FileStayRegister::Summary(const StayFilter& filter, const FailureRep
     // The totals of the rows just read, added up in the order they came as the register's own
     // totals statement adds them, made into texts by the register; else that statement.
     const std::optional<StayList::Sums> sums = SumsOfRead(summary.stays, staysRead);
-    const bool totalsRead =
-        sums ? ReadTotalsOfSums(*sums, summary, report)
-             : database_.Execute(TotalsOf(filter, access),
-                                 [&summary](const RegisterRow& row) {
-                                     summary.totals = SummaryTotals::FromRow(row);
-                                 },
-                                 report);
+    const bool totalsRead = sums ? ReadTotalsOfSums(*sums, summary, report)
+                                 : database_.Execute(
+                                       TotalsOf(filter, access),
+                                       [&summary](const RegisterRow& row) {
+                                           summary.totals = SummaryTotals::FromRow(row);
+                                       },
+                                       report);
     PutInIdOrder(summary.stays, access);
     const bool exemptionsRead = AttachExemptions(filter, summary.stays, report);
     summary.complete = totalsRead && staysRead && exemptionsRead;
@@ -200,7 +199,8 @@ std::optional<StaySummary> FileStayRegister::SummaryWithin(const StayList& every
     std::function<bool(std::string_view)> nameMatches;
     if (!filter.name.isEmpty()) {
         const QByteArray bytes = EncodeRegisterText(u'%' + filter.name + u'%');
-        pattern.emplace(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        pattern.emplace(
+            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
         nameMatches = [&pattern](std::string_view name) { return pattern->Matches(name); };
     }
     std::optional<std::vector<std::size_t>> positions =

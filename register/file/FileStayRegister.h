@@ -21,8 +21,8 @@ class FileStayRegister : public StayRegister {
     // it is missing and can be. The table itself is never altered.
     bool PrepareStays(TableCreation creation, const FailureReporter& report);
     bool PrepareStays(bool createMissing, const FailureReporter& report) override {
-        return PrepareStays(createMissing ? TableCreation::CreateMissing : TableCreation::UseExisting,
-                            report);
+        return PrepareStays(
+            createMissing ? TableCreation::CreateMissing : TableCreation::UseExisting, report);
     }
 
     // Counted by this connection: what other programs changed meanwhile is not.

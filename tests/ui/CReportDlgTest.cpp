@@ -16,8 +16,8 @@
 #include "ui/records/CModificarDlg.h"
 #include "ui/records/RecordListActions.h"
 
-#include <QGuiApplication>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>

@@ -15,8 +15,8 @@ namespace {
 // Names as clerks type them: "Łukasz" cannot be held in Windows-1252 and is stored as UTF-8,
 // the others as Windows-1252; wildcards and quotes are plain text in a name.
 const QString kNames[] = {
-    u"Peña"_s, u"PEPE"_s, u"María Ruiz"_s, u"Łukasz Peña"_s, u"O'Brien"_s,
-    u"100% real"_s, u"a_b"_s, u"CARLOS"_s, u""_s, u"Arturo"_s,
+    u"Peña"_s, u"PEPE"_s,   u"María Ruiz"_s, u"Łukasz Peña"_s, u"O'Brien"_s, u"100% real"_s,
+    u"a_b"_s,  u"CARLOS"_s, u""_s,           u"Arturo"_s,
 };
 
 // A selection taken from the list of every stay against the same selection read from the
@@ -99,8 +99,7 @@ TEST_F(SummaryWithinTest, ASelectionTakenFromEveryStayIsTheOneTheRegisterReads) 
         Exempt(id, static_cast<std::int32_t>(1 + id % 3));
     }
     const StaySummary every = ReadEveryStay();
-    const StayFilter kFortnight =
-        StayFilter::Arrivals(MakeDate(2016, 8, 1), MakeDate(2016, 8, 14));
+    const StayFilter kFortnight = StayFilter::Arrivals(MakeDate(2016, 8, 1), MakeDate(2016, 8, 14));
     ASSERT_EQ(ChooseRangeAccess(stays_.Connection(), kFortnight.from, kFortnight.to),
               RangeAccess::Planned);
     const struct {
@@ -214,10 +213,11 @@ TEST_F(SummaryWithinTest, ArrivalsOrNamesOfNoUsualFormSendTheSelectionToTheRegis
         SCOPED_TRACE(c.row);
         RawExecute("datos.nxd", "DELETE FROM base");
         RawExecute("datos.nxd", "INSERT INTO base (ref,nombre,llegada,salida,pax,precio,bruto,"
-                                "iva,total) VALUES (" + std::string(c.row) + ")");
+                                "iva,total) VALUES (" +
+                                    std::string(c.row) + ")");
         const StaySummary every = ReadEveryStay();
-        for (const auto& [filter, expected] : {std::pair(august, c.plainTaken),
-                                               std::pair(named, c.namedTaken)}) {
+        for (const auto& [filter, expected] :
+             {std::pair(august, c.plainTaken), std::pair(named, c.namedTaken)}) {
             const std::optional<StaySummary> taken = Within(every, filter);
             ASSERT_EQ(taken.has_value(), expected) << filter.name.toStdString();
             if (taken) {
