@@ -136,3 +136,19 @@ std::optional<StayExemptions> ParseExemptCounts(QStringView text, QString& fault
     }
     return exemptions;
 }
+
+QString ExemptionTableProblem(const QStringList& columns, std::span<const char* const> expected,
+                              QStringView place) {
+    QStringList missing;
+    for (const char* column : expected) {
+        if (!columns.contains(QLatin1String(column))) {
+            missing << QLatin1String(column);
+        }
+    }
+    if (missing.isEmpty()) {
+        return {};
+    }
+    return QStringLiteral("La tabla exentos del %1 no es como la hace el programa (le falta %2): "
+                          "las estancias se leen sin sus exentos y no se pueden guardar exentos.")
+        .arg(place, missing.join(QStringLiteral(", ")));
+}

@@ -3,12 +3,14 @@
 #include "register/RecordId.h"
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 
 // The reasons a person staying is exempt from the tax, in the order they are shown.
 enum class ExemptReason : int {
@@ -67,3 +69,9 @@ std::optional<QString> ExemptionsFault(const StayExemptions& exemptions);
 // Reads the command line's "menores=2,salud=1": each reason by its short name, at most once,
 // with a count of 0 to 99. `fault` gets the reason when the text cannot be read.
 std::optional<StayExemptions> ParseExemptCounts(QStringView text, QString& fault);
+
+// What is wrong with a table of exemptions whose columns are `columns`, as the clerk is told:
+// the columns of `expected` it lacks, the table being in `place` ("registro", "servidor").
+// Empty when it lacks none.
+QString ExemptionTableProblem(const QStringList& columns, std::span<const char* const> expected,
+                              QStringView place);

@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 
 namespace {
@@ -367,19 +368,10 @@ void FileStayRegister::PrepareExemptions() {
     QStringList columns;
     database_.Execute(SelectExemptionTableColumns(),
                       [&columns](const RegisterRow& row) { columns << row.text(0); }, {});
-    QStringList missing;
-    for (const char* expected :
-         {"id", "llegada", "salida", "menores", "salud", "programa", "fuerza_mayor", "nota"}) {
-        if (!columns.contains(QLatin1String(expected))) {
-            missing << QLatin1String(expected);
-        }
-    }
-    if (!missing.isEmpty()) {
-        exemptionsProblem_ =
-            QStringLiteral("La tabla exentos del registro no es como la hace el programa (le "
-                           "falta %1): las estancias se leen sin sus exentos y no se pueden "
-                           "guardar exentos.")
-                .arg(missing.join(QStringLiteral(", ")));
+    static constexpr std::array<const char*, 8> kColumns{
+        "id", "llegada", "salida", "menores", "salud", "programa", "fuerza_mayor", "nota"};
+    exemptionsProblem_ = ExemptionTableProblem(columns, kColumns, u"registro");
+    if (!exemptionsProblem_.isEmpty()) {
         return;
     }
     // A file only read (a copy opened elsewhere, a lock held) keeps its stray rows for now:

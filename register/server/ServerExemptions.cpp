@@ -64,18 +64,8 @@ void ServerStayRegister::PrepareExemptions(bool createMissing) {
         }
         return;
     }
-    QStringList missing;
-    for (const char* expected : kExemptionColumnNames) {
-        if (!columns.contains(QLatin1String(expected))) {
-            missing << QLatin1String(expected);
-        }
-    }
-    if (!missing.isEmpty()) {
-        exemptionsProblem_ =
-            QStringLiteral("La tabla exentos del servidor no es como la hace el programa (le "
-                           "falta %1): las estancias se leen sin sus exentos y no se pueden "
-                           "guardar exentos.")
-                .arg(missing.join(QStringLiteral(", ")));
+    exemptionsProblem_ = ExemptionTableProblem(columns, kExemptionColumnNames, u"servidor");
+    if (!exemptionsProblem_.isEmpty()) {
         return;
     }
     exemptionTable_ = true;
