@@ -180,6 +180,27 @@ QString DecodeRegisterText(const char* bytes, qsizetype size) {
     return text;
 }
 
+std::string_view RegisterTextUtf8(std::string_view bytes, std::string& scratch) {
+    if (Classify(bytes) != ByteKind::Other) {
+        return bytes;
+    }
+    scratch.clear();
+    for (const char byte : bytes) {
+        const char16_t c = FromWindows1252(static_cast<unsigned char>(byte));
+        if (c < 0x80) {
+            scratch.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            scratch.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            scratch.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            scratch.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            scratch.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            scratch.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return scratch;
+}
+
 void DecodeRegisterCodePoints(std::string_view bytes, std::u32string& out) {
     out.clear();
     if (Classify(bytes) != ByteKind::MultiByteUtf8) {

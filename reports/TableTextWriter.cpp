@@ -2,6 +2,8 @@
 
 #include "reports/CsvField.h"
 
+#include <QStringDecoder>
+
 namespace {
 
 // A spreadsheet runs a cell that starts with one of these as a formula.
@@ -22,6 +24,9 @@ void TableTextWriter::AppendCell(QStringView text, bool clerkTyped) {
         out_.append(format_ == Format::Csv ? ";" : " | ");
     }
     rowStarted_ = true;
+    if (!text.isEmpty()) {
+        encoderHoldsHalf_ = text.back().isHighSurrogate();
+    }
     if (format_ == Format::Table) {
         AppendUtf8(out_, text);
         return;
@@ -32,6 +37,35 @@ void TableTextWriter::AppendCell(QStringView text, bool clerkTyped) {
     }
     AppendUtf8(field_, text);
     AppendCsvField(out_, field_, ';');
+}
+
+void TableTextWriter::AppendUtf8Cell(std::string_view utf8, bool clerkTyped) {
+    if (encoderHoldsHalf_) {
+        // A leading U+FEFF is part of the cell, not a byte-order mark.
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                         QStringDecoder::Flag::ConvertInitialBom);
+        const QString text =
+            decoder(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
+        AppendCell(text, clerkTyped);
+        return;
+    }
+    if (rowStarted_) {
+        out_.append(format_ == Format::Csv ? ";" : " | ");
+    }
+    rowStarted_ = true;
+    if (format_ == Format::Table) {
+        out_.append(utf8);
+        return;
+    }
+    // The formula characters are ASCII, the same byte in UTF-8.
+    if (clerkTyped && !utf8.empty() &&
+        std::string_view("=+-@\t\r").find(utf8.front()) != std::string_view::npos) {
+        field_.assign(1, '\'');
+        field_.append(utf8);
+        AppendCsvField(out_, field_, ';');
+        return;
+    }
+    AppendCsvField(out_, utf8, ';');
 }
 
 void TableTextWriter::EndRow() {

@@ -4,6 +4,7 @@
 #include <QStringView>
 
 #include <string>
+#include <string_view>
 
 // The two text forms of a table of cells, in UTF-8:
 //  - Table: one line per row, cells joined by " | ", lines ended by "\n";
@@ -20,6 +21,8 @@ class TableTextWriter {
     // The next cell of the current row. A cell the clerk typed (a reference, a name) that a
     // spreadsheet would run as a formula gets a leading "'" in the CSV form.
     void AppendCell(QStringView text, bool clerkTyped = false);
+    // The same for a cell already in UTF-8 (valid UTF-8, as a register's text gives).
+    void AppendUtf8Cell(std::string_view utf8, bool clerkTyped = false);
     // Ends the current row.
     void EndRow();
 
@@ -31,6 +34,9 @@ class TableTextWriter {
     Format format_;
     bool rowStarted_ = false;
     QStringEncoder encoder_{QStringEncoder::Utf8};
+    // A cell ended in the first half of a surrogate pair: the encoder holds it for the next
+    // cell's first character, so that cell goes through the encoder too.
+    bool encoderHoldsHalf_ = false;
     std::string field_;
     std::string out_;
 };
