@@ -184,21 +184,23 @@ std::string_view RegisterTextUtf8(std::string_view bytes, std::string& scratch) 
     if (Classify(bytes) != ByteKind::Other) {
         return bytes;
     }
-    scratch.clear();
+    // Three bytes at most for each character of the code page.
+    scratch.resize(bytes.size() * 3);
+    char* out = scratch.data();
     for (const char byte : bytes) {
         const char16_t c = FromWindows1252(static_cast<unsigned char>(byte));
         if (c < 0x80) {
-            scratch.push_back(static_cast<char>(c));
+            *out++ = static_cast<char>(c);
         } else if (c < 0x800) {
-            scratch.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            scratch.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            *out++ = static_cast<char>(0xC0 | (c >> 6));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
         } else {
-            scratch.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            scratch.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            scratch.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            *out++ = static_cast<char>(0xE0 | (c >> 12));
+            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
         }
     }
-    return scratch;
+    return {scratch.data(), static_cast<std::size_t>(out - scratch.data())};
 }
 
 void DecodeRegisterCodePoints(std::string_view bytes, std::u32string& out) {

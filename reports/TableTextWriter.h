@@ -27,6 +27,9 @@ class TableTextWriter {
     void EndRow();
 
     std::string& Text() { return out_; }
+    // Whether whole rows may be added to Text() directly, in this writer's form: between rows,
+    // with no half of a character held back for the next cell.
+    bool BetweenRows() const { return !rowStarted_ && !encoderHoldsHalf_; }
 
   private:
     void AppendUtf8(std::string& to, QStringView text);
