@@ -1,6 +1,7 @@
 #include "reports/StayListText.h"
 
 #include "register/RegisterText.h"
+#include "reports/CsvField.h"
 
 #include <algorithm>
 #include <charconv>
@@ -50,8 +51,7 @@ std::string_view CentsText(std::int32_t cents, char* text) {
 // Whether the UTF-8 of a reference or a name goes into the CSV as it is: it needs no quotes and
 // no spreadsheet would take it for a formula.
 bool IsPlainCsvText(std::string_view utf8) {
-    if (!utf8.empty() &&
-        std::string_view("=+-@\t\r").find(utf8.front()) != std::string_view::npos) {
+    if (!utf8.empty() && kFormulaStarts.find(utf8.front()) != std::string_view::npos) {
         return false;
     }
     return std::none_of(utf8.begin(), utf8.end(),

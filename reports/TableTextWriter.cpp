@@ -6,9 +6,10 @@
 
 namespace {
 
-// A spreadsheet runs a cell that starts with one of these as a formula.
+// Whether a spreadsheet would run the cell as a formula.
 bool LooksLikeFormula(QStringView text) {
-    return !text.isEmpty() && QStringView(u"=+-@\t\r").contains(text.front());
+    return !text.isEmpty() && text.front().unicode() < 0x80 &&
+           kFormulaStarts.find(static_cast<char>(text.front().unicode())) != std::string_view::npos;
 }
 
 } // namespace
@@ -57,9 +58,8 @@ void TableTextWriter::AppendUtf8Cell(std::string_view utf8, bool clerkTyped) {
         out_.append(utf8);
         return;
     }
-    // The formula characters are ASCII, the same byte in UTF-8.
     if (clerkTyped && !utf8.empty() &&
-        std::string_view("=+-@\t\r").find(utf8.front()) != std::string_view::npos) {
+        kFormulaStarts.find(utf8.front()) != std::string_view::npos) {
         field_.assign(1, '\'');
         field_.append(utf8);
         AppendCsvField(out_, field_, ';');
