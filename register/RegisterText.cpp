@@ -180,6 +180,29 @@ QString DecodeRegisterText(const char* bytes, qsizetype size) {
     return text;
 }
 
+std::string_view RegisterTextUtf8(std::string_view bytes, std::string& scratch) {
+    if (Classify(bytes) != ByteKind::Other) {
+        return bytes;
+    }
+    // Three bytes at most for each character of the code page.
+    scratch.resize(bytes.size() * 3);
+    char* out = scratch.data();
+    for (const char byte : bytes) {
+        const char16_t c = FromWindows1252(static_cast<unsigned char>(byte));
+        if (c < 0x80) {
+            *out++ = static_cast<char>(c);
+        } else if (c < 0x800) {
+            *out++ = static_cast<char>(0xC0 | (c >> 6));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            *out++ = static_cast<char>(0xE0 | (c >> 12));
+            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return {scratch.data(), static_cast<std::size_t>(out - scratch.data())};
+}
+
 void DecodeRegisterCodePoints(std::string_view bytes, std::u32string& out) {
     out.clear();
     if (Classify(bytes) != ByteKind::MultiByteUtf8) {

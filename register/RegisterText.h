@@ -22,5 +22,10 @@ inline QString DecodeRegisterText(std::string_view bytes) {
     return DecodeRegisterText(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
+// The UTF-8 of the text of stored bytes, the same bytes QString's UTF-8 of DecodeRegisterText
+// gives: the stored bytes themselves when they are ASCII or UTF-8, else `scratch` filled with
+// the conversion of their Windows-1252.
+std::string_view RegisterTextUtf8(std::string_view bytes, std::string& scratch);
+
 // The same decoding into code points, replacing the contents of `out`.
 void DecodeRegisterCodePoints(std::string_view bytes, std::u32string& out);

@@ -350,6 +350,23 @@ bool StayList::AddToSums(Sums& sums, const Row& row) const {
     return true;
 }
 
+StayList::KeptRow StayList::KeptRowOf(std::size_t position) const {
+    const Row& row = rows_[position];
+    const RowBytes bytes = BytesOf(row);
+    KeptRow kept{.id = row.id,
+                 .llegada = row.llegada,
+                 .salida = row.salida,
+                 .pax = row.pax,
+                 .cents = {row.cents[0], row.cents[1], row.cents[2], row.cents[3]},
+                 .unusual = static_cast<std::uint16_t>(row.keptAsText & ((1u << kColumnCount) - 1)),
+                 .ref = bytes.ref,
+                 .nombre = bytes.nombre};
+    // An amount kept whole shows through its text as stored.
+    kept.unusual |=
+        static_cast<std::uint16_t>((row.keptAsText >> kWholeAmountBits) << kFirstAmount);
+    return kept;
+}
+
 std::optional<StayList::Sums> StayList::UsualSums() const {
     Sums sums;
     for (const Row& row : rows_) {

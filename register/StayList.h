@@ -72,6 +72,22 @@ class StayList {
     // through DisplayDate, the amounts through DisplayAmount. Not for use from two threads at
     // once (texts made are remembered).
     QString CellText(std::size_t row, int column) const;
+    // A row's values as kept, for a writer that makes the cells' texts itself instead of a
+    // QString a cell. The columns whose bit is set in `unusual` (values kept as text, amounts of
+    // no exact cents) show only through CellText; the others show their value: id and pax as
+    // decimal numbers, dates from their digits, amounts from their cents with two decimals,
+    // ref and nombre as their stored bytes decoded.
+    struct KeptRow {
+        std::int64_t id;
+        std::uint32_t llegada; // the digits of YYYY-MM-DD: 20160701
+        std::uint32_t salida;
+        std::int32_t pax;
+        std::int32_t cents[4]; // precio, bruto, iva, total
+        std::uint16_t unusual; // one bit per column
+        std::string_view ref;
+        std::string_view nombre;
+    };
+    KeptRow KeptRowOf(std::size_t row) const;
     // The id of a row: the stored number, or an id kept as text read as ParseRecordId reads it.
     std::optional<RecordId> IdOf(std::size_t row) const;
 

@@ -2,11 +2,14 @@
 
 #include "reports/CsvField.h"
 
+#include <QStringDecoder>
+
 namespace {
 
-// A spreadsheet runs a cell that starts with one of these as a formula.
+// Whether a spreadsheet would run the cell as a formula.
 bool LooksLikeFormula(QStringView text) {
-    return !text.isEmpty() && QStringView(u"=+-@\t\r").contains(text.front());
+    return !text.isEmpty() && text.front().unicode() < 0x80 &&
+           kFormulaStarts.find(static_cast<char>(text.front().unicode())) != std::string_view::npos;
 }
 
 } // namespace
@@ -22,6 +25,9 @@ void TableTextWriter::AppendCell(QStringView text, bool clerkTyped) {
         out_.append(format_ == Format::Csv ? ";" : " | ");
     }
     rowStarted_ = true;
+    if (!text.isEmpty()) {
+        encoderHoldsHalf_ = text.back().isHighSurrogate();
+    }
     if (format_ == Format::Table) {
         AppendUtf8(out_, text);
         return;
@@ -32,6 +38,34 @@ void TableTextWriter::AppendCell(QStringView text, bool clerkTyped) {
     }
     AppendUtf8(field_, text);
     AppendCsvField(out_, field_, ';');
+}
+
+void TableTextWriter::AppendUtf8Cell(std::string_view utf8, bool clerkTyped) {
+    if (encoderHoldsHalf_) {
+        // A leading U+FEFF is part of the cell, not a byte-order mark.
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                         QStringDecoder::Flag::ConvertInitialBom);
+        const QString text =
+            decoder(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
+        AppendCell(text, clerkTyped);
+        return;
+    }
+    if (rowStarted_) {
+        out_.append(format_ == Format::Csv ? ";" : " | ");
+    }
+    rowStarted_ = true;
+    if (format_ == Format::Table) {
+        out_.append(utf8);
+        return;
+    }
+    if (clerkTyped && !utf8.empty() &&
+        kFormulaStarts.find(utf8.front()) != std::string_view::npos) {
+        field_.assign(1, '\'');
+        field_.append(utf8);
+        AppendCsvField(out_, field_, ';');
+        return;
+    }
+    AppendCsvField(out_, utf8, ';');
 }
 
 void TableTextWriter::EndRow() {

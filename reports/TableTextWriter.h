@@ -4,6 +4,7 @@
 #include <QStringView>
 
 #include <string>
+#include <string_view>
 
 // The two text forms of a table of cells, in UTF-8:
 //  - Table: one line per row, cells joined by " | ", lines ended by "\n";
@@ -20,10 +21,15 @@ class TableTextWriter {
     // The next cell of the current row. A cell the clerk typed (a reference, a name) that a
     // spreadsheet would run as a formula gets a leading "'" in the CSV form.
     void AppendCell(QStringView text, bool clerkTyped = false);
+    // The same for a cell already in UTF-8 (valid UTF-8, as a register's text gives).
+    void AppendUtf8Cell(std::string_view utf8, bool clerkTyped = false);
     // Ends the current row.
     void EndRow();
 
     std::string& Text() { return out_; }
+    // Whether whole rows may be added to Text() directly, in this writer's form: between rows,
+    // with no half of a character held back for the next cell.
+    bool BetweenRows() const { return !rowStarted_ && !encoderHoldsHalf_; }
 
   private:
     void AppendUtf8(std::string& to, QStringView text);
@@ -31,6 +37,9 @@ class TableTextWriter {
     Format format_;
     bool rowStarted_ = false;
     QStringEncoder encoder_{QStringEncoder::Utf8};
+    // A cell ended in the first half of a surrogate pair: the encoder holds it for the next
+    // cell's first character, so that cell goes through the encoder too.
+    bool encoderHoldsHalf_ = false;
     std::string field_;
     std::string out_;
 };

@@ -75,6 +75,19 @@ bool NamesAFile(const QString& path) {
            !path.startsWith(QLatin1String("file:"));
 }
 
+// SQLite's page cache takes fresh memory for each page it reads until it holds about 2 MiB, and
+// the first touch of each such page is dear (20 us a page on a virtual machine: 7 ms for the 310
+// arrivals of a day scattered over a register of a million stays, where reading the pages
+// alone takes 1 ms). A page wanted again comes from the system's file cache almost as fast as
+// from SQLite's, so a cache of 32 pages is used over and over instead. The changes of a
+// transaction still stay in memory up to the former size before any is written to the file
+// early, which would shut the other desks out sooner. On a file that is no database this
+// fails, and its first statement says so.
+void KeepFewPagesCached(sqlite3* connection) {
+    sqlite3_exec(connection, "PRAGMA cache_size=32;PRAGMA cache_spill=500", nullptr, nullptr,
+                 nullptr);
+}
+
 } // namespace
 
 void RegisterDatabase::SetLockWaitForTesting(std::chrono::milliseconds wait) {
@@ -109,6 +122,7 @@ bool RegisterDatabase::Open(const QString& path) {
     connection_ = connection;
     sqlite3_busy_timeout(connection_, lockWaitMs.load());
     InstallRegisterLike(connection_);
+    KeepFewPagesCached(connection_);
     return true;
 }
 

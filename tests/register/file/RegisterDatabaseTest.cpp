@@ -295,6 +295,35 @@ TEST_F(RegisterFileTest, AStatementWaitsForALockReleasedWithinTheWait) {
     EXPECT_EQ(names, (QStringList{u"Ana"_s, u"Otro"_s, u"Bea"_s}));
 }
 
+// A long write (a copy of many stays taken in) keeps its changes in memory until it commits:
+// other desks go on reading the register meanwhile, and see the stays once it has committed.
+TEST_F(RegisterFileTest, OtherDesksReadWhileALongWriteIsUnderWay) {
+    Insert(u"A-1"_s, u"Ana"_s, kJuly1);
+    const ShortLockWait shortWait;
+    db_.Close();
+    ASSERT_TRUE(db_.Open(u"datos.nxd"_s));
+    RegisterDatabase otherDesk;
+    ASSERT_TRUE(otherDesk.Open(u"datos.nxd"_s));
+    const Statement count{"SELECT count(*) FROM base", {}};
+    QString stays;
+
+    // About 1 MB of names: a few hundred pages.
+    Run({"BEGIN IMMEDIATE", {}});
+    Run({"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+         "INSERT INTO base (ref,nombre,llegada,salida,pax,precio,bruto,iva,total) "
+         "SELECT 'C-' || i, printf('%.500c', 'n'), '2016-07-01', '2016-07-02', 1, 2.0, 2.0, "
+         "0.2, 2.2 FROM n",
+         {}});
+    Reports reports;
+    EXPECT_TRUE(otherDesk.Execute(count, SingleValueReader(stays), reports.reporter()));
+    EXPECT_EQ(reports.messages, QStringList{});
+    EXPECT_EQ(stays, u"1"_s);
+
+    Run({"COMMIT", {}});
+    EXPECT_TRUE(otherDesk.Execute(count, SingleValueReader(stays), reports.reporter()));
+    EXPECT_EQ(stays, u"2001"_s);
+}
+
 TEST(RegisterDatabase, AFailedOpenLeavesEveryStatementFailingCleanly) {
     ScopedTestDirectory directory;
     RegisterDatabase db;
