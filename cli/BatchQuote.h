@@ -3,6 +3,7 @@
 #include "core/Categories.h"
 #include "core/RateSchedule.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,4 +25,14 @@ class BatchQuote {
     // then says why).
     static bool AppendQuoteLine(std::string_view line, long lineNumber, std::string& out,
                                 RateRule rule = RateRule::OriginalTable);
+
+    // Room beyond the line's own length that the output of a plain line may take.
+    static constexpr std::size_t kPlainLineRoom = 1024;
+
+    // The output line of the usual input line, four plain fields of a stay that can be charged,
+    // written at `out`, which has room for line.size() + kPlainLineRoom bytes; returns the end of
+    // what was written. Any other line (extra spaces or signs, a date that does not exist, a
+    // refusal) gives nullptr and is left to AppendQuoteLine; the text is then the same.
+    static char* WritePlainQuoteLine(std::string_view line, char* out,
+                                     RateRule rule = RateRule::OriginalTable);
 };

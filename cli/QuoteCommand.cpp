@@ -5,37 +5,83 @@
 #include "cli/StayCalculation.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
+#include <cstring>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace {
 
+// Text grown in place without being cleared first, written through a pointer: the quotes of a
+// block go straight into it.
+class BatchText {
+  public:
+    // Room for `size` more bytes at the end, to be kept with Keep.
+    char* Room(std::size_t size) {
+        if (capacity_ - size_ < size) {
+            Grow(size_ + size);
+        }
+        return data_.get() + size_;
+    }
+    void Keep(const char* end) { size_ = static_cast<std::size_t>(end - data_.get()); }
+    void Append(std::string_view text) {
+        Keep(std::copy(text.begin(), text.end(), Room(text.size())));
+    }
+    void Clear() { size_ = 0; }
+    std::string_view Text() const { return {data_.get(), size_}; }
+
+  private:
+    void Grow(std::size_t needed) {
+        const std::size_t capacity = std::max(needed, capacity_ * 2);
+        auto data = std::make_unique_for_overwrite<char[]>(capacity);
+        std::memcpy(data.get(), data_.get(), size_);
+        data_ = std::move(data);
+        capacity_ = capacity;
+    }
+
+    std::unique_ptr<char[]> data_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
+bool IsInputHeader(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') {
+        line.remove_suffix(1);
+    }
+    return line == BatchQuote::kInputHeader;
+}
+
 // Quotes whole lines, the first of them numbered `firstLine`, into `out`; false when one of them
 // is malformed. The first line of the input may be the header, answered with the output's.
-bool QuoteLines(std::string_view text, long firstLine, RateRule rule, std::string& out) {
+bool QuoteLines(std::string_view text, long firstLine, RateRule rule, BatchText& out) {
     bool allWellFormed = true;
     long lineNumber = firstLine;
-    const auto quoteLine = [&](std::string_view line) {
-        if (lineNumber == 1 &&
-            line.substr(0, BatchQuote::kInputHeader.size()) == BatchQuote::kInputHeader &&
-            (line.size() == BatchQuote::kInputHeader.size() ||
-             line.substr(BatchQuote::kInputHeader.size()) == "\r")) {
-            out.append(BatchQuote::kOutputHeader);
-            out.push_back('\n');
+    std::string unusual;
+    const char* next = text.data();
+    const char* const end = next + text.size();
+    while (next != end) {
+        const char* newline =
+            static_cast<const char*>(std::memchr(next, '\n', static_cast<std::size_t>(end - next)));
+        const char* const lineEnd = newline == nullptr ? end : newline; // the last may have none
+        const std::string_view line(next, static_cast<std::size_t>(lineEnd - next));
+        next = newline == nullptr ? end : newline + 1;
+        if (lineNumber == 1 && IsInputHeader(line)) {
+            out.Append(BatchQuote::kOutputHeader);
+            out.Append("\n");
+        } else if (const char* written = BatchQuote::WritePlainQuoteLine(
+                       line, out.Room(line.size() + BatchQuote::kPlainLineRoom), rule)) {
+            out.Keep(written);
         } else {
-            allWellFormed &= BatchQuote::AppendQuoteLine(line, lineNumber, out, rule);
+            unusual.clear();
+            allWellFormed &= BatchQuote::AppendQuoteLine(line, lineNumber, unusual, rule);
+            out.Append(unusual);
         }
         ++lineNumber;
-    };
-    size_t newline;
-    while ((newline = text.find('\n')) != std::string_view::npos) {
-        quoteLine(text.substr(0, newline));
-        text.remove_prefix(newline + 1);
-    }
-    if (!text.empty()) {
-        quoteLine(text); // the last line, without its newline
     }
     return allWellFormed;
 }
@@ -44,53 +90,104 @@ long CountLines(std::string_view text) {
     return static_cast<long>(std::count(text.begin(), text.end(), '\n'));
 }
 
+// The batch in blocks of whole lines, taken from the input in turn by several quoters; each
+// block is quoted by the one that took it, and the quotes are written in the input's order.
+// While one quoter writes its block, the others quote theirs.
+class BatchPipeline {
+  public:
+    explicit BatchPipeline(RateRule rule) : rule_(rule) {}
+
+    // Quotes blocks until the input ends.
+    void RunQuoter() {
+        BatchText input;
+        BatchText output;
+        input.Room(kBlock);
+        output.Room(2 * kBlock + kBlock / 4); // what a block of usual lines gives: no growing
+        std::string_view block;
+        long firstLine = 0;
+        long turn = 0;
+        while (TakeBlock(input, block, firstLine, turn)) {
+            output.Clear();
+            const bool wellFormed = QuoteLines(block, firstLine, rule_, output);
+            WriteInTurn(turn, output.Text(), wellFormed);
+        }
+    }
+
+    bool AllWellFormed() const { return allWellFormed_; }
+
+  private:
+    static constexpr std::size_t kBlock = 1 << 20;
+
+    // The next block of whole lines into `input` (the last one may end without a newline), its
+    // first line's number and its place in the output; false when the input has ended.
+    bool TakeBlock(BatchText& input, std::string_view& block, long& firstLine, long& turn) {
+        const std::lock_guard lock(readMutex_);
+        input.Clear();
+        input.Append(partialLine_.Text());
+        partialLine_.Clear();
+        std::size_t wholeLines = 0;
+        while (true) {
+            if (ended_) {
+                wholeLines = input.Text().size();
+                break;
+            }
+            char* const room = input.Room(kBlock);
+            const std::size_t read = std::fread(room, 1, kBlock, stdin);
+            input.Keep(room + read);
+            ended_ = read == 0;
+            const std::size_t lastNewline = input.Text().rfind('\n');
+            if (lastNewline != std::string_view::npos) {
+                wholeLines = lastNewline + 1;
+                break;
+            }
+        }
+        if (wholeLines == 0) {
+            return false;
+        }
+        partialLine_.Append(input.Text().substr(wholeLines));
+        block = input.Text().substr(0, wholeLines);
+        firstLine = nextLine_;
+        turn = nextTurn_++;
+        nextLine_ += CountLines(block);
+        return true;
+    }
+
+    void WriteInTurn(long turn, std::string_view text, bool wellFormed) {
+        std::unique_lock lock(writeMutex_);
+        turnChanged_.wait(lock, [&] { return writingTurn_ == turn; });
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        allWellFormed_ = allWellFormed_ && wellFormed;
+        ++writingTurn_;
+        turnChanged_.notify_all();
+    }
+
+    const RateRule rule_;
+
+    std::mutex readMutex_;
+    BatchText partialLine_; // the start of a line the last block did not end
+    bool ended_ = false;
+    long nextLine_ = 1;
+    long nextTurn_ = 0;
+
+    std::mutex writeMutex_;
+    std::condition_variable turnChanged_;
+    long writingTurn_ = 0;
+    bool allWellFormed_ = true;
+};
+
 int RunBatch(RateRule rule) {
-    // The input is read in large blocks of whole lines; each block's two halves are quoted at
-    // once, the second in a thread of its own, and written in order.
-    constexpr size_t kBlock = 4 << 20;
-    std::string input;
-    std::string first;
-    std::string second;
-    long lineNumber = 1;
-    bool allWellFormed = true;
-    bool ended = false;
-    while (!ended) {
-        const size_t kept = input.size();
-        input.resize(kept + kBlock);
-        const size_t read = std::fread(input.data() + kept, 1, kBlock, stdin);
-        input.resize(kept + read);
-        ended = read == 0;
-        // Whole lines only, but at the end whatever is left.
-        const size_t lastNewline = input.rfind('\n');
-        const size_t wholeLines =
-            ended ? input.size() : (lastNewline == std::string::npos ? 0 : lastNewline + 1);
-        const std::string_view block(input.data(), wholeLines);
-        const size_t middle = block.find('\n', block.size() / 2);
-        const std::string_view firstHalf =
-            middle == std::string_view::npos ? block : block.substr(0, middle + 1);
-        const std::string_view secondHalf = block.substr(firstHalf.size());
-        first.clear();
-        second.clear();
-        bool secondWellFormed = true;
-        std::thread secondQuoter;
-        if (!secondHalf.empty()) {
-            const long secondLine = lineNumber + CountLines(firstHalf);
-            secondQuoter = std::thread([&, secondLine] {
-                secondWellFormed = QuoteLines(secondHalf, secondLine, rule, second);
-            });
-        }
-        allWellFormed &= QuoteLines(firstHalf, lineNumber, rule, first);
-        if (secondQuoter.joinable()) {
-            secondQuoter.join();
-        }
-        allWellFormed &= secondWellFormed;
-        std::fwrite(first.data(), 1, first.size(), stdout);
-        std::fwrite(second.data(), 1, second.size(), stdout);
-        lineNumber += CountLines(block);
-        input.erase(0, wholeLines);
+    BatchPipeline pipeline(rule);
+    const unsigned quoters = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
+    std::vector<std::thread> helpers;
+    for (unsigned i = 1; i < quoters; ++i) {
+        helpers.emplace_back([&pipeline] { pipeline.RunQuoter(); });
+    }
+    pipeline.RunQuoter();
+    for (std::thread& helper : helpers) {
+        helper.join();
     }
     std::fflush(stdout);
-    return allWellFormed ? kExitOk : kExitFailed;
+    return pipeline.AllWellFormed() ? kExitOk : kExitFailed;
 }
 
 } // namespace
