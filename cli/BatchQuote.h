@@ -26,13 +26,14 @@ class BatchQuote {
     static bool AppendQuoteLine(std::string_view line, long lineNumber, std::string& out,
                                 RateRule rule = RateRule::OriginalTable);
 
-    // Room beyond the line's own length that the output of a plain line may take.
-    static constexpr std::size_t kPlainLineRoom = 1024;
+    // Room enough for the output of any line that WritePlainQuote answers.
+    static constexpr std::size_t kPlainQuoteRoom = 128;
 
-    // The output line of the usual input line, four plain fields of a stay that can be charged,
-    // written at `out`, which has room for line.size() + kPlainLineRoom bytes; returns the end of
-    // what was written. Any other line (extra spaces or signs, a date that does not exist, a
-    // refusal) gives nullptr and is left to AppendQuoteLine; the text is then the same.
-    static char* WritePlainQuoteLine(std::string_view line, char* out,
-                                     RateRule rule = RateRule::OriginalTable);
+    // The usual line, four plain fields of a stay that can be charged, at the start of `text`:
+    // its output line written at `out`, which has room for kPlainQuoteRoom bytes, exactly as
+    // AppendQuoteLine writes it. Returns the end of what was written and sets `next` to the start
+    // of the following line (past the "\n" or "\r\n"). Any other line (spaces or signs, a date
+    // that does not exist, a refusal, more fields) gives nullptr and is left to AppendQuoteLine.
+    static char* WritePlainQuote(std::string_view text, char* out, RateRule rule,
+                                 const char*& next);
 };

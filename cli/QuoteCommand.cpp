@@ -56,15 +56,25 @@ bool IsInputHeader(std::string_view line) {
     return line == BatchQuote::kInputHeader;
 }
 
-// Quotes whole lines, the first of them numbered `firstLine`, into `out`; false when one of them
-// is malformed. The first line of the input may be the header, answered with the output's.
-bool QuoteLines(std::string_view text, long firstLine, RateRule rule, BatchText& out) {
+// Quotes whole lines, the first of them numbered `firstLine`, into `out`, and counts them; false
+// when one of them is malformed. The first line of the input may be the header, answered with
+// the output's.
+bool QuoteLines(std::string_view text, long firstLine, RateRule rule, BatchText& out, long& lines) {
     bool allWellFormed = true;
     long lineNumber = firstLine;
     std::string unusual;
     const char* next = text.data();
     const char* const end = next + text.size();
     while (next != end) {
+        const char* afterPlain = nullptr;
+        if (char* written = BatchQuote::WritePlainQuote(
+                {next, static_cast<std::size_t>(end - next)}, out.Room(BatchQuote::kPlainQuoteRoom),
+                rule, afterPlain)) {
+            out.Keep(written);
+            next = afterPlain;
+            ++lineNumber;
+            continue;
+        }
         const char* newline =
             static_cast<const char*>(std::memchr(next, '\n', static_cast<std::size_t>(end - next)));
         const char* const lineEnd = newline == nullptr ? end : newline; // the last may have none
@@ -73,9 +83,6 @@ bool QuoteLines(std::string_view text, long firstLine, RateRule rule, BatchText&
         if (lineNumber == 1 && IsInputHeader(line)) {
             out.Append(BatchQuote::kOutputHeader);
             out.Append("\n");
-        } else if (const char* written = BatchQuote::WritePlainQuoteLine(
-                       line, out.Room(line.size() + BatchQuote::kPlainLineRoom), rule)) {
-            out.Keep(written);
         } else {
             unusual.clear();
             allWellFormed &= BatchQuote::AppendQuoteLine(line, lineNumber, unusual, rule);
@@ -83,11 +90,8 @@ bool QuoteLines(std::string_view text, long firstLine, RateRule rule, BatchText&
         }
         ++lineNumber;
     }
+    lines = lineNumber - firstLine;
     return allWellFormed;
-}
-
-long CountLines(std::string_view text) {
-    return static_cast<long>(std::count(text.begin(), text.end(), '\n'));
 }
 
 // The batch in blocks of whole lines, taken from the input in turn by several quoters; each
@@ -104,23 +108,26 @@ class BatchPipeline {
         input.Room(kBlock);
         output.Room(2 * kBlock + kBlock / 4); // what a block of usual lines gives: no growing
         std::string_view block;
-        long firstLine = 0;
         long turn = 0;
-        while (TakeBlock(input, block, firstLine, turn)) {
+        while (TakeBlock(input, block, turn)) {
+            // The number of a block's first line is known only once the blocks before it have
+            // been quoted; until then the lines are numbered as if from the second line.
+            const long firstLine = turn == 0 ? 1 : 2;
             output.Clear();
-            const bool wellFormed = QuoteLines(block, firstLine, rule_, output);
-            WriteInTurn(turn, output.Text(), wellFormed);
+            long lines = 0;
+            const bool wellFormed = QuoteLines(block, firstLine, rule_, output, lines);
+            WriteInTurn(turn, block, firstLine, output, wellFormed, lines);
         }
     }
 
     bool AllWellFormed() const { return allWellFormed_; }
 
   private:
-    static constexpr std::size_t kBlock = 1 << 20;
+    static constexpr std::size_t kBlock = 256 << 10;
 
-    // The next block of whole lines into `input` (the last one may end without a newline), its
-    // first line's number and its place in the output; false when the input has ended.
-    bool TakeBlock(BatchText& input, std::string_view& block, long& firstLine, long& turn) {
+    // The next block of whole lines into `input` (the last one may end without a newline) and
+    // its place in the output; false when the input has ended.
+    bool TakeBlock(BatchText& input, std::string_view& block, long& turn) {
         const std::lock_guard lock(readMutex_);
         input.Clear();
         input.Append(partialLine_.Text());
@@ -146,16 +153,23 @@ class BatchPipeline {
         }
         partialLine_.Append(input.Text().substr(wholeLines));
         block = input.Text().substr(0, wholeLines);
-        firstLine = nextLine_;
         turn = nextTurn_++;
-        nextLine_ += CountLines(block);
         return true;
     }
 
-    void WriteInTurn(long turn, std::string_view text, bool wellFormed) {
+    // Writes a block's quotes once every block before it has been written. A malformed line is
+    // named by its number: a block that has one and was numbered from a guess is quoted again.
+    void WriteInTurn(long turn, std::string_view block, long guessedFirstLine, BatchText& output,
+                     bool wellFormed, long lines) {
         std::unique_lock lock(writeMutex_);
         turnChanged_.wait(lock, [&] { return writingTurn_ == turn; });
-        std::fwrite(text.data(), 1, text.size(), stdout);
+        const long firstLine = linesWritten_ + 1;
+        if (!wellFormed && firstLine != guessedFirstLine) {
+            output.Clear();
+            QuoteLines(block, firstLine, rule_, output, lines);
+        }
+        std::fwrite(output.Text().data(), 1, output.Text().size(), stdout);
+        linesWritten_ += lines;
         allWellFormed_ = allWellFormed_ && wellFormed;
         ++writingTurn_;
         turnChanged_.notify_all();
@@ -166,12 +180,12 @@ class BatchPipeline {
     std::mutex readMutex_;
     BatchText partialLine_; // the start of a line the last block did not end
     bool ended_ = false;
-    long nextLine_ = 1;
     long nextTurn_ = 0;
 
     std::mutex writeMutex_;
     std::condition_variable turnChanged_;
     long writingTurn_ = 0;
+    long linesWritten_ = 0;
     bool allWellFormed_ = true;
 };
 

@@ -1,0 +1,211 @@
+// The usual batch line, read and quoted without the general path's splitting, copying and
+// formatting: "category,persons,YYYY-MM-DD,YYYY-MM-DD" in digits only.
+#include "cli/BatchQuote.h"
+
+#include "core/Categories.h"
+#include "core/RateSchedule.h"
+#include "core/StayValidation.h"
+#include "core/TaxQuote.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+unsigned DigitAt(const char* p) {
+    return static_cast<unsigned>(static_cast<unsigned char>(*p)) - unsigned{'0'};
+}
+
+// One to `maxDigits` decimal digits at `p` followed by a comma; `p` is left past the comma.
+// The text has room for them all.
+bool ReadPlainNumber(const char*& p, int maxDigits, int& value) {
+    unsigned number = DigitAt(p);
+    if (number > 9) {
+        return false;
+    }
+    int digits = 1;
+    for (; digits < maxDigits && DigitAt(p + digits) <= 9; ++digits) {
+        number = number * 10 + DigitAt(p + digits);
+    }
+    if (p[digits] != ',') {
+        return false;
+    }
+    p += digits + 1;
+    value = static_cast<int>(number);
+    return true;
+}
+
+constexpr bool IsLeapYear(int year) {
+    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
+
+constexpr std::array<int, 12> kMonthDays{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+constexpr std::array<int, 12> kDaysBeforeMonth{0,   31,  59,  90,  120, 151,
+                                               181, 212, 243, 273, 304, 334};
+
+// Days from 1 January 1970 to a date from year 1 on.
+constexpr int DayNumber(int year, int month, int day) {
+    const int yearsBefore = year - 1;
+    const int leapDaysBefore = yearsBefore / 4 - yearsBefore / 100 + yearsBefore / 400;
+    const int leapDayThisYear = month > 2 && IsLeapYear(year) ? 1 : 0;
+    return yearsBefore * 365 + leapDaysBefore + kDaysBeforeMonth[static_cast<size_t>(month - 1)] +
+           leapDayThisYear + day - 1 - 719162;
+}
+
+static_assert(DayNumber(1970, 1, 1) == 0);
+static_assert(DayNumber(2000, 2, 29) == 11016);
+static_assert(DayNumber(2000, 3, 1) == 11017);
+static_assert(DayNumber(2100, 3, 1) == 47541);
+static_assert(DayNumber(1, 1, 1) == -719162);
+
+// A date read from "YYYY-MM-DD" and its day number.
+struct PlainDate {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int dayNumber = 0;
+
+    CalendarDate Calendar() const {
+        return MakeDate(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
+    }
+};
+
+// Exactly "YYYY-MM-DD" of a date that exists, from year 1 on, at `p`. Year 0 is left to the
+// general path (such a date is always refused there).
+bool ReadPlainDate(const char* p, PlainDate& date) {
+    const unsigned y0 = DigitAt(p), y1 = DigitAt(p + 1), y2 = DigitAt(p + 2), y3 = DigitAt(p + 3);
+    const unsigned m0 = DigitAt(p + 5), m1 = DigitAt(p + 6);
+    const unsigned d0 = DigitAt(p + 8), d1 = DigitAt(p + 9);
+    if (p[4] != '-' || p[7] != '-' || std::max({y0, y1, y2, y3, m0, m1, d0, d1}) > 9) {
+        return false;
+    }
+    date.year = static_cast<int>(y0 * 1000 + y1 * 100 + y2 * 10 + y3);
+    date.month = static_cast<int>(m0 * 10 + m1);
+    date.day = static_cast<int>(d0 * 10 + d1);
+    if (date.year < 1 || date.month < 1 || date.month > 12 || date.day < 1) {
+        return false;
+    }
+    const int monthDays = kMonthDays[static_cast<size_t>(date.month - 1)] +
+                          (date.month == 2 && IsLeapYear(date.year) ? 1 : 0);
+    if (date.day > monthDays) {
+        return false;
+    }
+    date.dayNumber = DayNumber(date.year, date.month, date.day);
+    return true;
+}
+
+constexpr int kEarliestArrivalDay = DayNumber(2016, 7, 1);
+static_assert(MakeDate(2016, 7, 1) == kEarliestArrival);
+
+// Two decimal digits of 0 to 99.
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[static_cast<size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[static_cast<size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+char* WritePair(char* out, std::uint32_t value) {
+    std::memcpy(out, &kDigitPairs[2 * value], 2);
+    return out + 2;
+}
+
+// A whole number below 100,000,000 in decimal digits.
+char* WriteNumber(char* out, std::uint32_t value) {
+    char digits[8];
+    char* first = digits + sizeof digits;
+    while (value >= 100) {
+        first -= 2;
+        WritePair(first, value % 100);
+        value /= 100;
+    }
+    if (value >= 10) {
+        first -= 2;
+        WritePair(first, value);
+    } else {
+        *--first = static_cast<char>('0' + value);
+    }
+    const auto length = static_cast<size_t>(digits + sizeof digits - first);
+    std::memcpy(out, first, length);
+    return out + length;
+}
+
+// An amount the quote rounded to whole cents, below a million euros, as "%.2f" writes it: its
+// hundredfold lies within rounding error of a whole number, the cents.
+char* WriteQuotedAmount(char* out, double amount) {
+    const auto cents = static_cast<std::uint32_t>(amount * 100.0 + 0.5);
+    out = WriteNumber(out, cents / 100);
+    *out++ = '.';
+    return WritePair(out, cents % 100);
+}
+
+} // namespace
+
+char* BatchQuote::WritePlainQuote(std::string_view text, char* out, RateRule rule,
+                                  const char*& next) {
+    // The shortest such line: "1,1,2016-07-01,2016-07-02".
+    constexpr std::ptrdiff_t kShortest = 25;
+    constexpr std::ptrdiff_t kDatesLength = 21;
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    if (end - begin < kShortest) {
+        return nullptr;
+    }
+    const char* p = begin;
+    int category = 0;
+    int persons = 0;
+    if (!ReadPlainNumber(p, 2, category) || !ReadPlainNumber(p, 3, persons) ||
+        end - p < kDatesLength || p[10] != ',') {
+        return nullptr;
+    }
+    PlainDate arrival;
+    PlainDate departure;
+    if (!ReadPlainDate(p, arrival) || !ReadPlainDate(p + 11, departure)) {
+        return nullptr;
+    }
+    const char* const lineEnd = p + kDatesLength;
+    if (lineEnd == end) {
+        next = end;
+    } else if (*lineEnd == '\n') {
+        next = lineEnd + 1;
+    } else if (*lineEnd == '\r' && (lineEnd + 1 == end || lineEnd[1] == '\n')) {
+        next = lineEnd + 1 == end ? end : lineEnd + 2;
+    } else {
+        return nullptr;
+    }
+
+    // What ValidateStayInput checks, on the day numbers; a stay it refuses is left to the
+    // general path, which writes why.
+    const std::int32_t nights = departure.dayNumber - arrival.dayNumber;
+    if (!IsValidCategory(category) || persons < 1 || persons > kMaxPersons || nights < 1 ||
+        nights > kMaxNights || arrival.dayNumber < kEarliestArrivalDay) {
+        return nullptr;
+    }
+    const float rate = RateOn(rule, category, arrival.Calendar())->rate;
+    if (!(rate > 0.0f)) {
+        return nullptr;
+    }
+    const TaxQuote quote =
+        rule == RateRule::OriginalTable
+            ? ComputeTaxQuote(arrival.Calendar(), departure.Calendar(), rate, persons)
+            : ComputeScheduledTaxQuote(arrival.Calendar(), departure.Calendar(), category, persons);
+
+    const auto lineLength = static_cast<size_t>(lineEnd - begin);
+    std::memcpy(out, begin, lineLength);
+    out += lineLength;
+    *out++ = ',';
+    out = WriteNumber(out, static_cast<std::uint32_t>(quote.nights));
+    *out++ = ',';
+    out = WriteQuotedAmount(out, quote.bruto);
+    *out++ = ',';
+    out = WriteQuotedAmount(out, quote.iva);
+    *out++ = ',';
+    out = WriteQuotedAmount(out, quote.total);
+    *out++ = ',';
+    *out++ = '\n';
+    return out;
+}
