@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -42,23 +43,25 @@ constexpr bool IsLeapYear(int year) {
 }
 
 constexpr std::array<int, 12> kMonthDays{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-constexpr std::array<int, 12> kDaysBeforeMonth{0,   31,  59,  90,  120, 151,
-                                               181, 212, 243, 273, 304, 334};
 
-// Days from 1 January 1970 to a date from year 1 on.
+// Days from 1 January 1970 to a date from 1 March of year 1 on. The year is taken to begin on
+// 1 March, so that the leap day comes last and needs no test: whole years of 365 days and
+// their leap days, then the days of the months since March (153 days for every five months).
 constexpr int DayNumber(int year, int month, int day) {
-    const int yearsBefore = year - 1;
-    const int leapDaysBefore = yearsBefore / 4 - yearsBefore / 100 + yearsBefore / 400;
-    const int leapDayThisYear = month > 2 && IsLeapYear(year) ? 1 : 0;
-    return yearsBefore * 365 + leapDaysBefore + kDaysBeforeMonth[static_cast<size_t>(month - 1)] +
-           leapDayThisYear + day - 1 - 719162;
+    const bool beforeMarch = month <= 2;
+    const auto years = static_cast<unsigned>(year - (beforeMarch ? 1 : 0));
+    const auto monthsSinceMarch = static_cast<unsigned>(beforeMarch ? month + 9 : month - 3);
+    const unsigned days = years * 365 + years / 4 - years / 100 + years / 400 +
+                          (153 * monthsSinceMarch + 2) / 5 + static_cast<unsigned>(day) - 1;
+    return static_cast<int>(days) - 719468;
 }
 
 static_assert(DayNumber(1970, 1, 1) == 0);
 static_assert(DayNumber(2000, 2, 29) == 11016);
 static_assert(DayNumber(2000, 3, 1) == 11017);
+static_assert(DayNumber(2100, 2, 28) == 47540);
 static_assert(DayNumber(2100, 3, 1) == 47541);
-static_assert(DayNumber(1, 1, 1) == -719162);
+static_assert(DayNumber(9999, 12, 31) == 2932896);
 
 // A date read from "YYYY-MM-DD" and its day number.
 struct PlainDate {
@@ -72,8 +75,8 @@ struct PlainDate {
     }
 };
 
-// Exactly "YYYY-MM-DD" of a date that exists, from year 1 on, at `p`. Year 0 is left to the
-// general path (such a date is always refused there).
+// Exactly "YYYY-MM-DD" of a date that exists, from 1 March of year 1 on, at `p`. Earlier dates
+// are left to the general path, which always refuses them.
 bool ReadPlainDate(const char* p, PlainDate& date) {
     const unsigned y0 = DigitAt(p), y1 = DigitAt(p + 1), y2 = DigitAt(p + 2), y3 = DigitAt(p + 3);
     const unsigned m0 = DigitAt(p + 5), m1 = DigitAt(p + 6);
@@ -84,12 +87,12 @@ bool ReadPlainDate(const char* p, PlainDate& date) {
     date.year = static_cast<int>(y0 * 1000 + y1 * 100 + y2 * 10 + y3);
     date.month = static_cast<int>(m0 * 10 + m1);
     date.day = static_cast<int>(d0 * 10 + d1);
-    if (date.year < 1 || date.month < 1 || date.month > 12 || date.day < 1) {
+    if (date.month < 1 || date.month > 12 || date.day < 1 ||
+        (date.year < 1 || (date.year == 1 && date.month <= 2))) {
         return false;
     }
-    const int monthDays = kMonthDays[static_cast<size_t>(date.month - 1)] +
-                          (date.month == 2 && IsLeapYear(date.year) ? 1 : 0);
-    if (date.day > monthDays) {
+    if (date.day > kMonthDays[static_cast<size_t>(date.month - 1)] &&
+        !(date.month == 2 && date.day == 29 && IsLeapYear(date.year))) {
         return false;
     }
     date.dayNumber = DayNumber(date.year, date.month, date.day);
@@ -114,23 +117,25 @@ char* WritePair(char* out, std::uint32_t value) {
     return out + 2;
 }
 
-// A whole number below 100,000,000 in decimal digits.
+// How many decimal digits a whole number below 100,000,000 has: from the count of its bits,
+// which gives the digits or one more (1233 / 4096 is just above log10(2)).
+std::size_t DecimalLength(std::uint32_t value) {
+    constexpr std::array<std::uint32_t, 9> kTens{1,      10,      100,      1000,     10000,
+                                                 100000, 1000000, 10000000, 100000000};
+    const auto estimate = static_cast<std::size_t>((std::bit_width(value) * 1233) >> 12);
+    return estimate + (value >= kTens[estimate] ? 1 : 0);
+}
+
+// A whole number below 100,000,000 in decimal digits: all eight written, the leading zeros
+// then left out. `out` has room for eight characters.
 char* WriteNumber(char* out, std::uint32_t value) {
-    char digits[8];
-    char* first = digits + sizeof digits;
-    while (value >= 100) {
-        first -= 2;
-        WritePair(first, value % 100);
-        value /= 100;
-    }
-    if (value >= 10) {
-        first -= 2;
-        WritePair(first, value);
-    } else {
-        *--first = static_cast<char>('0' + value);
-    }
-    const auto length = static_cast<size_t>(digits + sizeof digits - first);
-    std::memcpy(out, first, length);
+    char digits[16] = {};
+    WritePair(digits, value / 1000000);
+    WritePair(digits + 2, value / 10000 % 100);
+    WritePair(digits + 4, value / 100 % 100);
+    WritePair(digits + 6, value % 100);
+    const std::size_t length = std::max<std::size_t>(DecimalLength(value), 1);
+    std::memcpy(out, digits + 8 - length, 8);
     return out + length;
 }
 
@@ -194,8 +199,10 @@ char* BatchQuote::WritePlainQuote(std::string_view text, char* out, RateRule rul
             ? ComputeTaxQuote(arrival.Calendar(), departure.Calendar(), rate, persons)
             : ComputeScheduledTaxQuote(arrival.Calendar(), departure.Calendar(), category, persons);
 
+    // The line is 25 to 28 bytes: two copies of 16 that overlap.
     const auto lineLength = static_cast<size_t>(lineEnd - begin);
-    std::memcpy(out, begin, lineLength);
+    std::memcpy(out, begin, 16);
+    std::memcpy(out + lineLength - 16, begin + lineLength - 16, 16);
     out += lineLength;
     *out++ = ',';
     out = WriteNumber(out, static_cast<std::uint32_t>(quote.nights));
