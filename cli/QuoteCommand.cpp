@@ -57,9 +57,10 @@ bool IsInputHeader(std::string_view line) {
 }
 
 // Quotes whole lines, the first of them numbered `firstLine`, into `out`, and counts them; false
-// when one of them is malformed. The first line of the input may be the header, answered with
-// the output's.
-bool QuoteLines(std::string_view text, long firstLine, RateRule rule, BatchText& out, long& lines) {
+// when one of them is malformed. When the text starts the input, its first line may be the
+// header, answered with the output's.
+bool QuoteLines(std::string_view text, bool startsTheInput, long firstLine, RateRule rule,
+                BatchText& out, long& lines) {
     bool allWellFormed = true;
     long lineNumber = firstLine;
     std::string unusual;
@@ -80,7 +81,7 @@ bool QuoteLines(std::string_view text, long firstLine, RateRule rule, BatchText&
         const char* const lineEnd = newline == nullptr ? end : newline; // the last may have none
         const std::string_view line(next, static_cast<std::size_t>(lineEnd - next));
         next = newline == nullptr ? end : newline + 1;
-        if (lineNumber == 1 && IsInputHeader(line)) {
+        if (startsTheInput && line.data() == text.data() && IsInputHeader(line)) {
             out.Append(BatchQuote::kOutputHeader);
             out.Append("\n");
         } else {
@@ -110,13 +111,13 @@ class BatchPipeline {
         std::string_view block;
         long turn = 0;
         while (TakeBlock(input, block, turn)) {
-            // The number of a block's first line is known only once the blocks before it have
-            // been quoted; until then the lines are numbered as if from the second line.
-            const long firstLine = turn == 0 ? 1 : 2;
+            // The number of a later block's first line is known only once the blocks before it
+            // have been quoted; until then its lines are numbered from 0 (see WriteInTurn).
+            const bool first = turn == 0;
             output.Clear();
             long lines = 0;
-            const bool wellFormed = QuoteLines(block, firstLine, rule_, output, lines);
-            WriteInTurn(turn, block, firstLine, output, wellFormed, lines);
+            const bool wellFormed = QuoteLines(block, first, first ? 1 : 0, rule_, output, lines);
+            WriteInTurn(turn, block, output, wellFormed, lines);
         }
     }
 
@@ -158,15 +159,15 @@ class BatchPipeline {
     }
 
     // Writes a block's quotes once every block before it has been written. A malformed line is
-    // named by its number: a block that has one and was numbered from a guess is quoted again.
-    void WriteInTurn(long turn, std::string_view block, long guessedFirstLine, BatchText& output,
-                     bool wellFormed, long lines) {
+    // named by its number: a later block that has one is quoted again, now that its first line's
+    // number is known.
+    void WriteInTurn(long turn, std::string_view block, BatchText& output, bool wellFormed,
+                     long lines) {
         std::unique_lock lock(writeMutex_);
         turnChanged_.wait(lock, [&] { return writingTurn_ == turn; });
-        const long firstLine = linesWritten_ + 1;
-        if (!wellFormed && firstLine != guessedFirstLine) {
+        if (!wellFormed && turn > 0) {
             output.Clear();
-            QuoteLines(block, firstLine, rule_, output, lines);
+            QuoteLines(block, false, linesWritten_ + 1, rule_, output, lines);
         }
         std::fwrite(output.Text().data(), 1, output.Text().size(), stdout);
         linesWritten_ += lines;
