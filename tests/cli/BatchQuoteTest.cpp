@@ -142,4 +142,22 @@ TEST(BatchQuote, LinesBesideTheUsualOneGetTheSameText) {
     }
 }
 
+// A line given whole that holds a line break of its own is answered as one line, never as the
+// usual line it begins with.
+TEST(BatchQuote, ALineWithALineBreakInsideIsNotTheUsualLine) {
+    const std::string_view cases[] = {
+        "1,2,2016-07-10,2016-07-17\r\n",
+        "1,2,2016-07-10,2016-07-17\n",
+        "1,2,2016-07-10,2016-07-17\r\r",
+    };
+    for (const std::string_view line : cases) {
+        std::string out;
+        BatchQuote::AppendQuoteLine(line, 7, out);
+        const std::string_view departure =
+            line.back() == '\r' ? line.substr(15, 11) : line.substr(15);
+        EXPECT_EQ(out, "1,2,2016-07-10,\"" + std::string(departure) +
+                           "\",,,,,línea 7: fecha de salida no válida (AAAA-MM-DD)\n");
+    }
+}
+
 } // namespace
