@@ -117,25 +117,41 @@ char* WritePair(char* out, std::uint32_t value) {
     return out + 2;
 }
 
-// How many decimal digits a whole number below 100,000,000 has: from the count of its bits,
-// which gives the digits or one more (1233 / 4096 is just above log10(2)).
+// The powers of ten that DecimalLength compares with; 0 in place of 1, so that 0 has a digit.
+constexpr std::array<std::uint32_t, 9> kDigitLimits{0,      10,      100,      1000,     10000,
+                                                    100000, 1000000, 10000000, 100000000};
+
+// How many decimal digits a whole number below 100,000,000 has: its count of bits gives the
+// digits or one more (1233 / 4096 is just above log10(2)), and one comparison tells which.
 std::size_t DecimalLength(std::uint32_t value) {
-    constexpr std::array<std::uint32_t, 9> kTens{1,      10,      100,      1000,     10000,
-                                                 100000, 1000000, 10000000, 100000000};
     const auto estimate = static_cast<std::size_t>((std::bit_width(value) * 1233) >> 12);
-    return estimate + (value >= kTens[estimate] ? 1 : 0);
+    return estimate + 1 - static_cast<std::size_t>(value < kDigitLimits[estimate]);
 }
 
-// A whole number below 100,000,000 in decimal digits: all eight written, the leading zeros
-// then left out. `out` has room for eight characters.
+// A whole number below 100,000,000 in decimal digits: all eight put together, the leading
+// zeros then left out. `out` has room for eight characters. The digits are gathered in a
+// register and stored at once: stored two by two and read back as eight, they would wait for
+// the stores to finish.
 char* WriteNumber(char* out, std::uint32_t value) {
-    char digits[16] = {};
-    WritePair(digits, value / 1000000);
-    WritePair(digits + 2, value / 10000 % 100);
-    WritePair(digits + 4, value / 100 % 100);
-    WritePair(digits + 6, value % 100);
-    const std::size_t length = std::max<std::size_t>(DecimalLength(value), 1);
-    std::memcpy(out, digits + 8 - length, 8);
+    const std::array<std::uint32_t, 4> pairs{value / 1000000, value / 10000 % 100,
+                                             value / 100 % 100, value % 100};
+    const std::size_t length = DecimalLength(value);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint64_t digits = 0;
+        for (std::size_t i = 0; i < pairs.size(); ++i) {
+            std::uint16_t pair = 0;
+            std::memcpy(&pair, &kDigitPairs[2 * pairs[i]], 2);
+            digits |= std::uint64_t{pair} << (16 * i);
+        }
+        digits >>= 8 * (8 - length); // the first characters are the lowest bytes
+        std::memcpy(out, &digits, 8);
+    } else {
+        char digits[8];
+        for (std::size_t i = 0; i < pairs.size(); ++i) {
+            WritePair(digits + 2 * i, pairs[i]);
+        }
+        std::memcpy(out, digits + 8 - length, length);
+    }
     return out + length;
 }
 
@@ -190,7 +206,11 @@ char* BatchQuote::WritePlainQuote(std::string_view text, char* out, RateRule rul
         nights > kMaxNights || arrival.dayNumber < kEarliestArrivalDay) {
         return nullptr;
     }
-    const float rate = RateOn(rule, category, arrival.Calendar())->rate;
+    // Under the original table RateOn and ComputeTaxQuoteUnder take the category's rate from
+    // this same table.
+    const float rate = rule == RateRule::OriginalTable
+                           ? kOriginalRates[static_cast<std::size_t>(category)].rate
+                           : RateOn(rule, category, arrival.Calendar())->rate;
     if (!(rate > 0.0f)) {
         return nullptr;
     }

@@ -77,6 +77,19 @@ double LowSeasonArrivalBruto(CalendarDate departure, sys_days departureDay, std:
     return bruto;
 }
 
+// std::round, without a call into the maths library: every quote rounds twice. Below 2^52 the
+// value's whole part fits in an integer and its fraction is exact; from there on every double
+// is whole (or infinite, or not a number) and is its own rounding. The sign is copied back so
+// that -0.3 gives -0.0, as std::round gives it.
+double RoundHalfAwayFromZero(double x) {
+    if (!(std::fabs(x) < 0x1p52)) {
+        return x;
+    }
+    const auto whole = static_cast<double>(static_cast<std::int64_t>(x)); // toward zero
+    const double rounded = std::fabs(x - whole) >= 0.5 ? whole + std::copysign(1.0, x) : whole;
+    return std::copysign(rounded, x);
+}
+
 } // namespace
 
 std::int32_t CountNights(CalendarDate arrival, CalendarDate departure) {
@@ -84,7 +97,7 @@ std::int32_t CountNights(CalendarDate arrival, CalendarDate departure) {
 }
 
 double RoundToCents(double x) {
-    return std::round(x * 100.0) / 100.0;
+    return RoundHalfAwayFromZero(x * 100.0) / 100.0;
 }
 
 TaxQuote ComputeTaxQuote(CalendarDate arrival, CalendarDate departure, float rate,
