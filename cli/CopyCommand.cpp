@@ -195,8 +195,7 @@ int RunCopyCommand(const CommandInput& input) {
     if (!from) {
         return input.Failure(QStringLiteral("origen: ") + failure);
     }
-    const std::unique_ptr<StayRegister> to =
-        OpenRegister(QString::fromUtf8(places[1]), true, failure);
+    const std::unique_ptr<StayRegister> to = OpenRegister(QString::fromUtf8(places[1]), true, failure);
     if (!to) {
         return input.Failure(QStringLiteral("destino: ") + failure);
     }

@@ -21,8 +21,7 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
         return arguments;
     }
     for (int i = 1; i < count; ++i) {
-        const int bytes =
-            WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+        const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
         std::string text(bytes > 0 ? static_cast<std::size_t>(bytes - 1) : 0, '\0');
         if (bytes > 1) {
             WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, text.data(), bytes, nullptr, nullptr);
