@@ -86,6 +86,23 @@ std::optional<EstablishmentCategory> ReadCategory(std::string_view text) {
 
 bool BatchQuote::AppendQuoteLine(std::string_view line, long lineNumber, std::string& out,
                                  RateRule rule) {
+    // The usual line, unless it holds a line break of its own before its end: a batch never
+    // gives one, and the general path answers such a line whole.
+    std::string_view withoutCr = line;
+    if (!withoutCr.empty() && withoutCr.back() == '\r') {
+        withoutCr.remove_suffix(1);
+    }
+    if (withoutCr.find_first_of("\r\n") == std::string_view::npos) {
+        const std::size_t before = out.size();
+        out.resize(before + kPlainQuoteRoom);
+        const char* next = nullptr;
+        if (const char* end = WritePlainQuote(line, out.data() + before, rule, next);
+            end != nullptr && next == line.data() + line.size()) {
+            out.resize(static_cast<std::size_t>(end - out.data()));
+            return true;
+        }
+        out.resize(before);
+    }
     if (!line.empty() && line.back() == '\r') {
         line.remove_suffix(1);
     }

@@ -3,6 +3,7 @@
 #include "core/Categories.h"
 #include "core/RateSchedule.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,4 +25,15 @@ class BatchQuote {
     // then says why).
     static bool AppendQuoteLine(std::string_view line, long lineNumber, std::string& out,
                                 RateRule rule = RateRule::OriginalTable);
+
+    // Room enough for the output of any line that WritePlainQuote answers.
+    static constexpr std::size_t kPlainQuoteRoom = 128;
+
+    // The usual line, four plain fields of a stay that can be charged, at the start of `text`:
+    // its output line written at `out`, which has room for kPlainQuoteRoom bytes, exactly as
+    // AppendQuoteLine writes it. Returns the end of what was written and sets `next` to the start
+    // of the following line (past the "\n" or "\r\n"). Any other line (spaces or signs, a date
+    // that does not exist, a refusal, more fields) gives nullptr and is left to AppendQuoteLine.
+    static char* WritePlainQuote(std::string_view text, char* out, RateRule rule,
+                                 const char*& next);
 };

@@ -35,41 +35,38 @@ std::optional<std::int64_t> CentsOfMagnitude(double value) {
 
 // "-12.34" from 1234 cents of a negative value; one that rounds to zero cents keeps its sign
 // ("-0.00"), as "%.2f" writes it.
-void AppendCents(std::string& out, std::int64_t cents, bool negative, char decimalSeparator) {
-    char digits[24];
-    auto magnitude = static_cast<std::uint64_t>(cents);
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude > 0 || count < 3);
-    char text[28];
-    int length = 0;
+char* WriteCents(char* out, std::int64_t cents, bool negative, char decimalSeparator) {
     if (negative) {
-        text[length++] = '-';
+        *out++ = '-';
     }
-    for (int i = count - 1; i >= 2; --i) {
-        text[length++] = digits[i];
-    }
-    text[length++] = decimalSeparator;
-    text[length++] = digits[1];
-    text[length++] = digits[0];
-    out.append(text, static_cast<std::size_t>(length));
+    const auto magnitude = static_cast<std::uint64_t>(cents);
+    const auto hundredths = static_cast<unsigned>(magnitude % 100);
+    out = std::to_chars(out, out + 20, magnitude / 100).ptr;
+    *out++ = decimalSeparator;
+    *out++ = static_cast<char>('0' + hundredths / 10);
+    *out++ = static_cast<char>('0' + hundredths % 10);
+    return out;
 }
 
 } // namespace
 
-void AppendAmount(std::string& out, double value, char decimalSeparator) {
+char* WriteAmount(char* out, double value, char decimalSeparator) {
     if (const std::optional<std::int64_t> cents = CentsOfMagnitude(value)) {
-        AppendCents(out, *cents, std::signbit(value), decimalSeparator);
-        return;
+        return WriteCents(out, *cents, std::signbit(value), decimalSeparator);
     }
-    char buffer[400]; // room for the largest double written out in full
     const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
-    for (char* p = buffer; p != result.ptr; ++p) {
-        out.push_back(*p == '.' ? decimalSeparator : *p);
+        std::to_chars(out, out + kAmountTextMax, value, std::chars_format::fixed, 2);
+    for (char* p = out; p != result.ptr; ++p) {
+        if (*p == '.') {
+            *p = decimalSeparator;
+        }
     }
+    return result.ptr;
+}
+
+void AppendAmount(std::string& out, double value, char decimalSeparator) {
+    char text[kAmountTextMax];
+    out.append(text, WriteAmount(text, value, decimalSeparator));
 }
 
 std::string FormatAmount(double value, char decimalSeparator) {

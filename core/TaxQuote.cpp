@@ -27,18 +27,18 @@ class NightCharge {
 };
 
 // Arrival from May to October. Nights from 1 November on are low season.
-double HighSeasonArrivalBruto(CalendarDate arrival, CalendarDate departure, std::int32_t nights,
-                              const NightCharge& P) {
-    const CalendarDate lowSeasonStart{arrival.year(), std::chrono::November, std::chrono::day{1}};
-    if (sys_days{departure} <= sys_days{lowSeasonStart}) {
+double HighSeasonArrivalBruto(CalendarDate arrival, sys_days arrivalDay, sys_days departureDay,
+                              std::int32_t nights, const NightCharge& P) {
+    const sys_days lowSeasonStart{arrival.year() / std::chrono::November / 1};
+    if (departureDay <= lowSeasonStart) {
         double bruto = P(nights);
         if (nights > 8) {
             bruto -= P(nights - 8) * 0.5; // from the ninth night on, half
         }
         return bruto;
     }
-    const std::int32_t high = CountNights(arrival, lowSeasonStart);
-    const std::int32_t low = CountNights(lowSeasonStart, departure);
+    const auto high = static_cast<std::int32_t>((lowSeasonStart - arrivalDay).count());
+    const auto low = static_cast<std::int32_t>((departureDay - lowSeasonStart).count());
     double bruto = P(low) * 0.5 + P(high);
     if (nights > 8) {
         if (high > 8) {
@@ -52,12 +52,12 @@ double HighSeasonArrivalBruto(CalendarDate arrival, CalendarDate departure, std:
 }
 
 // Arrival from November to April. Nights from 1 May on are high season.
-double LowSeasonArrivalBruto(CalendarDate departure, std::int32_t nights, const NightCharge& P) {
-    const CalendarDate highSeasonStart{departure.year(), std::chrono::May, std::chrono::day{1}};
-    const CalendarDate highSeasonEnd{departure.year(), std::chrono::November, std::chrono::day{1}};
-    if (sys_days{departure} > sys_days{highSeasonStart} &&
-        sys_days{departure} <= sys_days{highSeasonEnd}) {
-        const std::int32_t high = CountNights(highSeasonStart, departure);
+double LowSeasonArrivalBruto(CalendarDate departure, sys_days departureDay, std::int32_t nights,
+                             const NightCharge& P) {
+    const sys_days highSeasonStart{departure.year() / std::chrono::May / 1};
+    const sys_days highSeasonEnd{departure.year() / std::chrono::November / 1};
+    if (departureDay > highSeasonStart && departureDay <= highSeasonEnd) {
+        const auto high = static_cast<std::int32_t>((departureDay - highSeasonStart).count());
         const std::int32_t low = nights - high;
         double bruto = P(high) + P(low) * 0.5;
         if (nights > 8) {
@@ -77,6 +77,19 @@ double LowSeasonArrivalBruto(CalendarDate departure, std::int32_t nights, const 
     return bruto;
 }
 
+// std::round, without a call into the maths library: every quote rounds twice. Below 2^52 the
+// value's whole part fits in an integer and its fraction is exact; from there on every double
+// is whole (or infinite, or not a number) and is its own rounding. The sign is copied back so
+// that -0.3 gives -0.0, as std::round gives it.
+double RoundHalfAwayFromZero(double x) {
+    if (!(std::fabs(x) < 0x1p52)) {
+        return x;
+    }
+    const auto whole = static_cast<double>(static_cast<std::int64_t>(x)); // toward zero
+    const double rounded = std::fabs(x - whole) >= 0.5 ? whole + std::copysign(1.0, x) : whole;
+    return std::copysign(rounded, x);
+}
+
 } // namespace
 
 std::int32_t CountNights(CalendarDate arrival, CalendarDate departure) {
@@ -84,18 +97,22 @@ std::int32_t CountNights(CalendarDate arrival, CalendarDate departure) {
 }
 
 double RoundToCents(double x) {
-    return std::round(x * 100.0) / 100.0;
+    return RoundHalfAwayFromZero(x * 100.0) / 100.0;
 }
 
 TaxQuote ComputeTaxQuote(CalendarDate arrival, CalendarDate departure, float rate,
                          std::int32_t persons) {
     const NightCharge P(rate, persons);
+    // Each date becomes a day number once; the seasons' limits are compared with those.
+    const sys_days arrivalDay{arrival};
+    const sys_days departureDay{departure};
     TaxQuote quote;
-    quote.nights = CountNights(arrival, departure);
+    quote.nights = static_cast<std::int32_t>((departureDay - arrivalDay).count());
     quote.rate = rate;
-    const double bruto = IsHighSeasonMonth(arrival.month())
-                             ? HighSeasonArrivalBruto(arrival, departure, quote.nights, P)
-                             : LowSeasonArrivalBruto(departure, quote.nights, P);
+    const double bruto =
+        IsHighSeasonMonth(arrival.month())
+            ? HighSeasonArrivalBruto(arrival, arrivalDay, departureDay, quote.nights, P)
+            : LowSeasonArrivalBruto(departure, departureDay, quote.nights, P);
     quote.bruto = RoundToCents(bruto);
     quote.iva = RoundToCents(quote.bruto * 0.1);
     quote.total = quote.bruto + quote.iva;

@@ -153,6 +153,42 @@ TEST_F(QuoteCommand, ALargeBatchKeepsItsOrderAndItsLineNumbers) {
     EXPECT_TRUE(result.out == QString::fromUtf8(expected));
 }
 
+// However the input is cut into parts: a header only as the first line (a later one is a
+// malformed line, wherever it falls), and a line longer than any part answered whole.
+TEST_F(QuoteCommand, BatchPartsNeitherTakeAHeaderLateNorCutALine) {
+    const QByteArray header = "category,persons,arrival,departure";
+    const QByteArray stay = "1,2,2016-07-10,2016-07-17";
+    const QByteArray quoted = stay + ",7,28.00,2.80,30.80,\n";
+    struct Case {
+        const char* what;
+        QByteArray input;
+        QByteArray expected;
+    };
+    Case headers{"a header on every line", header + "\n",
+                 "category,persons,arrival,departure,nights,bruto,iva,total,error\n"};
+    for (int line = 2; line <= 60000; ++line) {
+        headers.input += header + "\n";
+        headers.expected += header + ",,,,,línea " + QByteArray::number(line) +
+                            ": la categoría no es un número entero\n";
+    }
+    const QByteArray longLine(3 << 20, 'x');
+    const Case cases[] = {
+        headers,
+        {"a line of 3 MiB", stay + "\n" + longLine + "\n" + stay,
+         quoted + longLine +
+             ",,,,,,,,\"línea 2: se esperaban 4 campos (categoría,personas,llegada,salida) y "
+             "hay 1\"\n" +
+             quoted},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CliResult result = Run({"quote", "--batch"}, c.input);
+        EXPECT_EQ(result.exitCode, 1);
+        ASSERT_EQ(result.out.size(), QString::fromUtf8(c.expected).size());
+        EXPECT_TRUE(result.out == QString::fromUtf8(c.expected));
+    }
+}
+
 TEST_F(QuoteCommand, BatchOfWellFormedLinesSucceedsEvenWithRefusals) {
     const CliResult result =
         Run({"quote", "--batch"}, "1,2,2016-07-10,2016-07-17\n19,2,2016-07-10,2016-07-17\n");

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -80,6 +83,48 @@ TEST(RoundToCents, HalvesGoAwayFromZero) {
     EXPECT_EQ(RoundToCents(2.025), 2.03);
     EXPECT_EQ(RoundToCents(-2.125), -2.13);
     EXPECT_EQ(RoundToCents(28.0), 28.0);
+}
+
+// The same double, bit for bit, as the C library's round would give: halves, signs, zeros of
+// either sign, amounts of every size, values already whole, infinities and not-a-number.
+TEST(RoundToCents, AgreesBitForBitWithTheLibrarysRound) {
+    const auto library = [](double x) { return std::round(x * 100.0) / 100.0; };
+    const auto same = [](double a, double b) {
+        return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
+    };
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.004,
+                                  -0.004,
+                                  0.005,
+                                  -0.005,
+                                  0.0049999,
+                                  2.675,
+                                  1.005,
+                                  -1.005,
+                                  0.125,
+                                  -0.125,
+                                  45035996273704.96,
+                                  45035996273704.955,
+                                  1e15,
+                                  -1e15,
+                                  1e300,
+                                  -1e300,
+                                  5e-324,
+                                  -5e-324,
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN()};
+    std::mt19937_64 random(20161201);
+    for (int i = 0; i < 200000; ++i) {
+        const double scale = std::pow(10.0, static_cast<double>(random() % 20) - 6);
+        const double value = static_cast<double>(random() % 10000000) / 1000.0 * scale;
+        values.push_back(i % 2 == 0 ? value : -value);
+        values.push_back(static_cast<double>(random() % 1000000) / 8.0); // exact eighths: ties
+    }
+    for (const double x : values) {
+        ASSERT_TRUE(same(RoundToCents(x), library(x))) << std::hexfloat << x;
+    }
 }
 
 // The rule as a clerk would apply it by hand: every night at the rate × persons, halved when
