@@ -33,7 +33,8 @@ fi
 run closing bench/summary/closing_copy.sh "$count" 5
 run quote bench/quote_batch.sh "$count"
 run csv bench/cli/list_csv.sh "$count" 5
-run startup bench/summary/startup_vs_empty.sh "$count" 7
+# Fifteen starts: the median of seven moved by a tenth between runs of the same program.
+run startup bench/summary/startup_vs_empty.sh "$count" 15
 
 # The number after a text in a log: number_after FILE TEXT.
 number_after() {

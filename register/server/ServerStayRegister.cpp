@@ -83,6 +83,13 @@ ServerStatement StaysSelection(const StayFilter& filter) {
     return select;
 }
 
+// Every stay in the order the server finds them on its disk, for a list put in id order here:
+// read straight through the table instead of through the index of ids, the server gives them
+// a fifth sooner, mostly in id order already.
+ServerStatement EveryStayUnordered() {
+    return Selection(kStayColumns, StayFilter::Every());
+}
+
 // One line of COPY's text format: values separated by tabs, a backslash, tab, newline or
 // carriage return inside a text written as its escape.
 void AppendCopyText(QByteArray& line, const QString& text) {
@@ -506,14 +513,18 @@ bool ServerStayRegister::ReadSummary(const StayFilter& filter, StaySummary& summ
     // The totals are added up from the rows on the way, sparing the server a second pass over
     // them; it sums them itself only when a value is of no usual form.
     StreamedTotals streamed;
-    if (!connection_.ExecuteInParts(StaysSelection(filter), kStayTypes, kSummaryPartRows,
+    if (!connection_.ExecuteInParts(filter.everyStay ? EveryStayUnordered()
+                                                     : StaysSelection(filter),
+                                    kStayTypes, kSummaryPartRows,
                                     [&](const RegisterRow& row) {
                                         summary.stays.Append(row);
                                         streamed.Add(row);
                                     },
                                     {}, report)) {
+        summary.stays.SortById();
         return false;
     }
+    summary.stays.SortById();
     summary.totals = streamed.Totals();
     if (!summary.totals) {
         summary.totals = Totals(filter, report);
