@@ -250,6 +250,47 @@ void StayList::SortById() {
                               [](const Row& row) { return IsKept(row.keptAsText, Id); });
 }
 
+void StayList::SortNearlyOrderedById() {
+    if (inIdOrder_) {
+        return;
+    }
+    if (std::any_of(rows_.begin(), rows_.end(),
+                    [](const Row& row) { return IsKept(row.keptAsText, Id); })) {
+        SortById();
+        return;
+    }
+    // A row stays where it is when it follows the last row kept and precedes the next row: a
+    // row far ahead of its place is taken out as surely as one far behind it.
+    std::vector<Row> outOfPlace;
+    std::size_t kept = 0;
+    for (std::size_t position = 0; position < rows_.size(); ++position) {
+        const Row& row = rows_[position];
+        const bool afterLastKept = kept == 0 || rows_[kept - 1].id < row.id;
+        const bool beforeNext = position + 1 == rows_.size() || row.id < rows_[position + 1].id;
+        if (afterLastKept && beforeNext) {
+            rows_[kept++] = row;
+        } else {
+            outOfPlace.push_back(row);
+        }
+    }
+    std::sort(outOfPlace.begin(), outOfPlace.end(),
+              [](const Row& a, const Row& b) { return a.id < b.id; });
+    // Merged from the end, where the rows taken out left room.
+    std::size_t write = rows_.size();
+    std::size_t fromKept = kept;
+    std::size_t fromOut = outOfPlace.size();
+    while (fromOut > 0) {
+        if (fromKept > 0 && rows_[fromKept - 1].id > outOfPlace[fromOut - 1].id) {
+            rows_[--write] = rows_[--fromKept];
+        } else {
+            rows_[--write] = outOfPlace[--fromOut];
+        }
+    }
+    inIdOrder_ = std::adjacent_find(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) {
+                     return a.id >= b.id;
+                 }) == rows_.end();
+}
+
 StayList::RowBytes StayList::BytesOf(const Row& row) const {
     const char* at = bytes_.data() + row.bytesStart;
     const std::size_t refSize = ReadSize(at);

@@ -67,6 +67,10 @@ class StayList {
     // statement served through an index yields them in its own order. Ids kept as text go
     // last, in the order they came.
     void SortById();
+    // SortById for rows nearly in id order already, as a server's table read straight through
+    // gives them: the few rows out of place are taken out, sorted and merged back, needing
+    // memory only for them. For ids that are distinct numbers; any other id gets SortById.
+    void SortNearlyOrderedById();
 
     // The text the summary list shows in a cell: id, ref, nombre and pax as returned, the dates
     // through DisplayDate, the amounts through DisplayAmount. Not for use from two threads at

@@ -521,10 +521,10 @@ bool ServerStayRegister::ReadSummary(const StayFilter& filter, StaySummary& summ
                                         streamed.Add(row);
                                     },
                                     {}, report)) {
-        summary.stays.SortById();
+        summary.stays.SortNearlyOrderedById();
         return false;
     }
-    summary.stays.SortById();
+    summary.stays.SortNearlyOrderedById();
     summary.totals = streamed.Totals();
     if (!summary.totals) {
         summary.totals = Totals(filter, report);

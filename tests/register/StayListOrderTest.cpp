@@ -51,6 +51,39 @@ TEST_F(StayListOrderTest, RowsInArrivalOrderArePutInIdOrder) {
     EXPECT_TRUE(stays.InIdOrder());
 }
 
+// A server's table read straight through: rows mostly in id order, a few far from their place.
+TEST_F(StayListOrderTest, RowsNearlyInIdOrderArePutInIdOrderWithTheirValues) {
+    const std::vector<std::vector<int>> orders{
+        {1, 2, 3, 4},
+        {2, 1},
+        {1, 2, 5, 3, 4, 6},
+        {9, 1, 2, 3},
+        {2, 3, 4, 1},
+        {1, 3, 2, 5, 4, 7, 6},
+        {5, 4, 3, 2, 1},
+        {4, 1, 5, 2, 6, 3},
+        {10, 20, 30, 15, 40, 35, 50, 5},
+        {7},
+    };
+    for (const std::vector<int>& order : orders) {
+        std::string sql;
+        for (const int id : order) {
+            sql += (sql.empty() ? "SELECT " : " UNION ALL SELECT ") + std::to_string(id) + ",'R" +
+                   std::to_string(id) + "','N','2016-07-01','2016-07-02',1,2.0,1.0,0.1,1.1";
+        }
+        StayList stays = Filled(sql);
+        stays.SortNearlyOrderedById();
+        std::vector<int> sorted = order;
+        std::sort(sorted.begin(), sorted.end());
+        QStringList expected;
+        for (const int id : sorted) {
+            expected << u"%1 R%1 01/07/2016"_s.arg(id);
+        }
+        EXPECT_EQ(Rows(stays), expected);
+        EXPECT_TRUE(stays.InIdOrder());
+    }
+}
+
 TEST_F(StayListOrderTest, IdsThatAreNoNumbersGoLastInTheOrderTheyCame) {
     // As a table of another shape could hold them.
     const auto row = [](const char* id, const char* ref, const char* day) {
