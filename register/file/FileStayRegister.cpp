@@ -190,7 +190,8 @@ std::optional<StaySummary> FileStayRegister::SummaryWithin(const StayList& every
                                                            const FailureReporter& report) {
     // Longer patterns go to the register, whose limit on them then applies.
     constexpr qsizetype kLongestPattern = 1000;
-    if (filter.everyStay || !everyStay.InIdOrder() || !everyStay.EveryArrivalUsual() ||
+    if (filter.everyStay || !SameAdditionAsRegister() || !everyStay.InIdOrder() ||
+        !everyStay.EveryArrivalUsual() ||
         (!filter.name.isEmpty() &&
          (!everyStay.EveryNameText() || filter.name.size() > kLongestPattern)) ||
         ReadContentMark() != mark) {
@@ -211,12 +212,14 @@ std::optional<StaySummary> FileStayRegister::SummaryWithin(const StayList& every
     }
     // The totals statement adds the rows up in the order it reads them: through the arrival
     // index, by arrival.
-    std::vector<std::size_t> summed = *positions;
+    std::span<const std::size_t> summed = *positions;
+    std::vector<std::size_t> byArrival;
     if (AccessFor(database_, filter) != RangeAccess::TableScan) {
-        everyStay.SortByArrival(summed);
+        byArrival = *positions;
+        everyStay.SortByArrival(byArrival);
+        summed = byArrival;
     }
-    const std::optional<StayList::Sums> sums =
-        SameAdditionAsRegister() ? everyStay.UsualSumsOf(summed) : std::nullopt;
+    const std::optional<StayList::Sums> sums = everyStay.UsualSumsOf(summed);
     if (!sums) {
         return std::nullopt;
     }
