@@ -22,3 +22,7 @@ SummaryTotals SummaryTotals::FromRow(const RegisterRow& row) {
 RowHandler SummaryTotalsFiller(SummaryTotals& totals) {
     return [&totals](const RegisterRow& row) { totals = SummaryTotals::FromRow(row); };
 }
+
+RowHandler SummaryTotalsFiller(std::optional<SummaryTotals>& totals) {
+    return [&totals](const RegisterRow& row) { totals = SummaryTotals::FromRow(row); };
+}

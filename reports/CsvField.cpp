@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
-void AppendCsvField(std::string& out, std::string_view field, char separator) {
-    // One pass over the field's bytes: most fields are short and need no quotes.
-    const bool plain = std::none_of(field.begin(), field.end(), [separator](char c) {
+bool CsvFieldNeedsQuotes(std::string_view field, char separator) {
+    return std::any_of(field.begin(), field.end(), [separator](char c) {
         return c == separator || c == '"' || c == '\r' || c == '\n';
     });
-    if (plain) {
+}
+
+void AppendCsvField(std::string& out, std::string_view field, char separator) {
+    // One pass over the field's bytes: most fields are short and need no quotes.
+    if (!CsvFieldNeedsQuotes(field, separator)) {
         out.append(field);
         return;
     }

@@ -3,7 +3,6 @@
 #include "register/RegisterText.h"
 #include "reports/CsvField.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -51,11 +50,7 @@ std::string_view CentsText(std::int32_t cents, char* text) {
 // Whether the UTF-8 of a reference or a name goes into the CSV as it is: it needs no quotes and
 // no spreadsheet would take it for a formula.
 bool IsPlainCsvText(std::string_view utf8) {
-    if (!utf8.empty() && kFormulaStarts.find(utf8.front()) != std::string_view::npos) {
-        return false;
-    }
-    return std::none_of(utf8.begin(), utf8.end(),
-                        [](char c) { return c == ';' || c == '"' || c == '\r' || c == '\n'; });
+    return !StartsLikeFormula(utf8) && !CsvFieldNeedsQuotes(utf8, ';');
 }
 
 // A row of usual values whose reference and name are plain, written at once in the writer's CSV

@@ -20,11 +20,15 @@ TableTextWriter::TableTextWriter(Format format) : format_(format) {
     }
 }
 
-void TableTextWriter::AppendCell(QStringView text, bool clerkTyped) {
+void TableTextWriter::StartCell() {
     if (rowStarted_) {
         out_.append(format_ == Format::Csv ? ";" : " | ");
     }
     rowStarted_ = true;
+}
+
+void TableTextWriter::AppendCell(QStringView text, bool clerkTyped) {
+    StartCell();
     if (!text.isEmpty()) {
         encoderHoldsHalf_ = text.back().isHighSurrogate();
     }
@@ -50,16 +54,12 @@ void TableTextWriter::AppendUtf8Cell(std::string_view utf8, bool clerkTyped) {
         AppendCell(text, clerkTyped);
         return;
     }
-    if (rowStarted_) {
-        out_.append(format_ == Format::Csv ? ";" : " | ");
-    }
-    rowStarted_ = true;
+    StartCell();
     if (format_ == Format::Table) {
         out_.append(utf8);
         return;
     }
-    if (clerkTyped && !utf8.empty() &&
-        kFormulaStarts.find(utf8.front()) != std::string_view::npos) {
+    if (clerkTyped && StartsLikeFormula(utf8)) {
         field_.assign(1, '\'');
         field_.append(utf8);
         AppendCsvField(out_, field_, ';');

@@ -32,6 +32,8 @@ class TableTextWriter {
     bool BetweenRows() const { return !rowStarted_ && !encoderHoldsHalf_; }
 
   private:
+    // The separator before every cell of a row but its first.
+    void StartCell();
     void AppendUtf8(std::string& to, QStringView text);
 
     Format format_;

@@ -34,6 +34,12 @@ Statement TotalsOf(const StayFilter& filter, RangeAccess access) {
                             : SelectTotalsBetween(filter.from, filter.to, filter.name, access);
 }
 
+// The totals of sums added up here as the register's totals statement adds them, made into
+// texts by the register.
+Statement TotalsOfSums(const StayList::Sums& sums) {
+    return SelectTotalsOfSums(sums.rows, sums.persons, sums.bruto, sums.iva, sums.total);
+}
+
 // The sums of the rows a statement read, when they are the ones the register's own sums give:
 // SQLite before 3.43 adds each amount to the running sum as it comes, as StayList::UsualSums
 // does; later versions add up with a compensation of their own, and are asked instead.
@@ -152,9 +158,8 @@ StoredRangeEnd FileStayRegister::ReadRangeEnd(RangeEnd end, const FailureReporte
 std::optional<SummaryTotals> FileStayRegister::Totals(const StayFilter& filter,
                                                       const FailureReporter& report) {
     std::optional<SummaryTotals> totals;
-    database_.Execute(
-        TotalsOf(filter, AccessFor(database_, filter)),
-        [&totals](const RegisterRow& row) { totals = SummaryTotals::FromRow(row); }, report);
+    database_.Execute(TotalsOf(filter, AccessFor(database_, filter)), SummaryTotalsFiller(totals),
+                      report);
     return totals;
 }
 
@@ -171,13 +176,8 @@ StaySummary FileStayRegister::Summary(const StayFilter& filter, const FailureRep
     // The totals of the rows just read, added up in the order they came as the register's own
     // totals statement adds them, made into texts by the register; else that statement.
     const std::optional<StayList::Sums> sums = SumsOfRead(summary.stays, staysRead);
-    const bool totalsRead = sums ? ReadTotalsOfSums(*sums, summary, report)
-                                 : database_.Execute(
-                                       TotalsOf(filter, access),
-                                       [&summary](const RegisterRow& row) {
-                                           summary.totals = SummaryTotals::FromRow(row);
-                                       },
-                                       report);
+    const bool totalsRead = database_.Execute(sums ? TotalsOfSums(*sums) : TotalsOf(filter, access),
+                                              SummaryTotalsFiller(summary.totals), report);
     PutInIdOrder(summary.stays, access);
     const bool exemptionsRead = AttachExemptions(filter, summary.stays, report);
     summary.complete = totalsRead && staysRead && exemptionsRead;
@@ -224,7 +224,8 @@ std::optional<StaySummary> FileStayRegister::SummaryWithin(const StayList& every
         return std::nullopt;
     }
     StaySummary summary;
-    summary.complete = ReadTotalsOfSums(*sums, summary, report);
+    summary.complete =
+        database_.Execute(TotalsOfSums(*sums), SummaryTotalsFiller(summary.totals), report);
     summary.stays = everyStay.Selected(*positions);
     return summary;
 }
@@ -236,14 +237,6 @@ std::optional<ContentMark> FileStayRegister::ReadContentMark() {
                           mark = ContentMark{opening_, row.integer(0), row.integer(1)};
                       });
     return mark;
-}
-
-bool FileStayRegister::ReadTotalsOfSums(const StayList::Sums& sums, StaySummary& summary,
-                                        const FailureReporter& report) {
-    return database_.Execute(
-        SelectTotalsOfSums(sums.rows, sums.persons, sums.bruto, sums.iva, sums.total),
-        [&summary](const RegisterRow& row) { summary.totals = SummaryTotals::FromRow(row); },
-        report);
 }
 
 void FileStayRegister::ReserveForEveryStay(StayList& stays) {

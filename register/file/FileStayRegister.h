@@ -92,9 +92,6 @@ class FileStayRegister : public StayRegister {
     std::optional<StayFigures> ReadFigures(const FailureReporter& report);
     // The file's commits by other connections and the rows this one changed.
     std::optional<ContentMark> ReadContentMark();
-    // The totals of sums added up as the register's totals statement adds them.
-    bool ReadTotalsOfSums(const StayList::Sums& sums, StaySummary& summary,
-                          const FailureReporter& report);
     // Room in `stays` for every stay the register holds.
     void ReserveForEveryStay(StayList& stays);
 

@@ -486,8 +486,7 @@ StoredRangeEnd ServerStayRegister::ReadRangeEnd(RangeEnd end, const FailureRepor
 std::optional<SummaryTotals> ServerStayRegister::Totals(const StayFilter& filter,
                                                         const FailureReporter& report) {
     std::optional<SummaryTotals> totals;
-    Run(Selection(kTotalsColumns, filter), kTotalsTypes,
-        [&totals](const RegisterRow& row) { totals = SummaryTotals::FromRow(row); }, report);
+    Run(Selection(kTotalsColumns, filter), kTotalsTypes, SummaryTotalsFiller(totals), report);
     return totals;
 }
 
@@ -513,18 +512,18 @@ bool ServerStayRegister::ReadSummary(const StayFilter& filter, StaySummary& summ
     // The totals are added up from the rows on the way, sparing the server a second pass over
     // them; it sums them itself only when a value is of no usual form.
     StreamedTotals streamed;
-    if (!connection_.ExecuteInParts(filter.everyStay ? EveryStayUnordered()
-                                                     : StaysSelection(filter),
-                                    kStayTypes, kSummaryPartRows,
-                                    [&](const RegisterRow& row) {
-                                        summary.stays.Append(row);
-                                        streamed.Add(row);
-                                    },
-                                    {}, report)) {
-        summary.stays.SortNearlyOrderedById();
+    const bool read = connection_.ExecuteInParts(
+        filter.everyStay ? EveryStayUnordered() : StaysSelection(filter), kStayTypes,
+        kSummaryPartRows,
+        [&](const RegisterRow& row) {
+            summary.stays.Append(row);
+            streamed.Add(row);
+        },
+        {}, report);
+    summary.stays.SortNearlyOrderedById();
+    if (!read) {
         return false;
     }
-    summary.stays.SortNearlyOrderedById();
     summary.totals = streamed.Totals();
     if (!summary.totals) {
         summary.totals = Totals(filter, report);
