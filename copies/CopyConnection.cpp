@@ -5,8 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <sqlite3.h>
+
+#include <array>
 
 #ifdef _WIN32
 #include <io.h>
@@ -80,6 +83,49 @@ std::optional<long long> CountStays(sqlite3* connection, QString& failure) {
     return count->toLongLong();
 }
 
+std::optional<QString> RegisterShapeFailure(sqlite3* connection) {
+    QString failure;
+    // A trigger may share the name; a table, a view and an index may not.
+    const std::optional<QString> type = FirstValue(
+        connection,
+        "SELECT type FROM sqlite_master WHERE name = 'base' COLLATE NOCASE AND type <> 'trigger'",
+        failure);
+    if (!failure.isEmpty()) {
+        return failure;
+    }
+    if (type == QLatin1String("view")) {
+        return QStringLiteral("base es una vista, no la tabla de estancias de un registro");
+    }
+    if (type != QLatin1String("table")) {
+        return QStringLiteral("no tiene la tabla base de un registro");
+    }
+    QStringList columns;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(connection, "SELECT name FROM pragma_table_info('base')", -1, &statement,
+                           nullptr) != SQLITE_OK) {
+        return ConnectionError(connection);
+    }
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        columns << QString::fromUtf8(
+            reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    }
+    sqlite3_finalize(statement);
+    // The columns every version of the programs reads and writes.
+    static constexpr std::array<const char*, 10> kColumns{
+        "id", "ref", "nombre", "llegada", "salida", "pax", "precio", "bruto", "iva", "total"};
+    QStringList missing;
+    for (const char* column : kColumns) {
+        if (!columns.contains(QLatin1String(column), Qt::CaseInsensitive)) {
+            missing << QLatin1String(column);
+        }
+    }
+    if (!missing.isEmpty()) {
+        return QStringLiteral("a la tabla base le faltan columnas de un registro: %1")
+            .arg(missing.join(QStringLiteral(", ")));
+    }
+    return std::nullopt;
+}
+
 std::optional<QString> IntegrityFailure(sqlite3* connection, CopyCheck check) {
     QString failure;
     // The first problem found is enough to refuse the file.
@@ -98,6 +144,10 @@ std::optional<QString> IntegrityFailure(sqlite3* connection, CopyCheck check) {
 std::optional<long long> CheckedCopyStays(sqlite3* connection, QString& failure, CopyCheck check) {
     if (const std::optional<QString> damage = IntegrityFailure(connection, check)) {
         failure = *damage;
+        return std::nullopt;
+    }
+    if (const std::optional<QString> shape = RegisterShapeFailure(connection)) {
+        failure = *shape;
         return std::nullopt;
     }
     return CountStays(connection, failure);

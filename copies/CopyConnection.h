@@ -42,8 +42,12 @@ enum class CopyCheck { Whole, Structure };
 // not run.
 std::optional<QString> IntegrityFailure(sqlite3* connection, CopyCheck check = CopyCheck::Whole);
 
-// Checks a copy of the register: sound, with a table base. The stays it holds, or nothing with
-// the reason in `failure`.
+// What keeps the file from being a register, in Spanish: no table base, a base that is no table
+// (a view), or a table base without the register's columns. Nothing when it is one.
+std::optional<QString> RegisterShapeFailure(sqlite3* connection);
+
+// Checks a copy of the register: sound, with a table base holding the register's columns. The
+// stays it holds, or nothing with the reason in `failure`.
 std::optional<long long> CheckedCopyStays(sqlite3* connection, QString& failure,
                                           CopyCheck check = CopyCheck::Whole);
 

@@ -47,6 +47,10 @@ QString DailyCopyName(const QString& stem, CalendarDate date) {
     return stem + u'_' + IsoDate(date) + kExtension;
 }
 
+QString ClosingCopyName(const QString& stem, CalendarDate date) {
+    return stem + u'_' + IsoDate(date) + QStringLiteral("_cierre") + kExtension;
+}
+
 QString KeptRegisterName(const QString& stem, const LocalDateTime& now, int number) {
     // Put together piece by piece: a "%1" in the register's name stays as it is.
     QString name = stem + u'_' + IsoDate(now.date) + u'_' +
@@ -64,8 +68,9 @@ QString KeptRegisterName(const QString& stem, const LocalDateTime& now, int numb
 std::optional<CopyName> ParseCopyName(const QString& fileName) {
     // The endings a stem is followed by cannot end one another, so the stem is whatever comes
     // before the one ending the name has.
-    static const QRegularExpression name(QStringLiteral(
-        "^([^/\\\\]+)_(\\d{4}-\\d{2}-\\d{2})(_\\d{6}_antes_de_restaurar(_[1-9]\\d*)?)?\\.nxd$"));
+    static const QRegularExpression name(
+        QStringLiteral("^([^/\\\\]+)_(\\d{4}-\\d{2}-\\d{2})"
+                       "(_cierre|(_\\d{6}_antes_de_restaurar(_[1-9]\\d*)?))?\\.nxd$"));
     const QRegularExpressionMatch match = name.match(fileName);
     if (!match.hasMatch()) {
         return std::nullopt;
@@ -74,7 +79,7 @@ std::optional<CopyName> ParseCopyName(const QString& fileName) {
     if (!date) {
         return std::nullopt;
     }
-    return CopyName{match.captured(1), *date, !match.hasCaptured(3)};
+    return CopyName{match.captured(1), *date, !match.hasCaptured(4)};
 }
 
 std::set<CalendarDate> CopiesToKeep(const std::vector<CalendarDate>& copies, CalendarDate today) {

@@ -32,21 +32,25 @@ bool SameStem(const QString& a, const QString& b);
 // "datos_2016-07-05.nxd".
 QString DailyCopyName(const QString& stem, CalendarDate date);
 
+// "datos_2016-07-05_cierre.nxd": the day's copy on closing, beside the day's copy it could not
+// replace (RegisterBackup.h, PlaceCopy); kept and pruned with the day's copy.
+QString ClosingCopyName(const QString& stem, CalendarDate date);
+
 // "datos_2016-07-05_101500_antes_de_restaurar.nxd"; from the second one of the same second on,
 // "..._antes_de_restaurar_2.nxd" and so on.
 QString KeptRegisterName(const QString& stem, const LocalDateTime& now, int number = 1);
 
-// What a copy's file name says: the register's stem, the day, and whether it is a daily copy
-// (the others are registers kept before a restore).
+// What a copy's file name says: the register's stem, the day, and whether it is a copy of the
+// day, daily or on closing (the others are registers kept before a restore).
 struct CopyName {
     QString stem;
     CalendarDate date;
     bool daily = false;
 };
 
-// The parts of a daily copy's or a kept register's name; nothing for any other name (a copy
-// being written, another file). A name parses in one way only: "datos_old_2016-07-05.nxd" is a
-// copy of datos_old, never of datos.
+// The parts of a daily copy's, a closing copy's or a kept register's name; nothing for any other
+// name (a copy being written, another file). A name parses in one way only:
+// "datos_old_2016-07-05.nxd" is a copy of datos_old, never of datos.
 std::optional<CopyName> ParseCopyName(const QString& fileName);
 
 // Which of the daily copies dated `copies` are kept on `today`: the 14 newest up to today, the

@@ -17,6 +17,14 @@
 #include <filesystem>
 #include <system_error>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <cerrno>
+#include <cstdio>
+#include <unistd.h>
+#endif
+
 namespace {
 
 // How long a whole copy waits for another program that holds the register.
@@ -64,6 +72,41 @@ bool IsOwnTemporaryFile(const QString& name, const QString& stem) {
     return match.hasMatch() && OwnCopyName(match.captured(1), stem).has_value();
 }
 
+enum class Naming { Named, Taken, Failed };
+
+// Gives the file `from` the name `to` unless a file has that name already, in one step where
+// the file system allows it, so that a copy placed meanwhile by another program is never
+// replaced.
+Naming NameUnlessTaken(const QString& from, const QString& to) {
+#ifdef _WIN32
+    // Without MOVEFILE_REPLACE_EXISTING the move fails when `to` exists.
+    if (MoveFileExW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(from).utf16()),
+                    reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(to).utf16()),
+                    MOVEFILE_WRITE_THROUGH)) {
+        return Naming::Named;
+    }
+    const DWORD error = GetLastError();
+    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? Naming::Taken
+                                                                       : Naming::Failed;
+#else
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::link(source.constData(), target.constData()) == 0) {
+        ::unlink(source.constData());
+        return Naming::Named;
+    }
+    if (errno == EEXIST) {
+        return Naming::Taken;
+    }
+    // A file system without hard links (a FAT stick): a look, then the rename.
+    const QFileInfo existing(to);
+    if (existing.exists() || existing.isSymLink()) {
+        return Naming::Taken;
+    }
+    return ::rename(source.constData(), target.constData()) == 0 ? Naming::Named : Naming::Failed;
+#endif
+}
+
 // Restarts of a copy taken a few pages at a time before the rest is taken in one step, which
 // holds the register for a moment but ends.
 constexpr int kRestartsBeforeWholeStep = 3;
@@ -86,6 +129,7 @@ RegisterCopyWriter::RegisterCopyWriter(const QString& registerPath, const QStrin
                                        CalendarDate date)
     : origin_{QFileInfo(registerPath).fileName(), date} {
     written_.finalPath = DailyCopyPath(folder, registerPath, date);
+    written_.closingPath = QDir(folder).filePath(ClosingCopyName(CopyStem(registerPath), date));
     written_.temporaryPath = TemporaryName(written_.finalPath);
     if (!QFileInfo(registerPath).isFile()) {
         Fail(QStringLiteral("no existe el registro %1").arg(Native(registerPath)));
@@ -243,16 +287,30 @@ CopyOutcome PlaceCopy(const WrittenCopy& written, CopyCheck check) {
         return fail(QStringLiteral("no se pudo terminar de escribir la copia en %1")
                         .arg(Native(QFileInfo(written.finalPath).path())));
     }
-    std::error_code error;
-    std::filesystem::rename(FileSystemPath(written.temporaryPath),
-                            FileSystemPath(written.finalPath), error);
-    if (error) {
-        return fail(QString::fromStdString(error.message()));
+    QString placed = written.finalPath;
+    Naming naming = Naming::Taken;
+    if (check == CopyCheck::Structure) {
+        naming = NameUnlessTaken(written.temporaryPath, placed);
+        if (naming == Naming::Failed) {
+            return fail(QStringLiteral("no se pudo dar su nombre a la copia en %1")
+                            .arg(Native(QFileInfo(placed).path())));
+        }
+        if (naming == Naming::Taken) {
+            placed = written.closingPath;
+        }
+    }
+    if (naming == Naming::Taken) {
+        std::error_code error;
+        std::filesystem::rename(FileSystemPath(written.temporaryPath), FileSystemPath(placed),
+                                error);
+        if (error) {
+            return fail(QString::fromStdString(error.message()));
+        }
     }
     // The new name itself reaches the disk too (where the platform allows syncing a folder).
-    SyncFileToDisk(QFileInfo(written.finalPath).path());
+    SyncFileToDisk(QFileInfo(placed).path());
     outcome.made = true;
-    outcome.path = written.finalPath;
+    outcome.path = placed;
     outcome.stays = written.stays;
     return outcome;
 }

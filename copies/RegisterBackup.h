@@ -28,7 +28,8 @@ QString DailyCopyPath(const QString& folder, const QString& registerPath, Calend
 // A copy written to its temporary file, not yet checked nor named.
 struct WrittenCopy {
     QString temporaryPath;
-    QString finalPath;
+    QString finalPath;   // the day's copy
+    QString closingPath; // beside it, for a copy that may not replace it (PlaceCopy)
     long long stays = 0; // in the register at the moment the copy was taken
 };
 
@@ -85,9 +86,13 @@ class RegisterCopyWriter {
     int restarts_ = 0;
 };
 
-// Checks the written copy (integrity, its stays against the register's) and gives it its name,
-// replacing a copy of that day. The temporary file is removed when the check fails. Works on
-// files only, so it may run in a thread of its own.
+// Checks the written copy (integrity, its stays against the register's) and gives it its name.
+// A copy checked whole replaces the day's copy. One checked for its structure only (the copy on
+// closing, which the clerk waits for) never replaces a copy, which may be one that passed the
+// whole check: it takes the day's name while that is free, and otherwise goes beside the day's
+// copy as the day's closing copy (ClosingCopyName), in place of an earlier closing copy. The
+// temporary file is removed when the check fails. Works on files only, so it may run in a
+// thread of its own.
 CopyOutcome PlaceCopy(const WrittenCopy& written, CopyCheck check = CopyCheck::Whole);
 
 // Removes the register's daily copies that CopiesToKeep leaves out, and temporary files of its

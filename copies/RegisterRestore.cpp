@@ -12,73 +12,103 @@
 
 #include <sqlite3.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace {
 
-// How long the restore waits for another program to drop the copy's record from the register.
-constexpr int kForgetWaitMs = 2000;
-
 QString Native(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
-// The backup of the copy into the register, holding the register's lock from its first step.
-class RestoreInto {
+// The register, on a connection of its own that holds it for the whole restore.
+class HeldRegister {
   public:
-    RestoreInto(sqlite3* copy, const QString& registerPath, QString& failure) {
-        register_ =
-            OpenCopyConnection(registerPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, failure);
-        if (register_) {
-            backup_ = sqlite3_backup_init(register_.get(), "main", copy, "main");
-            if (backup_ == nullptr) {
-                failure = ConnectionError(register_.get());
-            }
+    HeldRegister(const QString& registerPath, QString& failure)
+        : connection_(OpenCopyConnection(registerPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                         failure)) {}
+
+    sqlite3* Connection() const { return connection_.get(); }
+
+    // Takes the register's exclusive lock, without waiting, and keeps it until the connection
+    // closes; SQLite's result, with its text in `failure`. In the write-ahead log's mode it is
+    // refused while any other connection has the register open, and the log is then read by
+    // this connection alone: what it reads is the whole register, stays still in the log
+    // included, and on closing it writes the log into the file and removes it, so no log is
+    // left to be read over the restored register.
+    int Hold(QString& failure) {
+        if (!connection_) {
+            return SQLITE_CANTOPEN;
         }
-    }
-    ~RestoreInto() {
-        if (backup_ != nullptr) {
-            sqlite3_backup_finish(backup_); // unfinished: the register is left as it was
+        if (RunSql(connection_.get(), "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT",
+                   failure)) {
+            return SQLITE_OK;
         }
+        const int result = sqlite3_extended_errcode(connection_.get());
+        if (!sqlite3_get_autocommit(connection_.get())) {
+            QString ignored;
+            RunSql(connection_.get(), "ROLLBACK", ignored);
+        }
+        return result;
     }
-    RestoreInto(const RestoreInto&) = delete;
-    RestoreInto& operator=(const RestoreInto&) = delete;
 
-    bool Ready() const { return backup_ != nullptr; }
-
-    // Takes the register's exclusive lock without copying anything yet; SQLite's result.
-    int Lock() { return sqlite3_backup_step(backup_, 0); }
-
-    // Copies every page and commits; nothing, or the reason it failed.
-    std::optional<QString> CopyAll() {
-        const int result = sqlite3_backup_step(backup_, -1);
-        const int finished = sqlite3_backup_finish(backup_);
-        backup_ = nullptr;
+    // Writes the copy open on `copy` into the register, every page in one transaction, and
+    // drops the copy's record of its register: the register is what it was. Nothing, or the
+    // reason it failed (the register left as it was).
+    std::optional<QString> RestoreFrom(sqlite3* copy) {
+        sqlite3_backup* backup = sqlite3_backup_init(connection_.get(), "main", copy, "main");
+        if (backup == nullptr) {
+            return ConnectionError(connection_.get());
+        }
+        const int result = sqlite3_backup_step(backup, -1);
+        const int finished = sqlite3_backup_finish(backup);
         if (result != SQLITE_DONE) {
             return QString::fromUtf8(sqlite3_errstr(result));
         }
         if (finished != SQLITE_OK) {
-            return ConnectionError(register_.get());
+            return ConnectionError(connection_.get());
         }
-        // The copy's record of its register goes: the register is what it was. Should another
-        // program take the register first, the record stays, unused by any program.
-        sqlite3_busy_timeout(register_.get(), kForgetWaitMs);
         QString ignored;
-        ForgetCopyOrigin(register_.get(), ignored);
+        ForgetCopyOrigin(connection_.get(), ignored);
         return std::nullopt;
     }
 
   private:
-    CopyConnection register_;
-    sqlite3_backup* backup_ = nullptr;
+    CopyConnection connection_;
 };
 
-// Copies the register's bytes, as they are, into the folder of copies: written under a
-// temporary name, readable by its owner only, and named once it is on the disk, the new name
-// too. Its path, or nothing with the reason.
+// Writes the register held on `held` into the new file `path` through SQLite, so that what is
+// written is what SQLite reads as the register, write-ahead log included; the file is whole by
+// itself (a register in the log's mode is kept in the mode of a single file). False when it
+// fails.
+bool WriteHeldRegister(sqlite3* held, const QString& path) {
+    QString failure;
+    const CopyConnection kept =
+        OpenCopyConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, failure);
+    if (!kept) {
+        return false;
+    }
+    sqlite3_backup* backup = sqlite3_backup_init(kept.get(), "main", held, "main");
+    if (backup == nullptr) {
+        return false;
+    }
+    const int result = sqlite3_backup_step(backup, -1);
+    if (sqlite3_backup_finish(backup) != SQLITE_OK || result != SQLITE_DONE) {
+        return false;
+    }
+    // The first read takes up the mode the register's first page gave the file.
+    return RunSql(kept.get(), "SELECT count(*) FROM sqlite_master; PRAGMA journal_mode=DELETE",
+                  failure);
+}
+
+// Keeps the register in the folder of copies, as `write` writes it into the file it is given:
+// written under a temporary name, readable by its owner only, and named once it is on the
+// disk, the new name too. Its path, or nothing with the reason.
 std::optional<QString> KeepRegister(const QString& registerPath, const QString& folder,
-                                    const LocalDateTime& now, QString& failure) {
+                                    const LocalDateTime& now,
+                                    const std::function<bool(const QString&)>& write,
+                                    QString& failure) {
     if (!QFileInfo(folder).isDir() && !MakePrivateFolder(folder)) {
         failure = QStringLiteral("no se puede crear la carpeta de copias %1").arg(Native(folder));
         return std::nullopt;
@@ -91,9 +121,7 @@ std::optional<QString> KeepRegister(const QString& registerPath, const QString& 
     const QString temporary =
         QStringLiteral("%1.%2.tmp").arg(kept, QString::number(QCoreApplication::applicationPid()));
     QFile::remove(temporary);
-    QString ignored;
-    if (!CopyToPrivateFile(registerPath, temporary, ignored) || !SyncFileToDisk(temporary) ||
-        !QFile::rename(temporary, kept)) {
+    if (!write(temporary) || !SyncFileToDisk(temporary) || !QFile::rename(temporary, kept)) {
         QFile::remove(temporary);
         failure = QStringLiteral("no se pudo guardar el registro actual en %1").arg(Native(folder));
         return std::nullopt;
@@ -126,21 +154,26 @@ RestoreOutcome RestoreRegister(const QString& copyPath, const QString& registerP
         return outcome;
     }
 
-    auto restore = std::make_unique<RestoreInto>(copy.get(), registerPath, failure);
-    int locked = restore->Ready() ? restore->Lock() : SQLITE_ERROR;
+    auto held = std::make_unique<HeldRegister>(registerPath, failure);
+    int locked = held->Hold(failure);
     std::optional<QString> kept;
     if ((locked & 0xff) == SQLITE_NOTADB) {
-        // No program can be using a file that is no database: keep it as it is, then empty it
-        // so that SQLite takes it as a register to write into.
-        restore.reset();
-        if (!(kept = KeepRegister(registerPath, copiesFolder, now, failure)) ||
+        // No program can be using a file that is no database: keep its bytes as they are, then
+        // empty it so that SQLite takes it as a register to write into.
+        held.reset();
+        failure.clear();
+        const auto copyBytes = [&registerPath](const QString& temporary) {
+            QString ignored;
+            return CopyToPrivateFile(registerPath, temporary, ignored);
+        };
+        if (!(kept = KeepRegister(registerPath, copiesFolder, now, copyBytes, failure)) ||
             !QFile::resize(registerPath, 0)) {
             outcome.failure =
                 failure.isEmpty() ? QStringLiteral("no se puede vaciar el registro") : failure;
             return outcome;
         }
-        restore = std::make_unique<RestoreInto>(copy.get(), registerPath, failure);
-        locked = restore->Ready() ? restore->Lock() : SQLITE_ERROR;
+        held = std::make_unique<HeldRegister>(registerPath, failure);
+        locked = held->Hold(failure);
     }
     if (locked != SQLITE_OK) {
         outcome.inUse = (locked & 0xff) == SQLITE_BUSY || (locked & 0xff) == SQLITE_LOCKED;
@@ -150,19 +183,21 @@ RestoreOutcome RestoreRegister(const QString& copyPath, const QString& registerP
                                               : failure;
         return outcome;
     }
-    // Under the lock the register cannot change any more: what is kept is what is replaced.
+    // Held, the register cannot change any more: what is kept is what is replaced.
+    const auto writeHeld = [&held](const QString& temporary) {
+        return WriteHeldRegister(held->Connection(), temporary);
+    };
     if (!kept && QFileInfo(registerPath).size() > 0 &&
-        !(kept = KeepRegister(registerPath, copiesFolder, now, failure))) {
+        !(kept = KeepRegister(registerPath, copiesFolder, now, writeHeld, failure))) {
         outcome.failure = failure;
         return outcome;
     }
-    if (const std::optional<QString> copyFailure = restore->CopyAll()) {
+    outcome.keptPath = kept.value_or(QString());
+    if (const std::optional<QString> copyFailure = held->RestoreFrom(copy.get())) {
         outcome.failure = *copyFailure;
-        outcome.keptPath = kept.value_or(QString());
         return outcome;
     }
     outcome.restored = true;
     outcome.stays = *stays;
-    outcome.keptPath = kept.value_or(QString());
     return outcome;
 }

@@ -15,9 +15,11 @@ struct RestoreOutcome {
 };
 
 // Restores `copyPath` as the register `registerPath`. The copy is checked first (sound, with a
-// table base). The register is locked for the whole restore, so it is refused while another
-// program reads or writes it; under the lock the register it replaces is kept in `copiesFolder`
-// under a name of the register and the moment `now`
+// table base holding the register's columns), before anything is touched. The register is
+// locked for the whole restore, so it is refused while another program reads or writes it (a
+// register in SQLite's write-ahead log mode: while another program has it open); under the lock
+// the register it replaces is kept, as SQLite reads it (stays still in its log included), in
+// `copiesFolder` under a name of the register and the moment `now`
 // ("datos_2016-07-05_101500_antes_de_restaurar.nxd", KeptRegisterName), which no daily copy
 // and no pruning ever takes. The copy is written into the register file itself, so a program
 // that has it open sees the restored stays, and the register keeps its mode (one made here is

@@ -97,6 +97,23 @@ TEST_F(BackupCommands, RestoreIsRefusedWhileAnotherProgramHoldsTheRegister) {
     EXPECT_EQ(QDir("copias").entryList(QDir::Files), QStringList({TodaysCopy()}));
 }
 
+// A file whose base is a view is no register: the restore refuses it, says why and replaces
+// nothing, so the register is still listed afterwards.
+TEST_F(BackupCommands, RestoreRefusesAFileThatIsNoRegister) {
+    Sql("INSERT INTO base (ref) VALUES ('r')");
+    RawExecute("vista.nxd", "CREATE VIEW base AS SELECT 1 AS x");
+
+    const CliResult result = Run({"restore", "vista.nxd"});
+
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "tasvel-cli restore: la copia no es válida: base es una vista, no la "
+                          "tabla de estancias de un registro\n");
+    EXPECT_EQ(Rows("SELECT count(*) FROM base"), (std::vector<QStringList>{{"1"}}));
+    EXPECT_FALSE(QFileInfo::exists("copias"));
+    const CliResult list = Run({"list", "--format", "csv"});
+    EXPECT_EQ(list.exitCode, 0) << list.err.toStdString();
+}
+
 // Two registers, datos.nxd with three stays and otro.nxd with one, whose copies go to one
 // folder: the one beside them, or the one the setting "Carpeta copias" names for registers in
 // different folders. Backups, listings and restores are each of the register's own copies.

@@ -103,9 +103,10 @@ INSTANTIATE_TEST_SUITE_P(
 // register's own name holds: underscores, hyphens, dots, digits, a date of its own.
 TEST(CopyNames, EveryNameMadeForARegisterReadsBackAsThatRegistersCopy) {
     const LocalDateTime moment{D("2016-07-05"), 10, 15, 0};
-    for (const char* stem : {"datos", "otro", "datos_old", "datos-2", "mi.registro", "datos.db",
-                             "datos_2016-07-04", "datos_2016-07-04_101500_antes_de_restaurar",
-                             "Hotel Sol 2016", "_", "ñandú", "100%1 %2"}) {
+    for (const char* stem :
+         {"datos", "otro", "datos_old", "datos-2", "mi.registro", "datos.db", "datos_2016-07-04",
+          "datos_2016-07-04_101500_antes_de_restaurar", "datos_2016-07-04_cierre", "Hotel Sol 2016",
+          "_", "ñandú", "100%1 %2"}) {
         SCOPED_TRACE(stem);
         const QString daily = DailyCopyName(stem, D("2016-07-05"));
         const std::optional<CopyName> dailyRead = ParseCopyName(daily);
@@ -113,6 +114,12 @@ TEST(CopyNames, EveryNameMadeForARegisterReadsBackAsThatRegistersCopy) {
         EXPECT_EQ(dailyRead->stem, stem);
         EXPECT_EQ(dailyRead->date, D("2016-07-05"));
         EXPECT_TRUE(dailyRead->daily);
+        const QString closing = ClosingCopyName(stem, D("2016-07-05"));
+        const std::optional<CopyName> closingRead = ParseCopyName(closing);
+        ASSERT_TRUE(closingRead) << closing.toStdString();
+        EXPECT_EQ(closingRead->stem, stem);
+        EXPECT_EQ(closingRead->date, D("2016-07-05"));
+        EXPECT_TRUE(closingRead->daily) << "kept and pruned with the day's copy";
         for (const int number : {1, 2, 12}) {
             const QString kept = KeptRegisterName(stem, moment, number);
             const std::optional<CopyName> keptRead = ParseCopyName(kept);
@@ -140,6 +147,10 @@ TEST(CopyNames, ANameIsReadAsTheCopyOfOneRegisterOnly) {
         {"datos_2016-07-05_101500_antes_de_restaurar_2.nxd", "datos", "2016-07-05", false},
         {"datos_old_2016-07-05_101500_antes_de_restaurar.nxd", "datos_old", "2016-07-05", false},
         {"datos.nxd_2016-07-05.nxd", "datos.nxd", "2016-07-05", true},
+        {"datos_2016-07-05_cierre.nxd", "datos", "2016-07-05", true},
+        {"datos_2016-07-04_cierre_2016-07-05.nxd", "datos_2016-07-04_cierre", "2016-07-05", true},
+        {"datos_2016-07-05_cierre.nxd.123.tmp", nullptr, nullptr, false},
+        {"datos_2016-07-05_cierre_2.nxd", nullptr, nullptr, false},
         {"datos_2016-07-05.nxd.123.tmp", nullptr, nullptr, false},
         {"datos_2016-07-05_101500_antes_de_restaurar.nxd.123.tmp", nullptr, nullptr, false},
         {"datos_2016-02-30.nxd", nullptr, nullptr, false},

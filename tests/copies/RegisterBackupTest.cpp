@@ -17,6 +17,8 @@
 
 namespace {
 
+using RawTable = std::vector<std::vector<std::string>>;
+
 const CalendarDate kToday = MakeDate(2016, 7, 5);
 
 // `count` stays arriving on 5 July 2016, inserted as pairs with the same reference.
@@ -232,6 +234,60 @@ TEST_F(RegisterCopyTest, TheDaysCopyIsReplacedAndOldCopiesArePrunedButNothingEls
     for (const QString& other : others) {
         EXPECT_TRUE(QFile::exists(QDir(Folder()).filePath(other))) << other.toStdString();
     }
+}
+
+// The copy on closing is checked for its pages, trees and records only (PRAGMA quick_check), not
+// for each index entry against its stay: a register whose arrival index no longer agrees with
+// its table passes that check. Such a copy never replaces the day's copy, which passed the
+// whole check: it goes beside it.
+TEST_F(RegisterCopyTest, ACopyCheckedForItsStructureOnlyNeverReplacesTheDaysCopy) {
+    RawExecute("datos.nxd", "CREATE INDEX base_llegada ON base(llegada)");
+    const CopyOutcome good = MakeRegisterCopy("datos.nxd", Folder(), kToday);
+    ASSERT_TRUE(good.made) << good.failure.toStdString();
+    RawExecute("datos.nxd", "INSERT INTO base (ref, llegada) VALUES ('N', '2016-07-06')");
+    // The index's entries are of llegada; the schema now says they are of salida.
+    RawExecute("datos.nxd",
+               "PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql = 'CREATE INDEX "
+               "base_llegada ON base(salida)' WHERE name = 'base_llegada'");
+    ASSERT_EQ(RawRows("datos.nxd", "PRAGMA quick_check"), RawTable{{"ok"}});
+    ASSERT_NE(RawRows("datos.nxd", "PRAGMA integrity_check(1)"), RawTable{{"ok"}});
+    const QString closingName = "datos_2016-07-05_cierre.nxd";
+
+    const CopyOutcome whole = MakeRegisterCopy("datos.nxd", Folder(), kToday, CopyCheck::Whole);
+    EXPECT_FALSE(whole.made);
+    EXPECT_TRUE(whole.failure.contains("missing from index")) << whole.failure.toStdString();
+    EXPECT_EQ(FolderFiles(), QStringList({"datos_2016-07-05.nxd"}));
+
+    for (int closing = 1; closing <= 2; ++closing) {
+        SCOPED_TRACE(closing);
+        const CopyOutcome beside =
+            MakeRegisterCopy("datos.nxd", Folder(), kToday, CopyCheck::Structure);
+        ASSERT_TRUE(beside.made) << beside.failure.toStdString();
+        EXPECT_EQ(beside.path, QDir(Folder()).filePath(closingName));
+        EXPECT_EQ(beside.stays, 20001);
+        EXPECT_EQ(RawRows(good.path.toStdString(), "PRAGMA integrity_check"), RawTable{{"ok"}});
+        EXPECT_EQ(RawRows(good.path.toStdString(), "SELECT count(*) FROM base"),
+                  RawTable{{"20000"}});
+        EXPECT_EQ(FolderFiles(), QStringList({"datos_2016-07-05.nxd", closingName}));
+    }
+    // Listed as the day's copies, and pruned with the day's copy.
+    const std::vector<CopyEntry> listed = ListCopies(Folder(), "datos.nxd");
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[1].path, QDir(Folder()).filePath(closingName));
+    EXPECT_EQ(listed[1].date, kToday);
+    for (CalendarDate day = AddDays(kToday, 1); day <= AddDays(kToday, 14); day = AddDays(day, 1)) {
+        QFile file(DailyCopyPath(Folder(), "datos.nxd", day));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    PruneCopies(Folder(), "datos.nxd", AddDays(kToday, 14));
+    EXPECT_FALSE(QFile::exists(good.path));
+    EXPECT_FALSE(QFile::exists(QDir(Folder()).filePath(closingName)));
+
+    // With no copy of the day to replace, it takes the day's name.
+    const CalendarDate later = AddDays(kToday, 15);
+    const CopyOutcome first = MakeRegisterCopy("datos.nxd", Folder(), later, CopyCheck::Structure);
+    ASSERT_TRUE(first.made) << first.failure.toStdString();
+    EXPECT_EQ(first.path, DailyCopyPath(Folder(), "datos.nxd", later));
 }
 
 // A copy interrupted more than a day ago left its temporary file: the register's own go, the

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <sqlite3.h>
 
@@ -166,6 +167,82 @@ TEST_F(RegisterRestoreTest, ACopyThatIsNotSoundIsRefusedBeforeAnythingChanges) {
         EXPECT_EQ(Refs("datos.nxd"), current_);
     }
     EXPECT_EQ(QDir(Folder()).entryList(QDir::Files), QStringList({"datos_2016-07-05.nxd"}));
+}
+
+// A file that is no register, though sound and with something called base, is refused with the
+// reason before anything is kept or replaced: the programs could neither list nor save in it.
+TEST_F(RegisterRestoreTest, AFileThatIsNoRegisterIsRefusedBeforeAnythingChanges) {
+    const struct {
+        const char* file;
+        const char* sql;
+        const char* failure;
+    } cases[]{
+        {"vista.nxd", "CREATE VIEW base AS SELECT 1 AS x",
+         "la copia no es válida: base es una vista, no la tabla de estancias de un registro"},
+        {"columnas.nxd", "CREATE TABLE base (id INTEGER PRIMARY KEY, ref TEXT, pax INT)",
+         "la copia no es válida: a la tabla base le faltan columnas de un registro: nombre, "
+         "llegada, salida, precio, bruto, iva, total"},
+        {"indice.nxd", "CREATE TABLE otra (x); CREATE INDEX base ON otra (x)",
+         "la copia no es válida: no tiene la tabla base de un registro"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        RawExecute(c.file, c.sql);
+        const RestoreOutcome outcome = Restore(c.file);
+        EXPECT_FALSE(outcome.restored);
+        EXPECT_FALSE(outcome.inUse);
+        EXPECT_EQ(outcome.failure, QString::fromUtf8(c.failure));
+        EXPECT_EQ(Refs("datos.nxd"), current_);
+        ExpectNothingKept();
+    }
+    // The register's columns in another order and another letter case are the register's.
+    RawExecute("orden.nxd", "CREATE TABLE base (ID INTEGER PRIMARY KEY, Total DOUBLE, iva DOUBLE, "
+                            "bruto DOUBLE, precio DOUBLE, pax INT, salida DATE, llegada DATE, "
+                            "nombre TEXT, ref TEXT, nota TEXT)");
+    EXPECT_TRUE(Restore("orden.nxd").restored);
+}
+
+// A register that sqlite3 or another tool put in SQLite's write-ahead log mode holds its latest
+// stays in the log beside the file until the log is written into it. Whatever happens, none of
+// them is lost: they are in the register, or in the register kept before the restore.
+TEST_F(RegisterRestoreTest, StaysStillInTheWriteAheadLogAreNeverLost) {
+    db_.Close();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open("datos.nxd", &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; "
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                           "WHERE i < 50) INSERT INTO base (ref) SELECT 'W-' || i FROM n",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const RawTable withLog = Refs("datos.nxd");
+    ASSERT_EQ(withLog.size(), current_.size() + 50);
+    ASSERT_GT(QFileInfo("datos.nxd-wal").size(), 0);
+
+    // Another program has the register open: it may read it at any moment.
+    const RestoreOutcome refused = Restore(copy_);
+    EXPECT_FALSE(refused.restored);
+    EXPECT_TRUE(refused.inUse);
+    EXPECT_EQ(refused.failure, "el registro está en uso por otro programa");
+    EXPECT_EQ(Refs("datos.nxd"), withLog);
+    ExpectNothingKept();
+
+    // That program ended without writing the log into the file (a crash, a power cut): the log
+    // is still beside the register, and SQLite reads the register through it.
+    sqlite3_db_config(other, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close(other);
+    ASSERT_GT(QFileInfo("datos.nxd-wal").size(), 0);
+
+    const RestoreOutcome outcome = Restore(copy_);
+
+    ASSERT_TRUE(outcome.restored) << outcome.failure.toStdString();
+    EXPECT_EQ(Refs(outcome.keptPath), withLog);
+    EXPECT_EQ(RawRows(outcome.keptPath.toStdString(), "PRAGMA journal_mode"), RawTable{{"delete"}})
+        << "the kept register is whole in its own file";
+    EXPECT_EQ(RawRows(outcome.keptPath.toStdString(), "PRAGMA integrity_check"), RawTable{{"ok"}});
+    EXPECT_FALSE(QFile::exists("datos.nxd-wal")) << "no log left to be read over the register";
+    EXPECT_EQ(Refs("datos.nxd"), copied_);
+    EXPECT_EQ(RawRows("datos.nxd", "PRAGMA integrity_check"), RawTable{{"ok"}});
 }
 
 TEST_F(RegisterRestoreTest, ARegisterThatIsNoDatabaseIsKeptAsItWasAndReplaced) {

@@ -62,18 +62,22 @@ TEST_F(MainWindowCopiesTest, TheFirstStartOfADayMakesOneCopyAndASecondStartNone)
     EXPECT_TRUE(ops_.Boxes().empty());
 }
 
-TEST_F(MainWindowCopiesTest, ClosingAfterASaveReplacesTheDaysCopyAndClosingUnchangedDoesNot) {
+// The copy on closing, which the clerk waits for, is not checked index entry by index entry as
+// the day's first copy is: it goes beside the day's copy, never in its place.
+TEST_F(MainWindowCopiesTest, ClosingAfterASaveCopiesBesideTheDaysCopyAndClosingUnchangedDoesNot) {
     Start();
     SettleCopies();
     FillStay("N-1", "Nuevo", "2");
     Click(Button("calcularButton"));
     Click(Button("guardarButton"));
     EXPECT_TRUE(Window().close());
-    EXPECT_EQ(CopyFiles(), QStringList({"datos_2016-07-05.nxd"}));
-    EXPECT_EQ(StaysIn("datos_2016-07-05.nxd"), "3");
+    EXPECT_EQ(CopyFiles(), QStringList({"datos_2016-07-05.nxd", "datos_2016-07-05_cierre.nxd"}));
+    EXPECT_EQ(StaysIn("datos_2016-07-05.nxd"), "2");
+    EXPECT_EQ(StaysIn("datos_2016-07-05_cierre.nxd"), "3");
     window_.reset();
 
     ASSERT_TRUE(QFile::remove("copias/datos_2016-07-05.nxd"));
+    ASSERT_TRUE(QFile::remove("copias/datos_2016-07-05_cierre.nxd"));
     SetToday(kToday); // the same day: the start finds no copy and makes one
     Start();
     SettleCopies();
@@ -82,6 +86,7 @@ TEST_F(MainWindowCopiesTest, ClosingAfterASaveReplacesTheDaysCopyAndClosingUncha
     EXPECT_TRUE(Window().close());
     EXPECT_EQ(QFileInfo("copias/datos_2016-07-05.nxd").lastModified(), made)
         << "nothing saved: no closing copy";
+    EXPECT_EQ(CopyFiles(), QStringList({"datos_2016-07-05.nxd"}));
     EXPECT_TRUE(ops_.Boxes().empty());
 }
 

@@ -142,8 +142,8 @@ void AutomaticCopies::OnClosing() {
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    // The clerk waits for this one: its pages are checked, the index entries were checked in
-    // the register by the day's first copy.
+    // The clerk waits for this one: its pages, trees and records are checked, not each index
+    // entry against its stay, so it goes beside the day's copy rather than replace it.
     const CopyOutcome outcome =
         MakeRegisterCopy(registerPath_, Folder(), Today(), CopyCheck::Structure);
     QApplication::restoreOverrideCursor();
