@@ -79,8 +79,7 @@ class RestoreInto {
 // too. Its path, or nothing with the reason.
 std::optional<QString> KeepRegister(const QString& registerPath, const QString& folder,
                                     const LocalDateTime& now, QString& failure) {
-    if (!QFileInfo(folder).isDir() && !MakePrivateFolder(folder)) {
-        failure = QStringLiteral("no se puede crear la carpeta de copias %1").arg(Native(folder));
+    if (!PrivateCopiesFolder(folder, failure)) {
         return std::nullopt;
     }
     const QString stem = CopyStem(registerPath);
