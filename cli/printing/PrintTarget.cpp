@@ -61,10 +61,15 @@ bool PrintTarget::Finish(QString& failure) {
     if (!pdfPath_) {
         return true;
     }
-    QString reason;
-    if (!PdfFileIsWhole(file_.TemporaryPath()) || !file_.Commit(reason)) {
+    if (!PdfFileIsWhole(file_.TemporaryPath())) {
         failure = QStringLiteral("el PDF %1 no se pudo escribir entero").arg(ShownPath(*pdfPath_));
         Discard();
+        return false;
+    }
+    QString reason;
+    if (!file_.Commit(reason)) {
+        failure =
+            QStringLiteral("no se puede escribir el PDF %1: %2").arg(ShownPath(*pdfPath_), reason);
         return false;
     }
     return true;
