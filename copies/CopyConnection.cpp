@@ -24,9 +24,12 @@ void CopyConnectionCloser::operator()(sqlite3* connection) const {
 
 CopyConnection OpenCopyConnection(const QString& path, int flags, QString& failure) {
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    if ((flags & SQLITE_OPEN_CREATE) != 0 && !QFileInfo::exists(absolute)) {
-        // SQLite would make it readable by everyone; an empty file is an empty database to it.
-        CreatePrivateFile(absolute);
+    if ((flags & SQLITE_OPEN_CREATE) != 0) {
+        // SQLite would make it readable by everyone, and through a link planted under the name.
+        if (!PrepareDatabaseFile(absolute, failure)) {
+            return nullptr;
+        }
+        flags &= ~SQLITE_OPEN_CREATE;
     }
     sqlite3* raw = nullptr;
     const int result = sqlite3_open_v2(absolute.toUtf8().constData(), &raw, flags, nullptr);
@@ -36,6 +39,19 @@ CopyConnection OpenCopyConnection(const QString& path, int flags, QString& failu
         return nullptr;
     }
     return connection;
+}
+
+bool PrivateCopiesFolder(const QString& folder, QString& failure) {
+    if (!QFileInfo(folder).isDir()) {
+        if (!MakePrivateFolder(folder)) {
+            failure = QStringLiteral("no se puede crear la carpeta de copias %1")
+                          .arg(QDir::toNativeSeparators(folder));
+            return false;
+        }
+        return true;
+    }
+    failure = FolderRefusal(folder, FolderSharing::OwnOnly, QStringLiteral("la carpeta de copias"));
+    return failure.isEmpty();
 }
 
 QString ConnectionError(sqlite3* connection) {

@@ -51,6 +51,11 @@ std::optional<QString> RegisterShapeFailure(sqlite3* connection);
 std::optional<long long> CheckedCopyStays(sqlite3* connection, QString& failure,
                                           CopyCheck check = CopyCheck::Whole);
 
+// Makes the folder of copies, its owner's only, when it is missing (the folder itself only: a
+// missing drive or stick stays missing); a folder that exists must be the user's own and
+// writable by nobody else, as copies are made and renamed in it. False with the reason.
+bool PrivateCopiesFolder(const QString& folder, QString& failure);
+
 // Forces the file's written bytes onto the disk (fsync, FlushFileBuffers); false when it fails.
 // A folder's entries (a new name) are synced the same way where the platform allows it.
 bool SyncFileToDisk(const QString& path);

@@ -136,8 +136,9 @@ RegisterCopyWriter::RegisterCopyWriter(const QString& registerPath, const QStrin
         return;
     }
     // Only the folder itself is made: a folder on a stick that is not plugged in stays missing.
-    if (!QFileInfo(folder).isDir() && !MakePrivateFolder(folder)) {
-        Fail(QStringLiteral("no se puede crear la carpeta de copias %1").arg(Native(folder)));
+    QString refusal;
+    if (!PrivateCopiesFolder(folder, refusal)) {
+        Fail(refusal);
         return;
     }
     QString failure;

@@ -109,8 +109,7 @@ std::optional<QString> KeepRegister(const QString& registerPath, const QString& 
                                     const LocalDateTime& now,
                                     const std::function<bool(const QString&)>& write,
                                     QString& failure) {
-    if (!QFileInfo(folder).isDir() && !MakePrivateFolder(folder)) {
-        failure = QStringLiteral("no se puede crear la carpeta de copias %1").arg(Native(folder));
+    if (!PrivateCopiesFolder(folder, failure)) {
         return std::nullopt;
     }
     const QString stem = CopyStem(registerPath);

@@ -83,3 +83,8 @@ QStringList ReceiptExemptLines(const StayExemptions& exemptions) {
     }
     return lines;
 }
+
+ReceiptFields StayReceiptFields(ReceiptFields texts, const StayExemptions& exemptions) {
+    texts.exemptLines = ReceiptExemptLines(exemptions);
+    return texts;
+}

@@ -40,6 +40,11 @@ QString LocaleAmount(double value);
 ReceiptFields SavedStayFields(const QString& reference, const QString& name, CalendarDate arrival,
                               CalendarDate departure, std::int32_t persons, const TaxQuote& quote);
 
+// A stay's receipt as every road prints it (the main window's save and its reprint from a list,
+// the command line's save and receipt): the stay's nine texts, from one of the readers above,
+// and the lines of its exempt persons.
+ReceiptFields StayReceiptFields(ReceiptFields texts, const StayExemptions& exemptions);
+
 // The receipt's lines for a stay's exempt persons: "Exentos: 2 menores de 16 años" for each
 // reason with any, then "Justificante: " and the supporting text when there is one; none when
 // nobody is exempt.

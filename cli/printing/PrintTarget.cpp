@@ -7,7 +7,6 @@
 #include "register/PrivateFiles.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace {
 
@@ -37,21 +36,17 @@ bool PrintTarget::Open(const QString& documentName, const QString& what, QString
         }
         return true;
     }
-    // Opening the file first gives the reason it cannot be written, which the PDF writer keeps
-    // to itself. A new file is its owner's only; a file written over keeps its mode.
-    if (!QFile::exists(*pdfPath_)) {
-        CreatePrivateFile(*pdfPath_);
-    }
-    QFile probe(*pdfPath_);
-    if (!probe.open(QIODevice::WriteOnly)) {
-        failure = QStringLiteral("no se puede escribir el PDF %1: %2")
-                      .arg(ShownPath(*pdfPath_), probe.errorString());
+    // The PDF is drawn into a private file beside the chosen one, made first so the reason it
+    // cannot be written is known (the PDF writer keeps it to itself), and named once whole.
+    QString reason;
+    if (!file_.Begin(*pdfPath_, reason)) {
+        failure =
+            QStringLiteral("no se puede escribir el PDF %1: %2").arg(ShownPath(*pdfPath_), reason);
         return false;
     }
-    probe.close();
-    started_ = true;
+    file_.File().close();
     auto job = std::make_unique<PrintJob>();
-    const bool opened = job->OpenPdf(documentName, *pdfPath_);
+    const bool opened = job->OpenPdf(documentName, file_.TemporaryPath());
     page_ = std::move(job);
     if (!opened) {
         failure = QStringLiteral("no se puede escribir el PDF %1").arg(ShownPath(*pdfPath_));
@@ -63,18 +58,24 @@ bool PrintTarget::Open(const QString& documentName, const QString& what, QString
 
 bool PrintTarget::Finish(QString& failure) {
     page_.reset();
-    if (pdfPath_ && !PdfFileIsWhole(*pdfPath_)) {
+    if (!pdfPath_) {
+        return true;
+    }
+    if (!PdfFileIsWhole(file_.TemporaryPath())) {
         failure = QStringLiteral("el PDF %1 no se pudo escribir entero").arg(ShownPath(*pdfPath_));
         Discard();
         return false;
     }
-    finished_ = true;
+    QString reason;
+    if (!file_.Commit(reason)) {
+        failure =
+            QStringLiteral("no se puede escribir el PDF %1: %2").arg(ShownPath(*pdfPath_), reason);
+        return false;
+    }
     return true;
 }
 
 void PrintTarget::Discard() {
     page_.reset();
-    if (started_ && !finished_) {
-        QFile::remove(*pdfPath_);
-    }
+    file_.Discard();
 }

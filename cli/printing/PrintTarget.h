@@ -1,6 +1,7 @@
 #pragma once
 
 #include "printing/PrintPage.h"
+#include "register/PrivateFiles.h"
 
 #include <QString>
 
@@ -16,7 +17,7 @@ class PrintTarget {
   public:
     // The PDF file --pdf names, checked by its option; without it, the printer.
     explicit PrintTarget(const CommandInput& input);
-    ~PrintTarget(); // removes a PDF file it started and did not finish
+    ~PrintTarget(); // leaves nothing of a PDF file it started and did not finish
     PrintTarget(const PrintTarget&) = delete;
     PrintTarget& operator=(const PrintTarget&) = delete;
 
@@ -35,7 +36,6 @@ class PrintTarget {
     void Discard();
 
     std::optional<QString> pdfPath_;
+    WholeFileWriter file_; // the PDF file, named once written whole
     std::unique_ptr<PrintPage> page_;
-    bool started_ = false; // the PDF file was made
-    bool finished_ = false;
 };

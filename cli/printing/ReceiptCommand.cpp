@@ -28,8 +28,17 @@ int RunReceiptCommand(const CommandInput& input) {
     if (!read.stay) {
         return input.Failure(QStringLiteral("no hay ninguna estancia con el número %1").arg(*id));
     }
-    const ReceiptFields fields = SummaryRowFields(
-        [&read](int column) { return read.stay->CellText(StayColumns::Column(column)); });
+    // The exempt persons print as on every other receipt of the stay: one that cannot be
+    // read prints no receipt, rather than one without them.
+    const std::optional<StayExemptions> exemptions = stays->Exemptions(*id, KeepFailure(failure));
+    if (!exemptions) {
+        return input.Failure(failure);
+    }
+    const ReceiptFields fields =
+        StayReceiptFields(SummaryRowFields([&read](int column) {
+                              return read.stay->CellText(StayColumns::Column(column));
+                          }),
+                          *exemptions);
     if (!target.Open(QStringLiteral("Factura"), QStringLiteral("el recibo"), failure)) {
         return input.Failure(failure);
     }

@@ -33,9 +33,10 @@ class SavedStayReceipt : public SaveReceiptOutput {
         if (!target_.IsPdf() && !Open(failure)) {
             return NotPrinted(failure);
         }
-        ReceiptFields fields = SavedStayFields(reference, name, stay.arrival, stay.departure,
-                                               stay.persons, stay.quote);
-        fields.exemptLines = ReceiptExemptLines(exemptions);
+        const ReceiptFields fields =
+            StayReceiptFields(SavedStayFields(reference, name, stay.arrival, stay.departure,
+                                              stay.persons, stay.quote),
+                              exemptions);
         PrintStayReceiptOn(target_.Page(), fields, EstablishmentForPrinting(DesktopSettings()));
         if (!target_.Finish(failure)) {
             return NotPrinted(failure);

@@ -12,6 +12,11 @@ std::unique_ptr<StayRegister> MakeStayRegister(const QString& location) {
 }
 
 LocationCheck CheckRegisterLocation(const QString& location) {
+    // A connection with a secret is never used from the settings, not even to try it: it could
+    // not be stored, and the clerk would learn to type the secret there.
+    if (HoldsPassword(location)) {
+        return {false, PasswordRefusal()};
+    }
     const std::unique_ptr<StayRegister> stays = MakeStayRegister(location);
     if (stays->IsLocalFile()) {
         return {false, QStringLiteral("Escriba la conexión del servidor: \"service=recepcion\", "

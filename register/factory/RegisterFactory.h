@@ -24,5 +24,6 @@ struct LocationCheck {
 // the server's description and whether its table of stays is ready ("Conexión correcta: ...
 // \nLa tabla de estancias está lista."), or why it cannot connect ("No se puede conectar:\n"
 // and the reason). Creates nothing. A location of a register file is not tried: the text asks
-// for a server's connection instead.
+// for a server's connection instead; nor is a connection that holds a password or another
+// secret: the text is PasswordRefusal().
 LocationCheck CheckRegisterLocation(const QString& location);

@@ -62,16 +62,23 @@ bool HoldsPassword(const QString& location) {
     }
     const ParsedConnection parsed(location);
     if (parsed.options == nullptr) {
-        // Unreadable: judge by the text, so a password is not stored through a typing slip.
+        // Unreadable: judge by the text, so a secret is not stored through a typing slip.
         return location.contains(u"password", Qt::CaseInsensitive) ||
                location.contains(QRegularExpression(QStringLiteral("//[^/@]*:[^/@]*@")));
     }
-    bool holds = false;
+    // libpq marks every option that carries a secret to be shown hidden ("*"): the password,
+    // the password of the client's key (sslpassword), and any it learns later. A URI's password
+    // (postgresql://user:secret@host) is read into the option "password".
     for (const PQconninfoOption* option = parsed.options; option->keyword != nullptr; ++option) {
-        holds = holds || (std::string_view(option->keyword) == "password" &&
-                          option->val != nullptr && *option->val != '\0');
+        const bool secret =
+            option->dispchar != nullptr && std::string_view(option->dispchar) == "*";
+        if ((secret ||
+             std::string_view(option->keyword).find("password") != std::string_view::npos) &&
+            option->val != nullptr && *option->val != '\0') {
+            return true;
+        }
     }
-    return holds;
+    return false;
 }
 
 QString PasswordRefusal() {

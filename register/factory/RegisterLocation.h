@@ -15,8 +15,9 @@ bool IsServerLocation(const QString& location);
 // refuses it (with its reason). Empty for every other location.
 QString FileLocationNote(const QString& location);
 
-// Whether a connection string carries a password (which must never be stored in the settings
-// or typed on a command line, where other users see it in the list of processes).
+// Whether a connection string carries a password or another secret (sslpassword, a URI's
+// password), which must never be stored in the settings or typed on a command line, where other
+// users see it in the list of processes.
 bool HoldsPassword(const QString& location);
 
 // Why a connection string with a password is refused, with where the password goes instead.

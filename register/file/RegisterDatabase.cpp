@@ -101,18 +101,22 @@ RegisterDatabase::~RegisterDatabase() {
 bool RegisterDatabase::Open(const QString& path) {
     Close();
     openError_.clear();
-    if (NamesAFile(path) && !QFileInfo::exists(path)) {
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    if (NamesAFile(path)) {
         // A new register holds guests' names: its owner's only, and so are the journals SQLite
-        // makes beside it, which take the register's mode. An empty file is an empty database
-        // to SQLite; when it cannot be made here, SQLite says why.
-        CreatePrivateFile(path);
+        // makes beside it, which take the register's mode. SQLite never makes the file itself
+        // (it would make it through a link planted under the name); when it cannot be made
+        // here, SQLite's open says why.
+        if (!PrepareDatabaseFile(path, openError_)) {
+            return false;
+        }
+    } else {
+        flags |= SQLITE_OPEN_CREATE;
     }
     sqlite3* connection = nullptr;
     // One thread uses the connection, so it goes without the lock SQLite would otherwise take
     // around every call (a million rows read cost tens of millions of calls).
-    const int result =
-        sqlite3_open_v2(path.toUtf8().constData(), &connection,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int result = sqlite3_open_v2(path.toUtf8().constData(), &connection, flags, nullptr);
     if (result != SQLITE_OK) {
         openError_ = connection != nullptr ? ErrorText(connection)
                                            : QString::fromUtf8(sqlite3_errstr(result));

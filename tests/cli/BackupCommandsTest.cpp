@@ -5,6 +5,8 @@
 
 #ifndef _WIN32
 #include "tests/support/FileModes.h"
+
+#include <sys/stat.h>
 #endif
 
 #include <QDate>
@@ -221,6 +223,52 @@ TEST_F(BackupCommands, WhatTheCommandsWriteIsReadableByItsOwnerOnly) {
     };
     for (const auto& file : expected) {
         EXPECT_EQ(PermissionBits(file.path), file.mode) << file.path.toStdString();
+    }
+}
+
+// A symbolic link planted under the name a command writes is never written through: a PDF
+// replaces the link with a file of the owner's only, a new register is refused, and so is a
+// folder of copies that others may write to (they could swap a copy's temporary file).
+TEST_F(BackupCommands, NothingIsWrittenThroughALinkPlantedUnderItsName) {
+    const ScopedUmask umask(022);
+    InsertRow("'A-1','Peña','2016-07-01','2016-07-05',2,2.0,16.0,1.6,17.6");
+    ASSERT_TRUE(QDir().mkdir("ajena"));
+    for (const char* name : {"recibo.pdf", "listado.pdf", "nuevo.nxd"}) {
+        ASSERT_TRUE(QFile::link(QStringLiteral("ajena/") + name, name));
+    }
+    const struct {
+        QStringList command;
+        int exitCode;
+        QString err; // part of stderr
+    } cases[]{
+        {{"receipt", "1", "--pdf", "recibo.pdf"}, 0, {}},
+        {{"listing", "--pdf", "listado.pdf"}, 0, {}},
+        {{"save", "--db", "nuevo.nxd", "--ref", "B", "--name", "Bea", "--persons", "1",
+          "--category", "1", "2016-07-01", "2016-07-05"},
+         1,
+         "nuevo.nxd es un enlace simbólico"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command.join(' ').toStdString());
+        const CliResult result = Run(c.command);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(c.err)) << result.err.toStdString();
+    }
+    EXPECT_TRUE(QDir("ajena").isEmpty()) << QDir("ajena").entryList().join(' ').toStdString();
+    for (const char* name : {"recibo.pdf", "listado.pdf"}) {
+        EXPECT_FALSE(QFileInfo(name).isSymLink()) << name;
+        EXPECT_EQ(PermissionBits(name), 0600u) << name;
+    }
+
+    for (const unsigned mode : {0777u, 0770u, 01777u}) {
+        SCOPED_TRACE(mode);
+        ASSERT_TRUE(QDir().mkpath("copias"));
+        ASSERT_EQ(chmod("copias", mode), 0);
+        const CliResult backup = Run({"backup"});
+        EXPECT_EQ(backup.exitCode, 1);
+        EXPECT_TRUE(backup.err.contains("otros usuarios pueden escribir en la carpeta de copias"))
+            << backup.err.toStdString();
+        EXPECT_TRUE(QDir("copias").isEmpty());
     }
 }
 #endif

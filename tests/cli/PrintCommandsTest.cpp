@@ -138,6 +138,23 @@ TEST_F(PrintCommand, SaveWritesTheReceiptTheMainWindowPrints) {
     EXPECT_EQ(PdfLines("otra.pdf").mid(8), PdfLines("recibo.pdf").mid(8));
 }
 
+TEST_F(PrintCommand, AReceiptReprintedFromTheRegisterNamesTheExemptPersonsAsTheSavedOneDoes) {
+    environment_["LC_ALL"] = u"es_ES.UTF-8"_s;
+    const CliResult saved =
+        Run({"save", "--ref", "A-12", "--name", "Peña", "--persons", "4", "--category", "1",
+             "--exempt", "menores=2,salud=1", "--exempt-note", "Libro de familia 4455", "--pdf",
+             "guardado.pdf", "2016-07-01", "2016-07-05"});
+    ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+    const CliResult reprinted = Run({"receipt", "1", "--pdf", "recibo.pdf"});
+    ASSERT_EQ(reprinted.exitCode, 0) << reprinted.err.toStdString();
+    const QStringList lines = PdfLines("recibo.pdf");
+    EXPECT_EQ(LinesAfter(lines, u"Personas:"_s, 3),
+              QStringList({"Exentos: 2 menores de 16 años", "Exentos: 1 por motivos de salud",
+                           "Justificante: Libro de familia 4455"}))
+        << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.mid(8), PdfLines("guardado.pdf").mid(8));
+}
+
 TEST_F(PrintCommand, ListingPrintsWhatFiltrarShows) {
     InsertRow("'A-1','María','2016-07-31','2016-08-02',1,2.0,4.0,0.4,4.4");
     InsertRow("'B-2','CARLOS Núñez','2016-08-01','2016-08-03',2,2.0,8.0,0.8,8.8");

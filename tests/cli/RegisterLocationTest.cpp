@@ -17,8 +17,12 @@ class RegisterLocation : public CliTest {};
 TEST_F(RegisterLocation, AConnectionWithAPasswordIsRefusedByEveryCommandWithTheSettingsMessage) {
     const QString withPassword = "host=/nonexistent dbname=registro password=secreta";
     const QString inUri = "postgresql://recepcion:secreta@/registro?host=/nonexistent";
+    const QString keyPassword = "host=/nonexistent dbname=registro sslpassword=secreta";
     const QList<QStringList> commands{
         {"totals", "--db", withPassword},
+        {"totals", "--db", keyPassword},
+        {"list", "--db", "postgresql:///registro?host=/nonexistent&sslpassword=secreta"},
+        {"copy", "datos.nxd", keyPassword},
         {"list", "--db", inUri},
         {"delete", "--db", withPassword, "3"},
         {"save", "--db", withPassword, "--ref", "R", "--name", "N", "--persons", "2", "--category",

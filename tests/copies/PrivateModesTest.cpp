@@ -48,6 +48,31 @@ TEST_F(PrivateModesTest, CopiesTheirFolderAndTheRegisterKeptByARestoreAreTheOwne
     }
 }
 
+// A folder of copies others may write to could have a copy's temporary file swapped for a link
+// before it is named: no copy is made in it, nor a register kept there by a restore.
+TEST_F(PrivateModesTest, AFolderOfCopiesOthersMayWriteToIsRefused) {
+    RawExecute("datos.nxd", CreateBaseTable().sql + "; INSERT INTO base (ref) VALUES ('r')");
+    const CalendarDate day = MakeDate(2016, 7, 5);
+    const CopyOutcome copy = MakeRegisterCopy("datos.nxd", "propia", day);
+    ASSERT_TRUE(copy.made) << copy.failure.toStdString();
+    ASSERT_TRUE(QDir().mkdir("compartida"));
+    for (const unsigned mode : {0770u, 0707u, 01777u}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(chmod("compartida", mode), 0);
+        const CopyOutcome refused = MakeRegisterCopy("datos.nxd", "compartida", day);
+        EXPECT_FALSE(refused.made);
+        EXPECT_EQ(refused.failure.left(refused.failure.indexOf(':')),
+                  "otros usuarios pueden escribir en la carpeta de copias compartida")
+            << refused.failure.toStdString();
+        const RestoreOutcome restore = RestoreRegister(copy.path, "datos.nxd", "compartida",
+                                                       {MakeDate(2016, 7, 6), 10, 15, 0});
+        EXPECT_FALSE(restore.restored);
+        EXPECT_TRUE(restore.failure.contains("otros usuarios pueden escribir"))
+            << restore.failure.toStdString();
+        EXPECT_TRUE(QDir("compartida").isEmpty());
+    }
+}
+
 } // namespace
 
 #endif

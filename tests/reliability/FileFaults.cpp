@@ -69,7 +69,8 @@ SmallDisk::SmallDisk(const QString& folder, int bytes) : folder_(folder) {
     if ((reason_ = EnterPrivateMountNamespace())) {
         return;
     }
-    const std::string options = "size=" + std::to_string(bytes);
+    // The user's own folder, as a stick mounted for the user is (a bare tmpfs is open to all).
+    const std::string options = "size=" + std::to_string(bytes) + ",mode=0700";
     if (mount("tasvel-small-disk", Native(folder).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
               options.c_str()) != 0) {
         reason_ = Failure("mounting a tmpfs");

@@ -410,20 +410,25 @@ TEST_F(CAjustesDlgRegisterTest, AceptarStoresTheConnectionButNeverAPassword) {
     const DialogResult result = Run([&](QDialog& d) {
         for (const QString& withPassword :
              {QStringLiteral("host=db dbname=registro password=secreta"),
-              QStringLiteral("postgresql://recepcion:secreta@db/registro")}) {
+              QStringLiteral("postgresql://recepcion:secreta@db/registro"),
+              QStringLiteral("host=db dbname=registro sslpassword=secreta")}) {
             TypeRegister(d, withPassword);
             Click(Aceptar(d));
             EXPECT_TRUE(d.isVisible()) << "the dialog stays open";
             EXPECT_TRUE(Edit(d, "registerEdit")->hasFocus());
+            // "Probar" does not use it either: no connection is tried with a secret.
+            Click(Probar(d));
         }
         TypeRegister(d, QStringLiteral(" service=recepcion "));
         Click(Aceptar(d));
     });
     EXPECT_EQ(result, DialogResult::Ok);
-    ASSERT_EQ(ops_.Boxes().size(), 3u);
-    EXPECT_TRUE(ops_.Boxes()[0].text.startsWith(QStringLiteral("La contraseña no se guarda")));
-    EXPECT_TRUE(ops_.Boxes()[1].text.startsWith(QStringLiteral("La contraseña no se guarda")));
-    EXPECT_EQ(ops_.Boxes()[2].text,
+    ASSERT_EQ(ops_.Boxes().size(), 7u);
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_TRUE(ops_.Boxes()[i].text.startsWith(QStringLiteral("La contraseña no se guarda")))
+            << i << ops_.Boxes()[i].text.toStdString();
+    }
+    EXPECT_EQ(ops_.Boxes()[6].text,
               QStringLiteral("El programa usará el registro nuevo cuando vuelva a abrirlo."));
     EXPECT_EQ(Text(StoredSettings().at("Registro")), "service=recepcion");
 }

@@ -13,6 +13,8 @@
 
 #ifndef _WIN32
 #include "tests/support/FileModes.h"
+
+#include <sys/stat.h>
 #endif
 
 #include <QComboBox>
@@ -25,6 +27,7 @@
 #include <QTest>
 
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -303,6 +306,41 @@ TEST_F(SummaryFilesTest, ANewFileIsReadableByItsOwnerOnly) {
         EXPECT_GT(QFileInfo(c.path).size(), 0);
         EXPECT_EQ(PermissionBits(c.path), c.mode);
     }
+}
+
+// A symbolic link planted under the chosen name is replaced, never written through; a folder
+// others may write to is refused, as they could swap the file before it takes its name.
+TEST_F(SummaryFilesTest, NothingIsWrittenThroughALinkNorInAFolderOthersMayWriteTo) {
+    const ScopedUmask umask(022);
+    ASSERT_TRUE(QDir::current().mkdir("ajena"));
+    ASSERT_TRUE(QDir::current().mkdir("compartida"));
+    ASSERT_EQ(chmod("compartida", 0777), 0);
+    FilterAugust();
+    for (const char* button : {"csvButton", "pdfButton"}) {
+        SCOPED_TRACE(button);
+        const QString name = button == std::string_view("csvButton") ? "enlace.csv" : "enlace.pdf";
+        ASSERT_TRUE(QFile::link(InDir("ajena/" + name), InDir(name)));
+        ops_.QueueSaveFile(InDir(name));
+        const std::size_t before = ops_.Boxes().size();
+        Click(Button(button));
+        EXPECT_EQ(ops_.Boxes().size(), before) << "saved without a word";
+        EXPECT_FALSE(QFileInfo(InDir(name)).isSymLink());
+        EXPECT_GT(QFileInfo(InDir(name)).size(), 0);
+        EXPECT_EQ(PermissionBits(InDir(name)), 0600u);
+
+        ops_.QueueSaveFile(InDir("compartida/" + name));
+        ops_.QueueBoxAnswer(BoxAnswer::Ok);
+        const std::size_t boxes = ops_.Boxes().size();
+        Click(Button(button));
+        ASSERT_EQ(ops_.Boxes().size(), boxes + 1);
+        EXPECT_TRUE(
+            ops_.Boxes().back().text.contains("Otros usuarios pueden escribir en la carpeta"))
+            << ops_.Boxes().back().text.toStdString();
+    }
+    EXPECT_TRUE(
+        QDir(InDir("ajena")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    EXPECT_TRUE(
+        QDir(InDir("compartida")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 #endif
 

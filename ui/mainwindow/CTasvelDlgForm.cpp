@@ -142,9 +142,8 @@ void CTasvelDlg::PrintSavedStayReceipt() {
     // print its receipt from later.
     const QString lists = arrival_ == Today() ? QStringLiteral("en «Llegadas de hoy» o en Resumen")
                                               : QStringLiteral("en Resumen");
-    ReceiptFields fields =
-        SavedStayFields(refText_, nameText_, arrival_, departure_, persons_, quote);
-    fields.exemptLines = ReceiptExemptLines(exemptions_);
+    const ReceiptFields fields = StayReceiptFields(
+        SavedStayFields(refText_, nameText_, arrival_, departure_, persons_, quote), exemptions_);
     PrintReceiptForClerk(
         this, fields, EstablishmentForPrinting(SettingsStore()),
         QStringLiteral("La estancia está guardada; para imprimir el recibo después, "

@@ -37,7 +37,7 @@ void AddExemptLines(ReceiptFields& fields, const QAbstractItemModel& model, int 
     // A stay whose exemptions cannot be read prints as one without them; its other reads
     // already told the clerk of the failure.
     if (const std::optional<RecordId> id = RowRecordId(model, row)) {
-        fields.exemptLines =
-            ReceiptExemptLines(stays.Exemptions(*id, {}).value_or(StayExemptions{}));
+        fields = StayReceiptFields(std::move(fields),
+                                   stays.Exemptions(*id, {}).value_or(StayExemptions{}));
     }
 }

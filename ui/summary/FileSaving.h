@@ -8,11 +8,12 @@
 class PrintPage;
 class QWidget;
 
-// Saving a file the clerk chose, whole or not at all: what is written goes to a temporary file
-// beside the chosen one (QSaveFile), which takes the chosen name only once written whole. A
-// failure (a folder gone, no permission, a full disk) leaves the name as it was, and a warning
-// box owned by `owner` says which file and why. True when the file was saved. A new file is
-// readable by its owner only (PrivateFiles.h); a file replaced keeps its mode.
+// Saving a file the clerk chose, whole or not at all: what is written goes to a new file of the
+// owner's only beside the chosen one, which takes the chosen name only once written whole
+// (WholeFileWriter, PrivateFiles.h). A failure (a folder gone, a folder others may write to, no
+// permission, a full disk) leaves the name as it was, and a warning box owned by `owner` says
+// which file and why. True when the file was saved. A file replaced gives the new one its mode;
+// a symbolic link under the name is replaced, never written through.
 
 bool SaveBytesToFile(QWidget* owner, const QString& path, std::string_view bytes);
 

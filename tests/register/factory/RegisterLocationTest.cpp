@@ -92,10 +92,16 @@ INSTANTIATE_TEST_SUITE_P(
                       PasswordCase{"host=db password='dos palabras' dbname=registro", true},
                       PasswordCase{"postgresql://recepcion:secreta@db/registro", true},
                       PasswordCase{"postgresql://db/registro?password=secreta", true},
+                      // The password of the client's key is as secret as the user's.
+                      PasswordCase{"host=db dbname=registro sslpassword=secreta", true},
+                      PasswordCase{"postgresql://db/registro?sslpassword=secreta", true},
+                      PasswordCase{"postgresql://recepcion:secreta@/registro?host=/run", true},
                       // Unreadable by libpq: judged by its text, so a slip never stores one.
                       PasswordCase{"host=db password=secreta dbname", true},
                       PasswordCase{"host=db dbname=registro", false},
                       PasswordCase{"password=", false}, PasswordCase{"service=recepcion", false},
+                      PasswordCase{"host=db sslmode=verify-full sslkey=/home/ana/clave.key", false},
+                      PasswordCase{"postgresql://recepcion@db/registro?sslmode=require", false},
                       PasswordCase{"/home/ana/password/datos.nxd", false},
                       PasswordCase{"password=archivo", false}));
 

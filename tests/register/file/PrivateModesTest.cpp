@@ -5,6 +5,10 @@
 #include "tests/register/file/RegisterTestSupport.h"
 #include "tests/support/FileModes.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -49,6 +53,23 @@ TEST_F(PrivateModesTest, ANewRegisterAndTheJournalsBesideItAreItsOwnersOnly) {
         db.Execute({"SELECT count(*) FROM base", {}});
         EXPECT_EQ(PermissionBits("datos.nxd"), existing);
     }
+}
+
+// SQLite would make a new register through a link planted under its name, readable by everyone:
+// a link at the register's path is refused, whether it leads to a file or to nothing.
+TEST_F(PrivateModesTest, ARegisterIsNeverOpenedThroughASymbolicLink) {
+    ASSERT_TRUE(QDir().mkdir("ajena"));
+    RawExecute("ajena/existente.nxd", CreateBaseTable().sql);
+    for (const char* target : {"ajena/nuevo.nxd", "ajena/existente.nxd"}) {
+        SCOPED_TRACE(target);
+        QFile::remove("datos.nxd");
+        ASSERT_TRUE(QFile::link(target, "datos.nxd"));
+        RegisterDatabase db;
+        EXPECT_FALSE(db.Open("datos.nxd"));
+        EXPECT_TRUE(db.LastOpenError().startsWith("datos.nxd es un enlace simbólico"))
+            << db.LastOpenError().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists("ajena/nuevo.nxd"));
 }
 
 } // namespace
