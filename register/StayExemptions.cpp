@@ -137,6 +137,54 @@ std::optional<StayExemptions> ParseExemptCounts(QStringView text, QString& fault
     return exemptions;
 }
 
+std::optional<StayExemptions> ReadExemptionsRow(const RegisterRow& row, int first, RecordId id,
+                                                QString& fault) {
+    StayExemptions exemptions;
+    for (const ExemptReason reason : kReasons) {
+        const int column = first + static_cast<int>(reason);
+        const RegisterValueType type = row.type(column);
+        if (type == RegisterValueType::Null) {
+            continue;
+        }
+        const std::int64_t count = type == RegisterValueType::Integer ? row.integer(column) : -1;
+        if (count < 0 || count > kMostExemptPersons) {
+            fault = QStringLiteral("La tabla exentos tiene en la estancia %1 un número de exentos "
+                                   "%2 que no es de 0 a %3: \"%4\". No se han leído los exentos; "
+                                   "corrija o borre esa fila de la tabla exentos.")
+                        .arg(id)
+                        .arg(ExemptReasonText(reason))
+                        .arg(kMostExemptPersons)
+                        .arg(row.text(column));
+            return std::nullopt;
+        }
+        exemptions.SetCount(reason, static_cast<std::int32_t>(count));
+    }
+    exemptions.note = row.text(first + kExemptReasonCount);
+    return exemptions;
+}
+
+RowHandler ExemptionsReader(QString& fault, std::function<void(RecordId, StayExemptions)> take) {
+    return [&fault, take = std::move(take)](const RegisterRow& row) {
+        if (!fault.isEmpty()) {
+            return;
+        }
+        const RecordId id = row.integer(0);
+        if (std::optional<StayExemptions> exemptions = ReadExemptionsRow(row, 1, id, fault)) {
+            take(id, std::move(*exemptions));
+        }
+    };
+}
+
+bool EveryExemptionsRowRead(const QString& fault, const FailureReporter& report) {
+    if (fault.isEmpty()) {
+        return true;
+    }
+    if (report) {
+        report(fault);
+    }
+    return false;
+}
+
 QString ExemptionTableProblem(const QStringList& columns, std::span<const char* const> expected,
                               QStringView place) {
     QStringList missing;
@@ -148,7 +196,15 @@ QString ExemptionTableProblem(const QStringList& columns, std::span<const char* 
     if (missing.isEmpty()) {
         return {};
     }
-    return QStringLiteral("La tabla exentos del %1 no es como la hace el programa (le falta %2): "
+    return ExemptionTableProblem(
+        QStringList{QStringLiteral("le falta ") + missing.join(QStringLiteral(", "))}, place);
+}
+
+QString ExemptionTableProblem(const QStringList& faults, QStringView place) {
+    if (faults.isEmpty()) {
+        return {};
+    }
+    return QStringLiteral("La tabla exentos del %1 no es como la hace el programa (%2): "
                           "las estancias se leen sin sus exentos y no se pueden guardar exentos.")
-        .arg(place, missing.join(QStringLiteral(", ")));
+        .arg(place, faults.join(QStringLiteral("; ")));
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "register/FailureReporter.h"
 #include "register/RecordId.h"
+#include "register/RegisterRow.h"
 
 #include <QString>
 #include <QStringList>
@@ -8,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
@@ -70,8 +73,25 @@ std::optional<QString> ExemptionsFault(const StayExemptions& exemptions);
 // with a count of 0 to 99. `fault` gets the reason when the text cannot be read.
 std::optional<StayExemptions> ParseExemptCounts(QStringView text, QString& fault);
 
+// The exemptions in a row of a table of them: the counts by reason from column `first` on, then
+// the note; a count that is NULL reads as 0. None, with the clerk's reason in `fault`, when a
+// count is no whole number from 0 to 99 (a table damaged or written by hand), `id` naming
+// the stay in the reason.
+std::optional<StayExemptions> ReadExemptionsRow(const RegisterRow& row, int first, RecordId id,
+                                                QString& fault);
+
+// A row handler reading rows of exemptions (the stay's id, then the counts and the note) into
+// `take`; the first row it cannot read leaves its reason in `fault`, and the rows after it are
+// passed over.
+RowHandler ExemptionsReader(QString& fault, std::function<void(RecordId, StayExemptions)> take);
+// Whether every row was read; else false, with the reason told.
+bool EveryExemptionsRowRead(const QString& fault, const FailureReporter& report);
+
 // What is wrong with a table of exemptions whose columns are `columns`, as the clerk is told:
 // the columns of `expected` it lacks, the table being in `place` ("registro", "servidor").
 // Empty when it lacks none.
 QString ExemptionTableProblem(const QStringList& columns, std::span<const char* const> expected,
                               QStringView place);
+// The same for faults already found ("le falta nota", "la columna salud es de tipo numeric y
+// debe ser integer"): empty when there are none.
+QString ExemptionTableProblem(const QStringList& faults, QStringView place);

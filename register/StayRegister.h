@@ -23,8 +23,9 @@
 
 // Which stays a summary, a listing or a command works on: every stay, or the stays arriving
 // from `from` to `to` (both included) whose guest name contains `name` (every name when it is
-// empty; "%" and "_" as wildcards, ASCII letters in any case). With a range, stays whose
-// arrival is not a date are not selected.
+// empty; "%" and "_" as wildcards, ASCII letters in any case and every other letter only as
+// written, on every register). With a range, stays whose arrival is not a date are not
+// selected.
 struct StayFilter {
     bool everyStay = true;
     CalendarDate from{};
@@ -179,8 +180,11 @@ class StayRegister {
     // Stores a stay the clerk computed once, under `key`, a random key made when it was
     // computed: a second save of the same computed stay (after a failure that left the clerk
     // unsure, such as a connection lost while the server stored it) stores nothing new and
-    // gives AlreadyStored, with LastInsertedId naming the stay stored first. Only a register
-    // that can keep the key recognises it; the others store the stay as Insert does.
+    // gives AlreadyStored, with LastInsertedId naming the stay stored first. The key stands
+    // for that one stay: a save under it of a stay that differs in any value stored (another
+    // guest typed over the form) is refused (Failed, with the reason), never taken for the
+    // first. Only a register that can keep the key recognises it; the others store the stay as
+    // Insert does.
     enum class SaveOutcome { Stored, AlreadyStored, Failed };
     virtual SaveOutcome Save(const StayRecord& stay, const QUuid& key,
                              const FailureReporter& report) {
@@ -233,7 +237,9 @@ class StayRegister {
 
     // Exempt persons, kept beside the stays: Insert, Save and StoreCopies store a stay's
     // exemptions with it, Delete removes them, Summary and StreamStays hand them over with the
-    // stays' list. A register made by an earlier version has none until one is stored.
+    // stays' list. A register made by an earlier version has none until one is stored. A read
+    // that meets a count that is no number from 0 to 99 (a table damaged or written by hand)
+    // fails, naming the stay.
     //
     // The exemptions of a stored stay: all 0 for a stay without any; none on failure.
     virtual std::optional<StayExemptions> Exemptions(RecordId id,

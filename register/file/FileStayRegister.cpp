@@ -15,6 +15,8 @@
 #include <array>
 #include <atomic>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // How a selection reaches its rows: a read of the whole table for every stay, else the quicker
@@ -92,7 +94,22 @@ ArrivalList FileStayRegister::ArrivalsOn(CalendarDate day, const FailureReporter
 
 bool FileStayRegister::Insert(const StayRecord& stay, const FailureReporter& report) {
     if (!stay.exemptions.Any()) {
-        return database_.Execute(InsertStay(stay), {}, report);
+        if (!ExemptionTableExists()) {
+            return database_.Execute(InsertStay(stay), {}, report);
+        }
+        // A row another program left under the id the stay now takes is not this stay's. In
+        // the caller's transaction where there is one (a savepoint), else in one of its own.
+        if (!database_.Execute({"SAVEPOINT guardar", {}}, {}, report)) {
+            return false;
+        }
+        if (database_.Execute(InsertStay(stay), {}, report) &&
+            database_.Execute(DeleteExemptionsOfLastInserted(), {}, report) &&
+            database_.Execute({"RELEASE guardar", {}}, {}, report)) {
+            return true;
+        }
+        database_.Execute({"ROLLBACK TO guardar", {}}, {}, {});
+        database_.Execute({"RELEASE guardar", {}}, {}, {});
+        return false;
     }
     // The exemptions' row is written last, under the stay's id, which last_insert_rowid()
     // then still gives.
@@ -126,7 +143,17 @@ StoredBrutoIva FileStayRegister::BrutoIva(RecordId id, const FailureReporter& re
 
 bool FileStayRegister::UpdateNames(RecordId id, const QString& ref, const QString& nombre,
                                    const FailureReporter& report) {
-    return database_.Execute(UpdateStayNames(ref, nombre, id), {}, report);
+    if (!exemptionsProblem_.isEmpty() || !ExemptionTableExists() ||
+        CurrentMatch() != ExemptionMatch::DatesAndStay) {
+        return database_.Execute(UpdateStayNames(ref, nombre, id), {}, report);
+    }
+    // The stay's exemptions follow it to its new names.
+    return InTransaction(
+        [&] {
+            return database_.Execute(RenameExemptions(ref, nombre, id), {}, report) &&
+                   database_.Execute(UpdateStayNames(ref, nombre, id), {}, report);
+        },
+        report);
 }
 
 std::optional<std::int64_t> FileStayRegister::Delete(RecordId id, const FailureReporter& report) {
@@ -370,9 +397,31 @@ void FileStayRegister::PrepareExemptions() {
     if (!exemptionsProblem_.isEmpty()) {
         return;
     }
-    // A file only read (a copy opened elsewhere, a lock held) keeps its stray rows for now:
-    // nothing shows them.
-    database_.Execute(DeleteStrayExemptions(), {}, {});
+    // A table of an earlier version gains the stay's reference, name and persons, and its rows
+    // those of the stay they were shown with. A file only read (a copy opened elsewhere, a lock
+    // held) keeps its table and its stray rows for now: nothing shows them.
+    if (!columns.contains(u"pax"_s)) {
+        InTransaction(
+            [this] {
+                for (const Statement& add : AddExemptionStayColumns()) {
+                    if (!database_.Execute(add, {}, {})) {
+                        return false;
+                    }
+                }
+                return database_.Execute(BindEarlierExemptions(), {}, {});
+            },
+            {});
+    }
+    database_.Execute(DeleteStrayExemptions(CurrentMatch()), {}, {});
+}
+
+ExemptionMatch FileStayRegister::CurrentMatch() {
+    QStringList columns;
+    database_.Execute(SelectExemptionTableColumns(),
+                      [&columns](const RegisterRow& row) { columns << row.text(0); }, {});
+    return columns.contains(u"ref"_s) && columns.contains(u"nombre"_s) && columns.contains(u"pax"_s)
+               ? ExemptionMatch::DatesAndStay
+               : ExemptionMatch::Dates;
 }
 
 bool FileStayRegister::ExemptionTableExists() {
@@ -395,8 +444,17 @@ bool FileStayRegister::ExemptionsUsable(const FailureReporter& report) const {
 bool FileStayRegister::StoreExemptionsOf(std::optional<RecordId> id,
                                          const StayExemptions& exemptions,
                                          const FailureReporter& report) {
-    return database_.Execute(CreateExemptionTable(), {}, report) &&
-           database_.Execute(StoreExemptions(id, exemptions), {}, report);
+    if (!database_.Execute(CreateExemptionTable(), {}, report)) {
+        return false;
+    }
+    if (CurrentMatch() != ExemptionMatch::DatesAndStay) {
+        for (const Statement& add : AddExemptionStayColumns()) {
+            if (!database_.Execute(add, {}, report)) {
+                return false;
+            }
+        }
+    }
+    return database_.Execute(StoreExemptions(id, exemptions), {}, report);
 }
 
 bool FileStayRegister::InTransaction(const std::function<bool()>& change,
@@ -411,30 +469,20 @@ bool FileStayRegister::InTransaction(const std::function<bool()>& change,
     return false;
 }
 
-namespace {
-
-StayExemptions ExemptionsFromRow(const RegisterRow& row) {
-    StayExemptions exemptions;
-    for (std::size_t reason = 0; reason < exemptions.counts.size(); ++reason) {
-        exemptions.counts[reason] =
-            static_cast<std::int32_t>(row.integer(static_cast<int>(reason) + 1));
-    }
-    exemptions.note = row.text(kExemptReasonCount + 1);
-    return exemptions;
-}
-
-} // namespace
-
 std::optional<StayExemptions> FileStayRegister::Exemptions(RecordId id,
                                                            const FailureReporter& report) {
     if (!exemptionsProblem_.isEmpty() || !ExemptionTableExists()) {
         return StayExemptions{};
     }
     StayExemptions exemptions;
-    if (!database_.Execute(
-            SelectExemptions(id),
-            [&exemptions](const RegisterRow& row) { exemptions = ExemptionsFromRow(row); },
-            report)) {
+    QString fault;
+    if (!database_.Execute(SelectExemptions(id, CurrentMatch()),
+                           ExemptionsReader(fault,
+                                            [&exemptions](RecordId, StayExemptions read) {
+                                                exemptions = std::move(read);
+                                            }),
+                           report) ||
+        !EveryExemptionsRowRead(fault, report)) {
         return std::nullopt;
     }
     return exemptions;
@@ -457,12 +505,14 @@ std::optional<ExemptionsById> FileStayRegister::ExemptionsOf(const StayFilter& f
     }
     const auto arrivals =
         filter.everyStay ? std::nullopt : std::optional(std::pair(filter.from, filter.to));
-    if (!database_.Execute(
-            SelectExemptionsOf(arrivals, filter.name),
-            [&exemptions](const RegisterRow& row) {
-                exemptions[row.integer(0)] = ExemptionsFromRow(row);
-            },
-            report)) {
+    QString fault;
+    if (!database_.Execute(SelectExemptionsOf(arrivals, filter.name, CurrentMatch()),
+                           ExemptionsReader(fault,
+                                            [&exemptions](RecordId id, StayExemptions read) {
+                                                exemptions[id] = std::move(read);
+                                            }),
+                           report) ||
+        !EveryExemptionsRowRead(fault, report)) {
         return std::nullopt;
     }
     return exemptions;

@@ -2,6 +2,7 @@
 
 #include "register/StayRegister.h"
 #include "register/file/RegisterDatabase.h"
+#include "register/file/RegisterStatements.h"
 
 // The register in an SQLite file ("datos.nxd"): table base and its arrival index, over one
 // connection. One thread at a time may use it.
@@ -78,6 +79,9 @@ class FileStayRegister : public StayRegister {
     // Checks table exentos where it exists and removes the rows of stays gone.
     void PrepareExemptions();
     bool ExemptionTableExists();
+    // How the rows of table exentos are matched to their stays: with the stay's reference,
+    // name and persons where the table keeps them.
+    ExemptionMatch CurrentMatch();
     // Whether exemptions can be stored; else hands over the reason.
     bool ExemptionsUsable(const FailureReporter& report) const;
     // Stores the exemptions of the stay with that id (none: the stay stored last), inside a

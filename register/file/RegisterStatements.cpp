@@ -135,19 +135,35 @@ namespace {
 constexpr std::string_view kExemptionColumns =
     "e.id,e.menores,e.salud,e.programa,e.fuerza_mayor,e.nota";
 
-// The stays whose exemptions are read, joined to their rows only while the dates still match.
-Statement ExemptionsJoined(Statement stays) {
-    stays.sql = Text({"SELECT ", kExemptionColumns, " FROM exentos e JOIN (", stays.sql,
-                      ") b ON b.id = e.id AND b.llegada IS e.llegada AND b.salida IS e.salida"});
+// Whether row e of exentos is the exemptions of stay b: the same id and dates and, where the
+// row keeps them, the same reference, name and persons. A row written by an earlier version
+// keeps only the dates.
+std::string ExemptionsOfStay(std::string_view e, std::string_view b, ExemptionMatch match) {
+    std::string condition = Text({b, ".id = ", e, ".id AND ", b, ".llegada IS ", e, ".llegada AND ",
+                                  b, ".salida IS ", e, ".salida"});
+    if (match == ExemptionMatch::DatesAndStay) {
+        condition += Text({" AND (", e, ".pax IS NULL OR (", b, ".pax IS ", e, ".pax AND ", b,
+                           ".ref IS ", e, ".ref AND ", b, ".nombre IS ", e, ".nombre))"});
+    }
+    return condition;
+}
+
+// The stays whose exemptions are read, joined to their rows only while they are still theirs.
+Statement ExemptionsJoined(Statement stays, ExemptionMatch match) {
+    stays.sql = Text({"SELECT ", kExemptionColumns, " FROM exentos e JOIN (", stays.sql, ") b ON ",
+                      ExemptionsOfStay("e", "b", match)});
     return stays;
 }
+
+constexpr std::string_view kStaysOfExemptions = "SELECT id,ref,nombre,llegada,salida,pax FROM base";
 
 } // namespace
 
 Statement CreateExemptionTable() {
     return {"CREATE TABLE if not exists exentos (id INTEGER PRIMARY KEY,llegada DATE,"
             "salida DATE,menores INT NOT NULL DEFAULT 0,salud INT NOT NULL DEFAULT 0,"
-            "programa INT NOT NULL DEFAULT 0,fuerza_mayor INT NOT NULL DEFAULT 0,nota TEXT)",
+            "programa INT NOT NULL DEFAULT 0,fuerza_mayor INT NOT NULL DEFAULT 0,nota TEXT,"
+            "ref TEXT,nombre TEXT,pax INT)",
             {}};
 }
 
@@ -155,37 +171,62 @@ Statement SelectExemptionTableColumns() {
     return {"SELECT name FROM pragma_table_info('exentos')", {}};
 }
 
-Statement DeleteStrayExemptions() {
-    return {"DELETE FROM exentos WHERE NOT EXISTS (SELECT 1 FROM base b WHERE b.id = exentos.id"
-            " AND b.llegada IS exentos.llegada AND b.salida IS exentos.salida)",
+std::array<Statement, 3> AddExemptionStayColumns() {
+    return {Statement{"ALTER TABLE exentos ADD COLUMN ref TEXT", {}},
+            Statement{"ALTER TABLE exentos ADD COLUMN nombre TEXT", {}},
+            Statement{"ALTER TABLE exentos ADD COLUMN pax INT", {}}};
+}
+
+Statement BindEarlierExemptions() {
+    return {Text({"UPDATE exentos SET (ref,nombre,pax) = (SELECT b.ref,b.nombre,b.pax FROM base b"
+                  " WHERE ",
+                  ExemptionsOfStay("exentos", "b", ExemptionMatch::Dates),
+                  ") WHERE pax IS NULL AND EXISTS (SELECT 1 FROM base b WHERE ",
+                  ExemptionsOfStay("exentos", "b", ExemptionMatch::Dates), ")"}),
+            {}};
+}
+
+Statement DeleteStrayExemptions(ExemptionMatch match) {
+    return {Text({"DELETE FROM exentos WHERE NOT EXISTS (SELECT 1 FROM base b WHERE ",
+                  ExemptionsOfStay("exentos", "b", match), ")"}),
             {}};
 }
 
 Statement StoreExemptions(std::optional<RecordId> id, const StayExemptions& exemptions) {
     std::string sql = "INSERT OR REPLACE INTO exentos (id,llegada,salida,menores,salud,programa,"
-                      "fuerza_mayor,nota) SELECT id,llegada,salida";
+                      "fuerza_mayor,nota,ref,nombre,pax) SELECT id,llegada,salida";
     for (const std::int32_t count : exemptions.counts) {
         sql += ",";
         sql += std::to_string(count);
     }
-    sql += ",? FROM base WHERE id=";
+    sql += ",?,ref,nombre,pax FROM base WHERE id=";
     sql += id ? IdText(*id) : std::string("last_insert_rowid()");
     return {std::move(sql), {EncodeRegisterText(exemptions.note)}};
+}
+
+Statement RenameExemptions(QStringView ref, QStringView nombre, RecordId id) {
+    return {Text({"UPDATE exentos SET ref = ?, nombre = ? WHERE id = ", IdText(id),
+                  " AND EXISTS (SELECT 1 FROM base b WHERE ",
+                  ExemptionsOfStay("exentos", "b", ExemptionMatch::DatesAndStay), ")"}),
+            {EncodeRegisterText(ref), EncodeRegisterText(nombre)}};
 }
 
 Statement DeleteExemptions(RecordId id) {
     return {Text({"DELETE FROM exentos WHERE id=", IdText(id)}), {}};
 }
 
-Statement SelectExemptions(RecordId id) {
-    return ExemptionsJoined(
-        {Text({"SELECT id,llegada,salida FROM base WHERE id=", IdText(id)}), {}});
+Statement DeleteExemptionsOfLastInserted() {
+    return {"DELETE FROM exentos WHERE id=last_insert_rowid()", {}};
+}
+
+Statement SelectExemptions(RecordId id, ExemptionMatch match) {
+    return ExemptionsJoined({Text({kStaysOfExemptions, " WHERE id=", IdText(id)}), {}}, match);
 }
 
 Statement SelectExemptionsOf(std::optional<std::pair<CalendarDate, CalendarDate>> arrivals,
-                             QStringView nameFilter) {
-    constexpr std::string_view kStays = "SELECT id,llegada,salida FROM base";
+                             QStringView nameFilter, ExemptionMatch match) {
     return ExemptionsJoined(
-        arrivals ? ByArrivalRange(kStays, arrivals->first, arrivals->second, nameFilter)
-                 : Statement{std::string(kStays), {}});
+        arrivals ? ByArrivalRange(kStaysOfExemptions, arrivals->first, arrivals->second, nameFilter)
+                 : Statement{std::string(kStaysOfExemptions), {}},
+        match);
 }

@@ -7,6 +7,7 @@
 
 #include <QStringView>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -49,18 +50,34 @@ Statement SelectStaysBetween(CalendarDate from, CalendarDate to, QStringView nam
                              RangeAccess access = RangeAccess::Planned);
 
 // The exempt persons of stays live in a table of their own, exentos, beside base: one row per
-// stay that has any, under the stay's id, with the stay's dates as they were when the row was
-// written. Earlier versions know nothing of it; a stay they delete leaves its row behind, and
-// an id they give again to another stay finds dates that do not match, so the row is no
-// longer that stay's.
+// stay that has any, under the stay's id, with the stay's dates, reference, name and persons as
+// they were when the row was written (a row written by an earlier version has only the dates).
+// Earlier versions know nothing of it; a stay they delete leaves its row behind, and an id they
+// give again to another stay finds values that do not match, so the row is no longer that
+// stay's.
+enum class ExemptionMatch {
+    Dates,        // the same id and dates: a table without the stay's other values
+    DatesAndStay, // and the same reference, name and persons where the row keeps them
+};
+
 Statement CreateExemptionTable();
 Statement SelectExemptionTableColumns();
+// The columns for the reference, name and persons, added to a table made by an earlier
+// version.
+std::array<Statement, 3> AddExemptionStayColumns();
+// Gives the rows written by an earlier version the reference, name and persons of the stay
+// whose id and dates they have.
+Statement BindEarlierExemptions();
 // Removes the rows whose stay is gone or is another stay now.
-Statement DeleteStrayExemptions();
+Statement DeleteStrayExemptions(ExemptionMatch match);
 // Writes the exemptions of the stay with that id (none: of the stay stored last).
 Statement StoreExemptions(std::optional<RecordId> id, const StayExemptions& exemptions);
+// Follows a stay's new reference and name, while the row is still that stay's; before base
+// changes.
+Statement RenameExemptions(QStringView ref, QStringView nombre, RecordId id);
 Statement DeleteExemptions(RecordId id);
+Statement DeleteExemptionsOfLastInserted();
 // Each row: id, then the counts by reason, then the note.
-Statement SelectExemptions(RecordId id);
+Statement SelectExemptions(RecordId id, ExemptionMatch match);
 Statement SelectExemptionsOf(std::optional<std::pair<CalendarDate, CalendarDate>> arrivals,
-                             QStringView nameFilter);
+                             QStringView nameFilter, ExemptionMatch match);

@@ -1,8 +1,13 @@
 // The exempt persons of the server register's stays, in table exentos beside base.
 #include "register/StoredValues.h"
+#include "register/server/ServerSelection.h"
 #include "register/server/ServerStayRegister.h"
 
 #include <QStringList>
+
+#include <map>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -13,37 +18,31 @@ constexpr const char* kExemptionColumns =
 const ServerColumnTypes kExemptionTypes{Type::Integer, Type::Integer, Type::Integer,
                                         Type::Integer, Type::Integer, Type::Text};
 
-constexpr std::array<const char*, 6> kExemptionColumnNames{"id",       "menores",      "salud",
-                                                           "programa", "fuerza_mayor", "nota"};
+// The columns as the program makes them, and the types it also reads exactly.
+struct ExemptionColumn {
+    const char* name;
+    const char* made;
+    QStringList accepted;
+};
+
+const std::array<ExemptionColumn, 6> kExemptionTable{{
+    {"id", "bigint", {u"bigint"_s, u"integer"_s}},
+    {"menores", "integer", {u"integer"_s, u"smallint"_s, u"bigint"_s}},
+    {"salud", "integer", {u"integer"_s, u"smallint"_s, u"bigint"_s}},
+    {"programa", "integer", {u"integer"_s, u"smallint"_s, u"bigint"_s}},
+    {"fuerza_mayor", "integer", {u"integer"_s, u"smallint"_s, u"bigint"_s}},
+    {"nota", "text", {u"text"_s, u"character varying"_s, u"character"_s}},
+}};
 
 QByteArray IdText(RecordId id) {
     return QByteArray::number(static_cast<qlonglong>(id));
-}
-
-StayExemptions ExemptionsFromRow(const RegisterRow& row) {
-    StayExemptions exemptions;
-    for (std::size_t reason = 0; reason < exemptions.counts.size(); ++reason) {
-        exemptions.counts[reason] =
-            static_cast<std::int32_t>(row.integer(static_cast<int>(reason) + 1));
-    }
-    exemptions.note = row.text(kExemptReasonCount + 1);
-    return exemptions;
 }
 
 // The selection's stays joined to their exemptions: nothing more for every stay, else the
 // arrival range and the name as the stays' own selection has them.
 ServerStatement ExemptionsSelection(const StayFilter& filter) {
     ServerStatement statement{std::string(kExemptionColumns) + " JOIN base b ON b.id = e.id", {}};
-    if (filter.everyStay) {
-        return statement;
-    }
-    statement.sql += " WHERE b.llegada BETWEEN $1 AND $2";
-    statement.values = {QByteArray::fromStdString(FormatIsoDate(filter.from)),
-                        QByteArray::fromStdString(FormatIsoDate(filter.to))};
-    if (!filter.name.isEmpty()) {
-        statement.sql += " AND b.nombre ILIKE $3 ESCAPE ''";
-        statement.values.push_back((u'%' + filter.name + u'%').toUtf8());
-    }
+    AppendStaySelection(statement, filter, "b");
     return statement;
 }
 
@@ -52,20 +51,58 @@ ServerStatement ExemptionsSelection(const StayFilter& filter) {
 void ServerStayRegister::PrepareExemptions(bool createMissing) {
     exemptionsProblem_.clear();
     exemptionTable_ = false;
-    QStringList columns;
+    std::map<QString, QString> columns; // name, type without length or precision
     connection_.Execute(
-        {"SELECT attname FROM pg_attribute WHERE attrelid = to_regclass('exentos') AND attnum > 0"
-         " AND NOT attisdropped",
+        {"SELECT attname, atttypid::regtype::text FROM pg_attribute"
+         " WHERE attrelid = to_regclass('exentos') AND attnum > 0 AND NOT attisdropped",
          {}},
-        {Type::Text}, [&columns](const RegisterRow& row) { columns << row.text(0); }, {});
-    if (columns.isEmpty()) {
+        {Type::Text, Type::Text},
+        [&columns](const RegisterRow& row) { columns[row.text(0)] = row.text(1); }, {});
+    if (columns.empty()) {
         if (createMissing) {
             MakeExemptionTable();
         }
         return;
     }
-    exemptionsProblem_ = ExemptionTableProblem(columns, kExemptionColumnNames, u"servidor");
+    QStringList missing;
+    QStringList faults;
+    for (const ExemptionColumn& expected : kExemptionTable) {
+        const auto found = columns.find(QLatin1String(expected.name));
+        if (found == columns.end()) {
+            missing << QLatin1String(expected.name);
+        } else if (!expected.accepted.contains(found->second)) {
+            faults << u"la columna %1 es de tipo %2 y debe ser %3"_s.arg(
+                QLatin1String(expected.name), found->second, QLatin1String(expected.made));
+        }
+    }
+    if (!missing.isEmpty()) {
+        faults.prepend(u"le falta "_s + missing.join(u", "_s));
+    }
+    // Each stay's row is found, and written over, by its id alone.
+    bool keyed = false;
+    connection_.Execute(
+        {"SELECT EXISTS (SELECT 1 FROM pg_index i JOIN pg_attribute a"
+         " ON a.attrelid = i.indrelid AND a.attnum = i.indkey[0]"
+         " WHERE i.indrelid = to_regclass('exentos') AND i.indisunique AND i.indnatts = 1"
+         " AND i.indpred IS NULL AND i.indexprs IS NULL AND a.attname = 'id')",
+         {}},
+        {Type::Text}, [&keyed](const RegisterRow& row) { keyed = row.text(0) == u"t"; }, {});
+    if (!keyed && columns.count(u"id"_s) != 0) {
+        faults << u"la columna id no es su clave: le falta PRIMARY KEY o UNIQUE"_s;
+    }
+    exemptionsProblem_ = ExemptionTableProblem(faults, u"servidor");
     if (!exemptionsProblem_.isEmpty()) {
+        return;
+    }
+    bool readable = false;
+    connection_.Execute({"SELECT has_table_privilege('exentos', 'SELECT')", {}}, {Type::Text},
+                        [&readable](const RegisterRow& row) { readable = row.text(0) == u"t"; },
+                        {});
+    if (!readable) {
+        exemptionsProblem_ =
+            u"Este usuario no puede leer la tabla exentos del servidor: las estancias se leen "_s
+            u"sin sus exentos y no se pueden guardar exentos hasta que el administrador le dé "_s
+            u"permiso sobre ella."_s;
         return;
     }
     exemptionTable_ = true;
@@ -184,10 +221,13 @@ std::optional<StayExemptions> ServerStayRegister::Exemptions(RecordId id,
     if (!exemptionTable_) {
         return Usable(report) ? std::optional(exemptions) : std::nullopt;
     }
-    if (!Run(
-            {std::string(kExemptionColumns) + " WHERE e.id = $1", {IdText(id)}}, kExemptionTypes,
-            [&exemptions](const RegisterRow& row) { exemptions = ExemptionsFromRow(row); },
-            report)) {
+    QString fault;
+    if (!Run({std::string(kExemptionColumns) + " WHERE e.id = $1", {IdText(id)}}, kExemptionTypes,
+             ExemptionsReader(
+                 fault,
+                 [&exemptions](RecordId, StayExemptions read) { exemptions = std::move(read); }),
+             report) ||
+        !EveryExemptionsRowRead(fault, report)) {
         return std::nullopt;
     }
     return exemptions;
@@ -208,12 +248,14 @@ std::optional<ExemptionsById> ServerStayRegister::ExemptionsOf(const StayFilter&
     if (!exemptionTable_) {
         return Usable(report) ? std::optional(exemptions) : std::nullopt;
     }
-    if (!Run(
-            ExemptionsSelection(filter), kExemptionTypes,
-            [&exemptions](const RegisterRow& row) {
-                exemptions[row.integer(0)] = ExemptionsFromRow(row);
-            },
-            report)) {
+    QString fault;
+    if (!Run(ExemptionsSelection(filter), kExemptionTypes,
+             ExemptionsReader(fault,
+                              [&exemptions](RecordId id, StayExemptions read) {
+                                  exemptions[id] = std::move(read);
+                              }),
+             report) ||
+        !EveryExemptionsRowRead(fault, report)) {
         return std::nullopt;
     }
     return exemptions;
@@ -224,12 +266,14 @@ bool ServerStayRegister::AttachExemptions(const StayFilter& filter, StayList& st
     std::optional<ExemptionsById> exemptions;
     if (exemptionTable_) {
         exemptions.emplace();
-        if (!connection_.Execute(
-                ExemptionsSelection(filter), kExemptionTypes,
-                [&exemptions](const RegisterRow& row) {
-                    (*exemptions)[row.integer(0)] = ExemptionsFromRow(row);
-                },
-                report)) {
+        QString fault;
+        if (!connection_.Execute(ExemptionsSelection(filter), kExemptionTypes,
+                                 ExemptionsReader(fault,
+                                                  [&exemptions](RecordId id, StayExemptions read) {
+                                                      (*exemptions)[id] = std::move(read);
+                                                  }),
+                                 report) ||
+            !EveryExemptionsRowRead(fault, report)) {
             return false;
         }
     }

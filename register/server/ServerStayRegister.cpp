@@ -1,6 +1,7 @@
 #include "register/server/ServerStayRegister.h"
 
 #include "register/StoredValues.h"
+#include "register/server/ServerSelection.h"
 #include "register/server/StreamedTotals.h"
 
 #include <QSocketNotifier>
@@ -60,19 +61,10 @@ QByteArray AmountValue(double amount) {
     return QByteArray::fromStdString(FormatRegisterAmount(amount));
 }
 
-// The selection's condition: nothing for every stay, else the arrival range and, when a name
-// is given, the name containing it ("%" and "_" as wildcards, a backslash as itself).
+// The selection's condition on table base: nothing for every stay.
 ServerStatement Selection(std::string head, const StayFilter& filter) {
     ServerStatement statement{std::move(head), {}};
-    if (filter.everyStay) {
-        return statement;
-    }
-    statement.sql += " WHERE llegada BETWEEN $1 AND $2";
-    statement.values = {DateValue(filter.from), DateValue(filter.to)};
-    if (!filter.name.isEmpty()) {
-        statement.sql += " AND nombre ILIKE $3 ESCAPE ''";
-        statement.values.push_back((u'%' + filter.name + u'%').toUtf8());
-    }
+    AppendStaySelection(statement, filter, "base");
     return statement;
 }
 
@@ -429,8 +421,65 @@ StayRegister::SaveOutcome ServerStayRegister::SaveRow(const StayRecord& stay, co
         lastInserted_ = id;
         return SaveOutcome::Stored;
     }
-    Run({"SELECT id FROM base WHERE clave_guardado = $1", {keyValue}}, {Type::Integer},
-        [this](const RegisterRow& row) { lastInserted_ = row.integer(0); }, {});
+    return StoredUnderKey(stay, keyValue, report);
+}
+
+StayRegister::SaveOutcome ServerStayRegister::StoredUnderKey(const StayRecord& stay,
+                                                             const QByteArray& key,
+                                                             const FailureReporter& report) {
+    // The key stands for one computed stay: the stay stored under it is this one only when
+    // every value stored of it is the same, its exemptions too. Amounts are compared as the
+    // table keeps them, in cents.
+    std::vector<QByteArray> values = StayValues(stay);
+    values.push_back(key);
+    std::string sql = "SELECT b.id, b.ref IS NOT DISTINCT FROM $1::text"
+                      " AND b.nombre IS NOT DISTINCT FROM $2::text AND b.llegada = $3::date"
+                      " AND b.salida = $4::date AND b.pax = $5::integer"
+                      " AND round(b.precio, 2) = round($6::numeric, 2)"
+                      " AND round(b.bruto, 2) = round($7::numeric, 2)"
+                      " AND round(b.iva, 2) = round($8::numeric, 2)"
+                      " AND round(b.total, 2) = round($9::numeric, 2)";
+    sql += exemptionTable_ ? ", e.menores, e.salud, e.programa, e.fuerza_mayor, e.nota"
+                             " FROM base b LEFT JOIN exentos e ON e.id = b.id"
+                           : " FROM base b";
+    sql += " WHERE b.clave_guardado = $10::uuid";
+    std::optional<RecordId> stored;
+    bool same = false;
+    QString fault;
+    if (!Run(
+            {std::move(sql), std::move(values)},
+            {Type::Integer, Type::Text, Type::Integer, Type::Integer, Type::Integer, Type::Integer,
+             Type::Text},
+            [&](const RegisterRow& row) {
+                stored = row.integer(0);
+                const std::optional<StayExemptions> exemptions =
+                    row.columnCount() > 2 ? ReadExemptionsRow(row, 2, *stored, fault)
+                                          : std::optional(StayExemptions{});
+                same = row.text(1) == u"t" && exemptions == stay.exemptions;
+            },
+            report) ||
+        !EveryExemptionsRowRead(fault, report)) {
+        return SaveOutcome::Failed;
+    }
+    if (!stored) {
+        // Gone again since: nothing tells which stay the key was.
+        if (report) {
+            report(QStringLiteral("la estancia guardada con esta clave ya no está en el "
+                                  "registro; no se ha guardado nada. Vuelva a calcular la "
+                                  "estancia y guárdela."));
+        }
+        return SaveOutcome::Failed;
+    }
+    if (!same) {
+        if (report) {
+            report(QStringLiteral("Con esta clave de guardado ya está guardada otra estancia "
+                                  "(id %1) con otros datos: esta no se ha guardado. Vuelva a "
+                                  "calcular la estancia y guárdela.")
+                       .arg(*stored));
+        }
+        return SaveOutcome::Failed;
+    }
+    lastInserted_ = stored;
     return SaveOutcome::AlreadyStored;
 }
 

@@ -88,6 +88,10 @@ class ServerStayRegister : public StayRegister {
   private:
     bool InsertRow(const StayRecord& stay, const FailureReporter& report);
     SaveOutcome SaveRow(const StayRecord& stay, const QUuid& key, const FailureReporter& report);
+    // A save whose key is stored already: AlreadyStored when the stay stored under it is this
+    // one, else Failed with the reason.
+    SaveOutcome StoredUnderKey(const StayRecord& stay, const QByteArray& key,
+                               const FailureReporter& report);
     // Stores the stay with `store` and its exemptions under the id it got, in one transaction.
     SaveOutcome WithExemptions(const std::function<SaveOutcome()>& store,
                                const StayExemptions& exemptions, const FailureReporter& report);

@@ -131,10 +131,10 @@ TEST_P(BothRegistersTest, TodaysArrivalsInTheOrderTheyWereStored) {
 // Names a clerk may type, and names typed to do harm: each stored and read back as it was, and
 // found by the summary's name filter as the file register finds it.
 TEST_P(BothRegistersTest, NameFilterFindsHostileAndNonLatinNames) {
-    const QStringList names{u"Peña"_s,          u"PEREZ"_s,        u"O'Brien"_s,
-                            u"'); DROP TABLE base; --"_s, u"李小龙"_s, u"Ωμέγα"_s,
-                            u"50%_off"_s,       u"back\\slash"_s,  u"tab\there\nline"_s,
-                            u"Zoë Müller"_s};
+    const QStringList names{
+        u"Peña"_s,  u"PEREZ"_s,   u"O'Brien"_s,     u"'); DROP TABLE base; --"_s, u"李小龙"_s,
+        u"Ωμέγα"_s, u"50%_off"_s, u"back\\slash"_s, u"tab\there\nline"_s,         u"Zoë Müller"_s,
+        u"MUÑOZ"_s};
     for (const QString& name : names) {
         Store(Stay(name, MakeDate(2020, 3, 10)));
     }
@@ -154,6 +154,12 @@ TEST_P(BothRegistersTest, NameFilterFindsHostileAndNonLatinNames) {
         {u"k\\s"_s, {u"back\\slash"_s}},
         {u"\n"_s, {u"tab\there\nline"_s}},
         {u"ë m"_s, {u"Zoë Müller"_s}},
+        // Only ASCII letters match in any case: ñ is not Ñ, nor ë Ë.
+        {u"ñ"_s, {u"Peña"_s}},
+        {u"Ñ"_s, {u"MUÑOZ"_s}},
+        {u"uÑ"_s, {u"MUÑOZ"_s}},
+        {u"uñ"_s, {}},
+        {u"ZOË"_s, {}},
         {u"nadie"_s, {}},
     };
     for (const Case& c : cases) {
@@ -163,6 +169,46 @@ TEST_P(BothRegistersTest, NameFilterFindsHostileAndNonLatinNames) {
         ASSERT_TRUE(summary.totals);
         EXPECT_EQ(summary.totals->registros, QString::number(c.found.size())) << c.filter.toStdString();
     }
+}
+
+// The command line's selection without "desde" opens on year 0, which the server's dates do not
+// read: it selects from the first arrival there too, by name and with or without an end.
+TEST_P(BothRegistersTest, ARangeOpenBelowSelectsFromTheFirstArrival) {
+    Store(Stay(u"Ana"_s, MakeDate(1, 1, 1)));
+    Store(Stay(u"Bea"_s, MakeDate(2016, 7, 1)));
+    const RecordId dan = Store(Stay(u"Dan"_s, MakeDate(2020, 3, 10)));
+    ASSERT_TRUE(stays_->SetExemptions(dan, {{1, 0, 0, 0}, {}}, Keep()));
+    struct Case {
+        CalendarDate to;
+        QString name;
+        QStringList found;
+    };
+    const std::vector<Case> cases{
+        {MakeDate(9999, 12, 31), u"a"_s, {u"Ana"_s, u"Bea"_s, u"Dan"_s}},
+        {MakeDate(9999, 12, 31), u"n"_s, {u"Ana"_s, u"Dan"_s}},
+        {MakeDate(2016, 7, 1), {}, {u"Ana"_s, u"Bea"_s}},
+        {MakeDate(0, 12, 31), {}, {}},
+    };
+    for (const Case& c : cases) {
+        const StayFilter filter = StayFilter::Arrivals(MakeDate(0, 1, 1), c.to, c.name);
+        const StaySummary summary = stays_->Summary(filter, Keep());
+        EXPECT_TRUE(summary.complete);
+        EXPECT_EQ(Names(summary.stays), c.found) << c.name.toStdString();
+        const std::optional<SummaryTotals> totals = stays_->Totals(filter, Keep());
+        ASSERT_TRUE(totals);
+        EXPECT_EQ(totals->registros, QString::number(c.found.size()));
+        const std::optional<ExemptionsById> exemptions = stays_->ExemptionsOf(filter, Keep());
+        ASSERT_TRUE(exemptions);
+        EXPECT_EQ(exemptions->size(), c.found.contains(u"Dan"_s) ? 1u : 0u);
+        QStringList streamed;
+        EXPECT_TRUE(stays_->StreamStays(
+            filter, [&streamed](const StayList& part) { streamed << Names(part); }, Keep()));
+        EXPECT_EQ(streamed, c.found);
+    }
+    EXPECT_EQ(
+        Names(stays_->Summary(StayFilter::Arrivals(MakeDate(1, 1, 1), MakeDate(1, 1, 1)), Keep())
+                  .stays),
+        QStringList{u"Ana"_s});
 }
 
 TEST_P(BothRegistersTest, SummaryShowsTheSameTextsAndTotals) {

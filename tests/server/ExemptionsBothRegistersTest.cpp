@@ -245,6 +245,64 @@ TEST_P(ExemptionsBothRegistersTest, ACopyCarriesTheExemptionsWithOrWithoutTheIds
     EXPECT_EQ(stays_->Exemptions(21, Keep()), Exempt({2, 0, 0, 0}, u"L-1"_s));
 }
 
+// A table of exemptions damaged or written by hand: a count that is no number of persons from 0
+// to 99 is not read as another one; the reads that meet it fail and say which stay it is.
+TEST_P(ExemptionsBothRegistersTest, ACountThatIsNoNumberOfPersonsIsRefusedWithItsStay) {
+    struct Case {
+        const char* set;
+        QString shown;
+        bool onServer;
+    };
+    const std::vector<Case> cases{
+        {"menores = 4294967297", u"menores de 16 años que no es de 0 a 99: \"4294967297\""_s, true},
+        {"salud = -5", u"por motivos de salud que no es de 0 a 99: \"-5\""_s, true},
+        {"fuerza_mayor = 100", u"por fuerza mayor que no es de 0 a 99: \"100\""_s, true},
+        {"programa = 2.5", u"de un programa social que no es de 0 a 99: \"2.5\""_s, false},
+        {"programa = 'dos'", u"de un programa social que no es de 0 a 99: \"dos\""_s, false},
+    };
+    const RecordId id =
+        Store(Stay(u"Ana"_s, MakeDate(2016, 7, 1), 2, 3, Exempt({1, 0, 0, 0}, u"L-1"_s)), true);
+    if (GetParam() == Kind::Server) {
+        // As an administrator might make it by hand: counts of a type that holds more.
+        ASSERT_EQ(database_->Admin(u"ALTER TABLE exentos ALTER menores TYPE bigint,"
+                                   " ALTER salud TYPE bigint, ALTER fuerza_mayor TYPE bigint"_s),
+                  u""_s);
+        stays_->Close();
+        auto server = std::make_unique<ServerStayRegister>();
+        ASSERT_TRUE(server->Open(database_->Connection()));
+        ASSERT_TRUE(server->PrepareStays(true, Keep()));
+        ASSERT_EQ(server->ExemptionsProblem(), u""_s);
+        stays_ = std::move(server);
+    }
+    for (const Case& c : cases) {
+        if (GetParam() == Kind::Server && !c.onServer) {
+            continue;
+        }
+        const QString set = QString::fromLatin1(c.set);
+        ASSERT_TRUE(stays_->SetExemptions(id, Exempt({1, 0, 0, 0}, u"L-1"_s), Keep()));
+        if (GetParam() == Kind::Server) {
+            ASSERT_EQ(database_->Admin(u"UPDATE exentos SET "_s + set), u""_s);
+        } else {
+            ASSERT_TRUE(static_cast<FileStayRegister&>(*stays_).Connection().Execute(
+                {(u"UPDATE exentos SET "_s + set).toStdString(), {}}, {}, Keep()));
+        }
+        const QString expected =
+            u"La tabla exentos tiene en la estancia %1 un número de exentos "_s.arg(id) + c.shown;
+        EXPECT_FALSE(stays_->Exemptions(id, Keep())) << c.set;
+        EXPECT_FALSE(stays_->ExemptionsOf(StayFilter::Every(), Keep())) << c.set;
+        EXPECT_FALSE(stays_->Summary(StayFilter::Every(), Keep()).complete) << c.set;
+        EXPECT_FALSE(stays_->StreamStays(
+            StayFilter::Arrivals(MakeDate(2016, 7, 1), MakeDate(2016, 7, 1)),
+            [](const StayList&) {}, Keep()))
+            << c.set;
+        ASSERT_EQ(failures_.size(), 4) << failures_.join(u'\n').toStdString();
+        for (const QString& failure : failures_) {
+            EXPECT_TRUE(failure.startsWith(expected)) << failure.toStdString();
+        }
+        failures_.clear();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Registers, ExemptionsBothRegistersTest,
                          ::testing::Values(Kind::File, Kind::Server),
                          [](const ::testing::TestParamInfo<Kind>& info) {

@@ -8,6 +8,8 @@
 
 #include <libpq-fe.h>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -65,6 +67,61 @@ TEST(ServerSavesTest, ASaveWhoseAnswerIsLostAfterTheServerStoredItIsStoredOnceOn
     EXPECT_EQ(stays.Save(AStay(), QUuid::createUuid(), failures.Keep()), Outcome::Stored);
     EXPECT_EQ(stays.LastInsertedId(failures.Keep()), 2);
     EXPECT_TRUE(failures.messages.isEmpty()) << failures.Text();
+}
+
+// A key stands for one computed stay: a save under it with any stored value changed (the next
+// guest typed over a form whose save failed) is refused, never taken for the stay stored first.
+TEST(ServerSavesTest, AKeyAlreadyStoredWithOtherValuesIsRefusedNotTakenForTheFirstStay) {
+    REQUIRE_TEST_SERVER(server);
+    ScratchDatabase database(*server);
+    ServerStayRegister stays;
+    ASSERT_NO_FATAL_FAILURE(OpenWithTable(stays, database.Connection()));
+    ASSERT_TRUE(stays.KeepsSaveKeys());
+    struct Case {
+        const char* change;
+        std::function<void(StayRecord&)> apply;
+    };
+    const std::vector<Case> cases{
+        {"reference", [](StayRecord& stay) { stay.ref = u"A-2"_s; }},
+        {"name", [](StayRecord& stay) { stay.nombre = u"Ruiz"_s; }},
+        {"persons", [](StayRecord& stay) { stay.pax = 3; }},
+        {"arrival", [](StayRecord& stay) { stay.llegada = MakeDate(2027, 2, 18); }},
+        {"departure", [](StayRecord& stay) { stay.salida = MakeDate(2027, 2, 22); }},
+        {"rate", [](StayRecord& stay) { stay.precio = 3.0f; }},
+        {"total", [](StayRecord& stay) { stay.total = 17.61; }},
+        {"exemptions",
+         [](StayRecord& stay) {
+             stay.exemptions = {{1, 0, 0, 0}, {}};
+         }},
+    };
+    for (const bool exempt : {false, true}) {
+        StayRecord first = AStay(exempt ? u"E-1"_s : u"A-1"_s);
+        if (exempt) {
+            first.exemptions = {{0, 2, 0, 0}, u"C-7"_s};
+        }
+        const QUuid key = QUuid::createUuid();
+        Failures failures;
+        ASSERT_EQ(stays.Save(first, key, failures.Keep()), Outcome::Stored) << failures.Text();
+        const std::optional<RecordId> firstId = stays.LastInsertedId(failures.Keep());
+        for (const Case& c : cases) {
+            StayRecord other = first;
+            c.apply(other);
+            Failures refused;
+            EXPECT_EQ(stays.Save(other, key, refused.Keep()), Outcome::Failed) << c.change;
+            ASSERT_EQ(refused.messages.size(), 1) << c.change;
+            EXPECT_TRUE(refused.messages[0].startsWith(
+                u"Con esta clave de guardado ya está guardada otra estancia (id %1)"_s.arg(
+                    *firstId)))
+                << refused.Text();
+        }
+        // The same stay again, as `tasvel-cli save` retries it, is the one stored.
+        EXPECT_EQ(stays.Save(first, key, failures.Keep()), Outcome::AlreadyStored)
+            << failures.Text();
+        EXPECT_EQ(stays.LastInsertedId(failures.Keep()), firstId);
+        EXPECT_TRUE(failures.messages.isEmpty()) << failures.Text();
+    }
+    EXPECT_EQ(database.Rows(u"SELECT ref FROM base ORDER BY id"_s), (Rows{{"A-1"}, {"E-1"}}));
+    EXPECT_EQ(database.Rows(u"SELECT id, salud, nota FROM exentos"_s), (Rows{{"2", "2", "C-7"}}));
 }
 
 // Another program's transaction that holds table base locked until it ends.

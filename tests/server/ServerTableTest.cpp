@@ -178,4 +178,55 @@ TEST(ServerTableTest, AnEarlierTableGainsTheSaveKeyWhereTheRoleMayAlterItOnly) {
     EXPECT_TRUE(failures.messages.isEmpty()) << failures.Text();
 }
 
+// Table exentos made by hand beside base: one without the key its rows are written over by, or
+// with counts of a type read otherwise, is told of on opening, and a save with exemptions then
+// fails with that reason instead of the server's own words; the stays are read as ever.
+TEST(ServerTableTest, AnExemptionsTableMadeByHandIsCheckedOnOpening) {
+    struct Case {
+        const char* table;
+        const char* fault;
+    };
+    const std::vector<Case> cases{
+        {"CREATE TABLE exentos (id bigint REFERENCES base (id), menores integer,"
+         " salud integer, programa integer, fuerza_mayor integer, nota text)",
+         "la columna id no es su clave: le falta PRIMARY KEY o UNIQUE"},
+        {"CREATE TABLE exentos (id bigint PRIMARY KEY, menores numeric, salud integer,"
+         " programa real, fuerza_mayor integer, nota text)",
+         "la columna menores es de tipo numeric y debe ser integer; la columna programa es de "
+         "tipo real y debe ser integer"},
+        {"CREATE TABLE exentos (id bigint, menores integer, nota text)",
+         "le falta salud, programa, fuerza_mayor; la columna id no es su clave: le falta "
+         "PRIMARY KEY o UNIQUE"},
+        {"CREATE TABLE exentos (id text UNIQUE, menores integer, salud integer,"
+         " programa integer, fuerza_mayor integer, nota integer)",
+         "la columna id es de tipo text y debe ser bigint; la columna nota es de tipo integer "
+         "y debe ser text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        REQUIRE_TEST_SERVER(server);
+        ScratchDatabase database(*server);
+        ASSERT_EQ(database.Admin(QString::fromLatin1(kEarlierTable)), u""_s);
+        ASSERT_EQ(database.Admin(QString::fromLatin1(c.table)), u""_s);
+        ServerStayRegister stays;
+        ASSERT_TRUE(stays.Open(database.Connection()));
+        Failures failures;
+        ASSERT_TRUE(stays.PrepareStays(true, failures.Keep())) << failures.Text();
+        const QString problem = u"La tabla exentos del servidor no es como la hace el programa "_s
+                                u"(%1): las estancias se leen sin sus exentos y no se pueden "_s
+                                u"guardar exentos."_s.arg(QString::fromUtf8(c.fault));
+        EXPECT_EQ(stays.ExemptionsProblem(), problem);
+
+        StayRecord exempt = AStay();
+        exempt.exemptions = {{1, 0, 0, 0}, {}};
+        EXPECT_EQ(stays.Save(exempt, QUuid::createUuid(), failures.Keep()),
+                  StayRegister::SaveOutcome::Failed);
+        EXPECT_EQ(failures.messages, QStringList{problem});
+        failures.messages.clear();
+        EXPECT_TRUE(stays.Insert(AStay(), failures.Keep()));
+        EXPECT_EQ(stays.Summary(StayFilter::Every(), failures.Keep()).stays.RowCount(), 1u);
+        EXPECT_TRUE(failures.messages.isEmpty()) << failures.Text();
+    }
+}
+
 } // namespace

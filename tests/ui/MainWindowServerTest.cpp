@@ -209,6 +209,35 @@ TEST_F(MainWindowServerTest, GuardarPressedAgainAfterALostAnswerStoresTheStayOnc
     EXPECT_EQ(StoredStays(database), 2u);
 }
 
+// After a save whose answer was lost the figures stay; the group's next guest typed over the
+// reference and the name is another stay, stored under a key of its own, while the first one
+// pressed again is recognised as stored.
+TEST_F(MainWindowServerTest, TheNextGuestTypedOverAFormWhoseAnswerWasLostIsStoredToo) {
+    REQUIRE_TEST_SERVER(server);
+    ScratchDatabase database(*server);
+    SKIP_WITHOUT_CUTTING_PROXY();
+    CuttingProxy proxy(*server);
+    ASSERT_TRUE(proxy.Listening());
+    UseRegister(proxy.Connection(database.Name()));
+    Start();
+    ops_.AnswerUnexpectedBoxesWith(BoxAnswer::Ok);
+
+    FillStay(QStringLiteral("A-17"), QStringLiteral("Peña"), QStringLiteral("2"));
+    PressKey(Edit("personsEdit"), Qt::Key_Return);
+    proxy.CutAfterAnswerTo("INSERT INTO base");
+    PressKey(Edit("personsEdit"), Qt::Key_Return);
+    ASSERT_EQ(proxy.Cuts(), 1);
+    ASSERT_EQ(ops_.Boxes().size(), 1u);
+    ASSERT_EQ(StoredStays(database), 1u);
+
+    Retype("referenceEdit", QStringLiteral("A-18"));
+    Retype("nameEdit", QStringLiteral("Ruiz"));
+    PressKey(Edit("personsEdit"), Qt::Key_Return);
+    EXPECT_EQ(ops_.Boxes().size(), 1u) << ops_.Boxes().back().text.toStdString();
+    EXPECT_EQ(database.Rows(QStringLiteral("SELECT ref, nombre FROM base ORDER BY id")),
+              (std::vector<std::vector<std::string>>{{"A-17", "Peña"}, {"A-18", "Ruiz"}}));
+}
+
 TEST_F(MainWindowServerTest, ASaveWhileTheServerIsAwayKeepsTheFormAndTheRetrySaves) {
     REQUIRE_TEST_SERVER(common);
     SKIP_WITHOUT_OWN_TEST_SERVER();

@@ -14,6 +14,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class ArrivalsModel;
 class AutomaticCopies;
@@ -122,6 +124,9 @@ class CTasvelDlg : public PlatformDialog {
     // Made by each "calcular": a second "guardar" of the same figures (after a failure that
     // may have stored them) is recognised by the register and stores nothing new.
     QUuid saveKey_;
+    // The reference and name the key was first sent with: another reference or name typed
+    // over them is another guest, whom "guardar" gives a key of their own.
+    std::optional<std::pair<QString, QString>> keyedNames_;
     QString registerLocation_ = RegisterLocation(SettingsStore());
     std::unique_ptr<StayRegister> db_ = MakeStayRegister(registerLocation_);
     bool registerInUse_ = false;        // opened and readied (StartUsingRegister ran)

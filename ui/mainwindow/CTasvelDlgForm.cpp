@@ -62,6 +62,7 @@ void CTasvelDlg::OnCalcular() {
     iva_ = quote.iva;
     total_ = quote.total;
     saveKey_ = QUuid::createUuid();
+    keyedNames_.reset();
     ShowQuote();
 }
 
@@ -103,7 +104,11 @@ void CTasvelDlg::OnGuardar() {
     }
     // A failed save keeps the form as it is, so "guardar" can simply be pressed again: under
     // the same key, so a stay the server stored although its answer was lost is not stored
-    // twice.
+    // twice. The next guest typed over the reference or the name is not that stay: a new key.
+    if (keyedNames_ && *keyedNames_ != std::pair(refText_, nameText_)) {
+        saveKey_ = QUuid::createUuid();
+    }
+    keyedNames_ = std::pair(refText_, nameText_);
     switch (db_->Save(stay, saveKey_, StatementFailureBox(this))) {
     case StayRegister::SaveOutcome::Failed:
         return;

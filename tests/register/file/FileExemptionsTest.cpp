@@ -3,6 +3,8 @@
 #include "register/file/FileStayRegister.h"
 #include "tests/register/file/RegisterTestSupport.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -63,16 +65,108 @@ TEST_F(FileExemptionsTest, AnEarlierVersionKnowingOnlyBaseReadsAndWritesTheFileA
               (Rows{{"1", "Ana"}, {"2", "Beatriz"}, {"3", "Dan"}}));
     EXPECT_EQ(RawRows("datos.nxd", "PRAGMA integrity_check"), (Rows{{"ok"}}));
 
-    // Back in this version the renamed stay keeps its exemptions; the stay that took the freed
-    // id has none, and the row left behind is gone.
+    // Back in this version the stay that took the freed id has none, and the row left behind
+    // is gone. A stay renamed by a program that knows nothing of the exemptions cannot be told
+    // from another guest given its id: its exemptions are no longer shown with it either.
     ASSERT_NO_FATAL_FAILURE(Open());
-    EXPECT_EQ(stays_.Exemptions(2, Keep()), (StayExemptions{{2, 0, 0, 0}, u"L-7"_s}));
+    EXPECT_EQ(stays_.Exemptions(2, Keep()), StayExemptions{});
     EXPECT_EQ(stays_.Exemptions(3, Keep()), StayExemptions{});
-    EXPECT_EQ(RawRows("datos.nxd", "SELECT id FROM exentos"), (Rows{{"2"}}));
+    EXPECT_EQ(RawRows("datos.nxd", "SELECT id FROM exentos"), Rows{});
     EXPECT_EQ(RawRows("datos.nxd", "SELECT sql FROM sqlite_master WHERE name = 'base'"),
               (Rows{{"CREATE TABLE base (id INTEGER PRIMARY KEY,ref TEXT,nombre TEXT,"
                      "llegada DATE,salida DATE,pax INT,precio DOUBLE,bruto DOUBLE,iva DOUBLE,"
                      "total DOUBLE)"}}));
+    EXPECT_TRUE(failures_.isEmpty()) << failures_.join(u'\n').toStdString();
+}
+
+// Another program deletes the last stay and a new one takes its id with the same dates: the
+// exemptions written for the stay deleted are never shown with the new one, whether that
+// program or this one stores it; a stay renamed here keeps its own.
+TEST_F(FileExemptionsTest, ExemptionsLeftUnderAFreedIdAreNeverAnotherStays) {
+    struct Case {
+        const char* what;
+        std::string storedElsewhere; // the new stay, stored by another program; else here
+        StayRecord storedHere;
+    };
+    const std::vector<Case> cases{
+        {"another guest of the group, by another program",
+         "INSERT INTO base (ref,nombre,llegada,salida,pax,precio,bruto,iva,total) VALUES "
+         "('R-Cid','Cid','2016-07-01','2016-07-03','2','2.0','8.0','0.8','8.8')",
+         {}},
+        {"another guest of the group, here", {}, Stay(u"Cid"_s, MakeDate(2016, 7, 1), 2)},
+        {"the same guest without exemptions, here", {}, Stay(u"Bea"_s, MakeDate(2016, 7, 1), 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(u"datos.nxd"_s);
+        ASSERT_NO_FATAL_FAILURE(Open());
+        ASSERT_TRUE(
+            stays_.Insert(Stay(u"Ana"_s, MakeDate(2016, 7, 1), 2, {{1, 0, 0, 0}, {}}), Keep()));
+        ASSERT_TRUE(stays_.UpdateNames(1, u"R-Ana"_s, u"Ana María"_s, Keep()));
+        ASSERT_TRUE(stays_.Insert(Stay(u"Bea"_s, MakeDate(2016, 7, 1), 2, {{2, 0, 0, 0}, u"L-7"_s}),
+                                  Keep()));
+        RawExecute("datos.nxd", "DELETE FROM base WHERE id=2");
+        if (!c.storedElsewhere.empty()) {
+            RawExecute("datos.nxd", c.storedElsewhere);
+        } else {
+            ASSERT_TRUE(stays_.Insert(c.storedHere, Keep()));
+        }
+        ASSERT_EQ(RawRows("datos.nxd", "SELECT id FROM base"), (Rows{{"1"}, {"2"}}));
+
+        EXPECT_EQ(stays_.Exemptions(2, Keep()), StayExemptions{});
+        const StayExemptions ana{{1, 0, 0, 0}, {}};
+        EXPECT_EQ(stays_.ExemptionsOf(StayFilter::Every(), Keep()), (ExemptionsById{{1, ana}}));
+        EXPECT_EQ(
+            stays_.ExemptionsOf(
+                StayFilter::Arrivals(MakeDate(2016, 7, 1), MakeDate(2016, 7, 1), u"a"_s), Keep()),
+            (ExemptionsById{{1, ana}}));
+        const StaySummary summary = stays_.Summary(StayFilter::Every(), Keep());
+        ASSERT_EQ(summary.stays.RowCount(), 2u);
+        EXPECT_EQ(summary.stays.CellText(0, StayList::Exentos), u"1"_s);
+        EXPECT_EQ(summary.stays.CellText(1, StayList::Exentos), u"0"_s);
+        stays_.Close();
+    }
+    EXPECT_TRUE(failures_.isEmpty()) << failures_.join(u'\n').toStdString();
+}
+
+// A table of exemptions as the previous version made it (the dates only): its rows are read as
+// before and, once this version has opened the file, kept to their own stay; that version still
+// reads and writes the table with its own statements.
+TEST_F(FileExemptionsTest, ATableOfThePreviousVersionIsKeptToItsStaysAndStillServesThatVersion) {
+    RawExecute("datos.nxd",
+               "CREATE TABLE base (id INTEGER PRIMARY KEY,ref TEXT,nombre TEXT,llegada DATE,"
+               "salida DATE,pax INT,precio DOUBLE,bruto DOUBLE,iva DOUBLE,total DOUBLE);"
+               "INSERT INTO base VALUES (1,'A','Ana','2016-07-01','2016-07-03',2,2,8,0.8,8.8);"
+               "INSERT INTO base VALUES (2,'B','Bea','2016-07-01','2016-07-03',2,2,8,0.8,8.8);"
+               "CREATE TABLE exentos (id INTEGER PRIMARY KEY,llegada DATE,"
+               "salida DATE,menores INT NOT NULL DEFAULT 0,salud INT NOT NULL DEFAULT 0,"
+               "programa INT NOT NULL DEFAULT 0,fuerza_mayor INT NOT NULL DEFAULT 0,nota TEXT);"
+               "INSERT INTO exentos VALUES (2,'2016-07-01','2016-07-03',1,0,0,0,'L-1')");
+    ASSERT_NO_FATAL_FAILURE(Open());
+    const StayExemptions bea{{1, 0, 0, 0}, u"L-1"_s};
+    EXPECT_EQ(stays_.Exemptions(2, Keep()), bea);
+    stays_.Close();
+
+    RawExecute("datos.nxd",
+               "DELETE FROM base WHERE id=2;"
+               "INSERT INTO base (ref,nombre,llegada,salida,pax,precio,bruto,iva,total) VALUES "
+               "('C','Cid','2016-07-01','2016-07-03','2','2.0','8.0','0.8','8.8')");
+    ASSERT_NO_FATAL_FAILURE(Open());
+    EXPECT_EQ(stays_.ExemptionsOf(StayFilter::Every(), Keep()), ExemptionsById{});
+
+    // The previous version's own statements: it stores Ana's exemptions and reads them.
+    ASSERT_TRUE(stays_.SetExemptions(1, bea, Keep()));
+    stays_.Close();
+    RawExecute("datos.nxd",
+               "INSERT OR REPLACE INTO exentos (id,llegada,salida,menores,salud,programa,"
+               "fuerza_mayor,nota) SELECT id,llegada,salida,0,3,0,0,'S-3' FROM base WHERE id=1");
+    EXPECT_EQ(RawRows("datos.nxd",
+                      "SELECT e.id,e.menores,e.salud,e.programa,e.fuerza_mayor,e.nota FROM exentos"
+                      " e JOIN (SELECT id,llegada,salida FROM base) b ON b.id = e.id AND"
+                      " b.llegada IS e.llegada AND b.salida IS e.salida"),
+              (Rows{{"1", "0", "3", "0", "0", "S-3"}}));
+    ASSERT_NO_FATAL_FAILURE(Open());
+    EXPECT_EQ(stays_.Exemptions(1, Keep()), (StayExemptions{{0, 3, 0, 0}, u"S-3"_s}));
     EXPECT_TRUE(failures_.isEmpty()) << failures_.join(u'\n').toStdString();
 }
 
