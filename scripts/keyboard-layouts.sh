@@ -2,7 +2,8 @@
 # The keyboard in the real window. On a virtual X display, with the Spanish, Catalan-Spanish and
 # German layouts set by setxkbmap, xdotool types as a clerk does: dates with "/" (Shift+7 on
 # these keyboards), a name with a dead accent, the calendar opened with F4 and Alt+Down, Ajustes
-# gone through with Tab; what was stored is read back with the command-line companion, and the
+# gone through with Tab, Resumen filtered on dates so typed and its list saved with "Exportar
+# CSV…"; what was stored is read back with the command-line companion, and the
 # keyboard must be back in the form after each dialog.
 #   scripts/keyboard-layouts.sh BUILD_DIR
 # Without Xvfb, setxkbmap or xdotool it says so and succeeds (skipped). Exit status non-zero on
@@ -119,6 +120,40 @@ for layout in "es" "es cat" "de"; do
     '1;R1;José;10/07/2027;15/07/2027;2;'*) ;;
     *) fail "stored $row, typed R1, José, 10/07/2027, 15/07/2027, 2" ;;
     esac
+
+    # A second stay in September, then Resumen filtered on July with dates typed the same way
+    # (Enter from "Hasta" presses "Filtrar"); "Exportar CSV…", three Tabs on past the name and
+    # "Listado", saves what the list shows under the name proposed.
+    type_text "R2"
+    keys Tab A n a Tab Tab
+    type_text "01/09/2027"
+    keys Tab
+    type_text "03/09/2027"
+    keys Return Return
+    wait_for "second stay stored" stored 2
+    keys alt+m r
+    summary="$(window "Resumen")"
+    wait_for "keyboard in Resumen" focused "$summary"
+    type_text "01/07/2027"
+    keys Tab
+    type_text "31/07/2027"
+    keys Return Tab Tab Tab space
+    window "Exportar CSV" >/dev/null
+    keys Return
+    wait_for "Resumen's list saved" bash -c "ls '$folder'/*.csv >/dev/null 2>&1"
+    wait_for "Exportar CSV closed" gone "Exportar CSV"
+    listed="$(cat "$folder"/*.csv)"
+    case "$listed" in
+    *'R1;José;10/07/2027'*) ;;
+    *) fail "Resumen from 01/07/2027 to 31/07/2027 lists $listed" ;;
+    esac
+    case "$listed" in
+    *R2*) fail "Resumen from 01/07/2027 to 31/07/2027 lists the September stay: $listed" ;;
+    esac
+    # Esc leaves Resumen open; "Cerrar" comes four Tabs on, past the list.
+    keys Escape Tab Tab Tab Tab space
+    wait_for "Resumen closed" gone "Resumen"
+    wait_for "keyboard back in the main window after Resumen" focused "$main"
 
     # "Menu" > "Salir" ends the program.
     keys alt+m s
