@@ -52,6 +52,10 @@ run_suite() {
 # here rather than in the build that is shipped.
 run_suite build/test -DCMAKE_BUILD_TYPE=Release
 
+# The keyboard in the real window, on a virtual display under Spanish, Catalan and German
+# keyboard layouts (skipped, saying so, without Xvfb, setxkbmap or xdotool).
+scripts/keyboard-layouts.sh build/test
+
 # The package, built from the Release build ./run.sh and ./package.sh share, judged as installed.
 if [ -z "${TASVEL_SKIP_PACKAGE:-}" ]; then
     scripts/package-test.sh

@@ -13,7 +13,7 @@ TEST_PACKAGES=(
     sqlite3
     postgresql
     cups cups-client cups-filters cups-ipp-utils poppler-utils
-    xvfb xauth
+    xvfb xauth x11-xkb-utils xdotool
     clang libclang-rt-14-dev
 )
 

@@ -333,7 +333,9 @@ TEST_F(CAjustesDlgTest, TheRatesBoxShowsTarifasAndAceptarStoresIt) {
     }
 }
 
-TEST_F(CAjustesDlgTest, TabFollowsTheTemplateOrder) {
+// Down the fields and switches as the dialog shows them, then "Aceptar" and "Cancelar" at the
+// bottom.
+TEST_F(CAjustesDlgTest, TabGoesDownTheDialogAsShown) {
     Run([](QDialog& d) {
         ASSERT_EQ(QApplication::focusWidget(), Category(d));
         QStringList order;
@@ -343,8 +345,8 @@ TEST_F(CAjustesDlgTest, TabFollowsTheTemplateOrder) {
         }
         EXPECT_EQ(order, QStringList({"categoryList", "nameEdit", "addressEdit", "cityEdit",
                                       "taxNumberEdit", "referenceRequiredBox", "nameRequiredBox",
-                                      "okButton", "cancelButton", "printOnSaveBox",
-                                      "ratesInForceBox", "registerEdit", "testRegisterButton"}));
+                                      "printOnSaveBox", "ratesInForceBox", "registerEdit",
+                                      "testRegisterButton", "okButton", "cancelButton"}));
         EXPECT_EQ(QApplication::focusWidget()->objectName(), "categoryList");
     });
 }
@@ -444,7 +446,7 @@ TEST_F(CAjustesDlgRegisterTest, TheRegisterIsTypedTriedAndStoredFromTheKeyboard)
     ops_.AnswerUnexpectedBoxesWith(BoxAnswer::Ok);
     const QString typed = QStringLiteral("host=/nonexistent/socket dbname=registro");
     const DialogResult result = Run([&](QDialog& d) {
-        for (int step = 0; step < 11; ++step) {
+        for (int step = 0; step < 9; ++step) {
             PressKey(QApplication::focusWidget(), Qt::Key_Tab);
         }
         ASSERT_EQ(QApplication::focusWidget(), Edit(d, "registerEdit"));

@@ -5,11 +5,15 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -119,6 +123,105 @@ TEST(DatePickerCalendarTest, TheCalendarDropsDownBelowThePickersRightEdge) {
     EXPECT_GT(shown.width(), pickerOnScreen.width());
     EXPECT_EQ(shown.right(), pickerOnScreen.right());
     EXPECT_GE(shown.top(), pickerOnScreen.bottom());
+}
+
+// The keys of "/" as Qt reports them under each keyboard layout: the separator counts by the
+// character it types, and the Shift (or AltGr) held for it is no key of the date.
+struct Key {
+    QEvent::Type type;
+    int key;
+    Qt::KeyboardModifiers held;
+    QString text;
+};
+struct SlashKeys {
+    const char* layout;
+    std::vector<Key> keys;
+};
+
+std::vector<Key> Held(Qt::Key modifierKey, Qt::KeyboardModifier modifier, Qt::Key key,
+                      Qt::KeyboardModifiers withKey = {}) {
+    const QString slash = QStringLiteral("/");
+    return {{QEvent::KeyPress, modifierKey, modifier, {}},
+            {QEvent::KeyPress, key, modifier | withKey, slash},
+            {QEvent::KeyRelease, key, modifier | withKey, slash},
+            {QEvent::KeyRelease, modifierKey, Qt::NoModifier, {}}};
+}
+
+TEST_F(DatePickerTest, ADateTypedWithSlashesComesOutAsTypedUnderEveryKeyboardLayout) {
+    const SlashKeys layouts[]{
+        {"US: its own key", {{QEvent::KeyPress, Qt::Key_Slash, {}, QStringLiteral("/")}}},
+        {"keypad", {{QEvent::KeyPress, Qt::Key_Slash, Qt::KeypadModifier, QStringLiteral("/")}}},
+        {"Spanish, Catalan, German: Shift+7",
+         Held(Qt::Key_Shift, Qt::ShiftModifier, Qt::Key_Slash)},
+        {"Shift+7 reported as the key 7", Held(Qt::Key_Shift, Qt::ShiftModifier, Qt::Key_7)},
+        {"a layout with \"/\" on AltGr",
+         Held(Qt::Key_AltGr, Qt::GroupSwitchModifier, Qt::Key_Slash)},
+        {"AltGr on Windows, reported as Ctrl+Alt",
+         Held(Qt::Key_Alt, Qt::AltModifier, Qt::Key_Slash, Qt::ControlModifier)},
+    };
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.layout);
+        picker_.SetDate(QDate(2026, 12, 10));
+        picker_.setSelectedSection(QDateTimeEdit::DaySection);
+        for (const QString& part :
+             {QStringLiteral("10"), QStringLiteral("07"), QStringLiteral("2027")}) {
+            TypeText(&picker_, part);
+            if (part != QStringLiteral("2027")) {
+                for (const Key& key : layout.keys) {
+                    QKeyEvent event(key.type, key.key, key.held, key.text);
+                    QApplication::sendEvent(&picker_, &event);
+                }
+            }
+        }
+        EXPECT_EQ(picker_.date(), QDate(2027, 7, 10));
+        picker_.clearFocus();
+        EXPECT_EQ(picker_.date(), QDate(2027, 7, 10));
+        picker_.setFocus();
+    }
+}
+
+// Alt+Down, Alt+Up and F4 drop the calendar down without changing the date; the arrows move
+// through the days, Enter takes one, Esc leaves the date as it was.
+TEST_F(DatePickerTest, AltDownOrF4OpensTheCalendarWhereEnterTakesADayAndEscTakesNone) {
+    const struct {
+        const char* keys;
+        Qt::Key key;
+        Qt::KeyboardModifiers held;
+    } openings[]{
+        {"Alt+Down", Qt::Key_Down, Qt::AltModifier},
+        {"Alt+Up", Qt::Key_Up, Qt::AltModifier},
+        {"F4", Qt::Key_F4, Qt::NoModifier},
+    };
+    for (const auto& opening : openings) {
+        for (const bool enter : {true, false}) {
+            SCOPED_TRACE(std::string(opening.keys) + (enter ? ", Enter" : ", Esc"));
+            picker_.SetDate(QDate(2016, 7, 5));
+            userChanges_.clear();
+            picker_.setSelectedSection(QDateTimeEdit::YearSection);
+            QTest::keyClick(&picker_, opening.key, opening.held);
+            QWidget* popup = QApplication::activePopupWidget();
+            ASSERT_NE(popup, nullptr);
+            EXPECT_TRUE(popup->isAncestorOf(picker_.calendarWidget()));
+            EXPECT_EQ(picker_.date(), QDate(2016, 7, 5));
+            QWidget* days = picker_.calendarWidget()->focusWidget();
+            ASSERT_NE(days, nullptr);
+            PressKey(days, Qt::Key_Right);
+            PressKey(days, Qt::Key_Down);
+            EXPECT_EQ(picker_.calendarWidget()->selectedDate(), QDate(2016, 7, 13));
+            EXPECT_EQ(picker_.date(), QDate(2016, 7, 5));
+            PressKey(days, enter ? Qt::Key_Return : Qt::Key_Escape);
+            EXPECT_FALSE(popup->isVisible());
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+            if (enter) {
+                EXPECT_EQ(picker_.date(), QDate(2016, 7, 13));
+                ASSERT_EQ(userChanges_.count(), 1);
+                EXPECT_EQ(userChanges_.at(0).at(0).toDate(), QDate(2016, 7, 13));
+            } else {
+                EXPECT_EQ(picker_.date(), QDate(2016, 7, 5));
+                EXPECT_EQ(userChanges_.count(), 0);
+            }
+        }
+    }
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -224,6 +225,32 @@ TEST_F(RealDialogOpsTest, ModalRunsYieldOkOnlyWhenAcceptedAndAreOwnedByTheRunnin
             accept ? dialog.accept() : dialog.reject();
         });
         EXPECT_EQ(ops_.DoModal(dialog), accept ? DialogResult::Ok : DialogResult::Cancel);
+    }
+}
+
+// A dialog that shows a box just before it closes (Ajustes on "Aceptar", about the new
+// register) gives the keyboard back to its owner, to the control that had it.
+TEST_F(RealDialogOpsTest, AModalRunGivesTheKeyboardBackToTheOwnersControl) {
+    QDialog mainWindow;
+    auto* layout = new QVBoxLayout(&mainWindow);
+    layout->addWidget(new QLineEdit(&mainWindow));
+    auto* typing = new QLineEdit(&mainWindow);
+    layout->addWidget(typing);
+    mainWindow.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow));
+    typing->setFocus();
+    for (const bool accept : {true, false}) {
+        SCOPED_TRACE(accept ? "Aceptar" : "Cancelar");
+        QDialog dialog;
+        QTimer::singleShot(0, [&] {
+            WhenShown([] { PressKey(QApplication::activeModalWidget(), Qt::Key_Return); });
+            ops_.ShowMessageBox(&dialog, QStringLiteral("Aviso"), {}, BoxStyle::Plain);
+            accept ? dialog.accept() : dialog.reject();
+        });
+        ops_.DoModal(dialog);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&mainWindow));
+        EXPECT_EQ(QApplication::activeWindow(), &mainWindow);
+        EXPECT_EQ(QApplication::focusWidget(), typing);
     }
 }
 

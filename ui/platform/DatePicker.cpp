@@ -5,14 +5,19 @@
 #include <QCalendarWidget>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <algorithm>
 
 namespace {
 
+// Ctrl or Alt make a key a command; both together are AltGr on Windows, which types.
 bool WithoutCommandModifiers(const QKeyEvent* event) {
-    return !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    const Qt::KeyboardModifiers held = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    return held == Qt::NoModifier || held == (Qt::ControlModifier | Qt::AltModifier);
 }
 
 bool IsDigitKey(const QKeyEvent* event) {
@@ -25,6 +30,38 @@ bool IsDateSeparatorKey(const QKeyEvent* event) {
     const QString text = event->text();
     return text.size() == 1 && (text[0] == u'/' || text[0] == u'-' || text[0] == u'.') &&
            WithoutCommandModifiers(event);
+}
+
+// Shift, AltGr and the like only change what the next key types: with many layouts "/" is
+// Shift+7 (Spanish, German), and the Shift before it must not count as a key of its own.
+bool IsModifierKey(const QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_Mode_switch:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Alt+Down (or Alt+Up) and F4 drop the calendar down, as they do in a date picker on Windows
+// and in Qt's combo boxes.
+bool IsOpenCalendarKey(const QKeyEvent* event) {
+    const Qt::KeyboardModifiers held = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_F4) {
+        return held == Qt::NoModifier;
+    }
+    return (event->key() == Qt::Key_Down || event->key() == Qt::Key_Up) && held == Qt::AltModifier;
 }
 
 } // namespace
@@ -72,6 +109,15 @@ CalendarDate FromQDate(QDate date) {
 }
 
 void DatePicker::keyPressEvent(QKeyEvent* event) {
+    if (IsModifierKey(event)) {
+        QDateEdit::keyPressEvent(event);
+        return;
+    }
+    if (IsOpenCalendarKey(event)) {
+        event->accept();
+        OpenCalendar();
+        return;
+    }
     if (IsDateSeparatorKey(event)) {
         event->accept();
         TypeSeparator();
@@ -184,7 +230,32 @@ void DatePicker::WatchCalendarPopup() {
     if (QCalendarWidget* calendar = calendarWidget()) {
         watchedPopup_ = calendar->window();
         watchedPopup_->installEventFilter(this);
+        // The arrow keys move through the calendar without changing the date yet: Enter or a
+        // click takes the day, Esc leaves the date as it was.
+        disconnect(watchedPopup_, SIGNAL(newDateSelected(QDate)), this, SLOT(setDate(QDate)));
     }
+}
+
+void DatePicker::OpenCalendar() {
+    if (!calendarPopup() || isReadOnly()) {
+        return;
+    }
+    WatchCalendarPopup();
+    dayDigits_.clear();
+    typedDay_ = 0;
+    partEnteredByTyping_ = false;
+    // Qt drops the calendar down on a press on the arrow: the same press, where the arrow is.
+    QStyleOptionComboBox option;
+    option.initFrom(this);
+    option.editable = true;
+    option.subControls = QStyle::SC_All;
+    const QPoint arrow =
+        style()
+            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this)
+            .center();
+    QMouseEvent press(QEvent::MouseButtonPress, arrow, mapToGlobal(arrow), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QDateEdit::mousePressEvent(&press);
 }
 
 bool DatePicker::eventFilter(QObject* watched, QEvent* event) {

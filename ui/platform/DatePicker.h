@@ -25,7 +25,7 @@ class DatePicker : public QDateEdit {
     // 2015. Qt alone would cut the day to the month on show (30/10) or take "3" as the whole
     // day (03/03). A day the month lacks shows as its last day until the month is typed.
     // "/", "-" and "." typed as on paper go on to the next part of the date and never leave
-    // the picker.
+    // the picker, whatever keys type them. Alt+Down and F4 drop the calendar down.
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
@@ -50,6 +50,7 @@ class DatePicker : public QDateEdit {
     void ShowDay(QDate date, int day);
     // The calendar, once it exists, opens aligned to the picker's right edge.
     void WatchCalendarPopup();
+    void OpenCalendar();
     void AlignCalendarPopup(QWidget* popup) const;
 
     bool settingFromProgram_ = false;

@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSpacerItem>
 #include <QStyle>
 
@@ -88,7 +89,16 @@ QAction* RealDialogOps::TrackPopupMenu(QWidget* owner, const QList<QAction*>& ac
 
 DialogResult RealDialogOps::DoModal(QDialog& dialog) {
     AdoptActiveWindowAsOwner(dialog);
-    return dialog.exec() == QDialog::Accepted ? DialogResult::Ok : DialogResult::Cancel;
+    const QPointer<QWidget> owner =
+        dialog.parentWidget() != nullptr ? dialog.parentWidget()->window() : nullptr;
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    // The keyboard goes back to the owner, to the control that had it. Left to the window
+    // system, a box the dialog showed just before it closed (a message on "Aceptar") can leave
+    // the keyboard with no window at all until a click.
+    if (owner != nullptr && owner->isVisible()) {
+        owner->activateWindow();
+    }
+    return accepted ? DialogResult::Ok : DialogResult::Cancel;
 }
 
 QString RealDialogOps::ChooseSaveFile(QWidget* owner, const QString& caption,
