@@ -16,6 +16,7 @@
 #include "ui/platform/DialogControls.h"
 #include "ui/records/CExentosDlg.h"
 #include "ui/records/ClerkPrinting.h"
+#include "ui/records/RegisterWait.h"
 #include "ui/records/StatementFailureBox.h"
 
 #include "ui_CTasvelDlg.h"
@@ -104,7 +105,12 @@ void CTasvelDlg::OnGuardar() {
     // A failed save keeps the form as it is, so "guardar" can simply be pressed again: under
     // the same key, so a stay the server stored although its answer was lost is not stored
     // twice.
-    switch (db_->Save(stay, saveKey_, StatementFailureBox(this))) {
+    StayRegister::SaveOutcome saved = StayRegister::SaveOutcome::Failed;
+    {
+        const RegisterWait wait(this);
+        saved = db_->Save(stay, saveKey_, StatementFailureBox(this));
+    }
+    switch (saved) {
     case StayRegister::SaveOutcome::Failed:
         return;
     case StayRegister::SaveOutcome::AlreadyStored:
