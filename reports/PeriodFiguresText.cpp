@@ -12,6 +12,11 @@ QString AmountText(const AmountSum& sum, AmountForm form) {
                                      : DisplayAmount(cents);
 }
 
+// "1 persona", "3 personas".
+QString CountOf(std::int64_t count, const QString& one, const QString& many) {
+    return QString::number(count) + u' ' + (count == 1 ? one : many);
+}
+
 } // namespace
 
 QStringList PeriodFiguresHeadings() {
@@ -70,10 +75,13 @@ QStringList ExemptFiguresPrintLines(const PeriodFigures& total) {
     for (const ExemptReason reason : kExemptReasons) {
         const auto index = static_cast<std::size_t>(reason);
         if (total.exemptPersons[index] != 0) {
-            lines << QStringLiteral("Exentos %1: %2 personas, %3 personas-noche")
-                         .arg(ExemptReasonText(reason))
-                         .arg(total.exemptPersons[index])
-                         .arg(total.exemptPersonNights[index]);
+            lines << QStringLiteral("Exentos %1: %2, %3")
+                         .arg(ExemptReasonText(reason),
+                              CountOf(total.exemptPersons[index], QStringLiteral("persona"),
+                                      QStringLiteral("personas")),
+                              CountOf(total.exemptPersonNights[index],
+                                      QStringLiteral("persona-noche"),
+                                      QStringLiteral("personas-noche")));
         }
     }
     return lines;

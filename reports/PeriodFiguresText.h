@@ -32,7 +32,8 @@ std::vector<QStringList> PeriodFiguresLines(const PeriodFiguresTable& table, Amo
 QStringList ExemptFiguresHeadings();
 QStringList ExemptFiguresCells(const PeriodFigures& figures);
 // The lines under a printout of the range's figures, one per reason with exempt persons:
-// "Exentos menores de 16 años: 2 personas, 14 personas-noche"; none when nobody is exempt.
+// "Exentos menores de 16 años: 2 personas, 14 personas-noche" ("1 persona, 1 persona-noche");
+// none when nobody is exempt.
 QStringList ExemptFiguresPrintLines(const PeriodFigures& total);
 
 // The heading, the lines and the note as the writer's table: amounts as shown in the table

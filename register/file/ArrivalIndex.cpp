@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -51,4 +53,55 @@ RangeAccess ChooseRangeAccess(RegisterDatabase& database, CalendarDate from, Cal
                       " WHERE llegada >= '" + FormatIsoDate(from) + "' AND llegada <= '" +
                       FormatIsoDate(to) + "' LIMIT " + std::to_string(most + 1) + ")");
     return inRange && *inRange <= most ? RangeAccess::Planned : RangeAccess::TableScan;
+}
+
+namespace {
+
+// Whether the arrival index is the one this program makes: the arrival text alone, ascending,
+// compared byte by byte, then the id.
+bool ArrivalIndexIsOwn(RegisterDatabase& database) {
+    std::vector<std::string> keys;
+    const bool read = database.Execute(
+        {std::string("SELECT \"desc\",coll,key,name FROM pragma_index_xinfo('") + kIndexName + "')",
+         {}},
+        [&keys](const RegisterRow& row) {
+            keys.push_back(row.text(0).toStdString() + " " + row.text(1).toStdString() + " " +
+                           row.text(2).toStdString() + " " + row.text(3).toStdString());
+        });
+    return read && keys == std::vector<std::string>{"0 BINARY 1 llegada", "0 BINARY 0 "};
+}
+
+} // namespace
+
+std::optional<RowOrder> ReadOrderOf(RegisterDatabase& database, const Statement& statement) {
+    Statement plan = statement;
+    plan.sql = "EXPLAIN QUERY PLAN " + plan.sql;
+    std::vector<std::string> steps;
+    if (!database.Execute(plan,
+                          [&steps](const RegisterRow& row) {
+                              steps.push_back(row.text(row.columnCount() - 1).toStdString());
+                          }) ||
+        steps.size() != 1) {
+        return std::nullopt;
+    }
+    // SQLite before 3.36 names the table "TABLE base".
+    std::string_view step = steps.front();
+    for (const std::string_view table : {"SCAN TABLE base", "SCAN base"}) {
+        if (step == table) {
+            return RowOrder::ById;
+        }
+    }
+    for (const std::string_view search : {"SEARCH TABLE base USING ", "SEARCH base USING "}) {
+        if (step.starts_with(search)) {
+            step.remove_prefix(search.size());
+            if (step.starts_with("COVERING ")) {
+                step.remove_prefix(std::string_view("COVERING ").size());
+            }
+            const std::string index = std::string("INDEX ") + kIndexName + " (";
+            return step.starts_with(index) && ArrivalIndexIsOwn(database)
+                       ? std::optional(RowOrder::ByArrival)
+                       : std::nullopt;
+        }
+    }
+    return std::nullopt;
 }

@@ -50,8 +50,23 @@ bool SameAdditionAsRegister() {
     return same;
 }
 
-std::optional<StayList::Sums> SumsOfRead(const StayList& stays, bool read) {
-    return read && SameAdditionAsRegister() ? stays.UsualSums() : std::nullopt;
+// The order the register's totals statement adds up its rows in, where sums added up here in
+// that order are the register's own.
+std::optional<RowOrder> TotalsOrder(RegisterDatabase& database, const Statement& totals) {
+    return SameAdditionAsRegister() ? ReadOrderOf(database, totals) : std::nullopt;
+}
+
+// The sums of the rows the stays statement read, in the order it read them, when the totals
+// statement adds up the same rows in the same order.
+std::optional<StayList::Sums> SumsOfRead(RegisterDatabase& database, const StayList& stays,
+                                         bool read, const Statement& staysStatement,
+                                         const Statement& totals) {
+    if (!read) {
+        return std::nullopt;
+    }
+    const std::optional<RowOrder> order = TotalsOrder(database, totals);
+    return order && ReadOrderOf(database, staysStatement) == order ? stays.UsualSums()
+                                                                   : std::nullopt;
 }
 
 // Through the arrival index the rows come in arrival order; a selection lists them by id.
@@ -198,12 +213,14 @@ StaySummary FileStayRegister::Summary(const StayFilter& filter, const FailureRep
         summary.mark = ReadContentMark();
         ReserveForEveryStay(summary.stays);
     }
-    const bool staysRead =
-        database_.Execute(StaysOf(filter, access), summary.stays.Filler(), report);
+    const Statement staysStatement = StaysOf(filter, access);
+    const Statement totals = TotalsOf(filter, access);
+    const bool staysRead = database_.Execute(staysStatement, summary.stays.Filler(), report);
     // The totals of the rows just read, added up in the order they came as the register's own
     // totals statement adds them, made into texts by the register; else that statement.
-    const std::optional<StayList::Sums> sums = SumsOfRead(summary.stays, staysRead);
-    const bool totalsRead = database_.Execute(sums ? TotalsOfSums(*sums) : TotalsOf(filter, access),
+    const std::optional<StayList::Sums> sums =
+        SumsOfRead(database_, summary.stays, staysRead, staysStatement, totals);
+    const bool totalsRead = database_.Execute(sums ? TotalsOfSums(*sums) : totals,
                                               SummaryTotalsFiller(summary.totals), report);
     PutInIdOrder(summary.stays, access);
     const bool exemptionsRead = AttachExemptions(filter, summary.stays, report);
@@ -217,8 +234,7 @@ std::optional<StaySummary> FileStayRegister::SummaryWithin(const StayList& every
                                                            const FailureReporter& report) {
     // Longer patterns go to the register, whose limit on them then applies.
     constexpr qsizetype kLongestPattern = 1000;
-    if (filter.everyStay || !SameAdditionAsRegister() || !everyStay.InIdOrder() ||
-        !everyStay.EveryArrivalUsual() ||
+    if (filter.everyStay || !everyStay.InIdOrder() || !everyStay.EveryArrivalUsual() ||
         (!filter.name.isEmpty() &&
          (!everyStay.EveryNameText() || filter.name.size() > kLongestPattern)) ||
         ReadContentMark() != mark) {
@@ -237,22 +253,22 @@ std::optional<StaySummary> FileStayRegister::SummaryWithin(const StayList& every
     if (!positions) {
         return std::nullopt;
     }
-    // The totals statement adds the rows up in the order it reads them: through the arrival
-    // index, by arrival.
-    std::span<const std::size_t> summed = *positions;
-    std::vector<std::size_t> byArrival;
-    if (AccessFor(database_, filter) != RangeAccess::TableScan) {
-        byArrival = *positions;
+    // The totals statement adds the rows up in the order it reads them. Where its plan shows
+    // that order (in id order, or through the arrival index by arrival), the rows are added up
+    // here in it; otherwise the statement itself gives the totals.
+    const Statement totals = TotalsOf(filter, AccessFor(database_, filter));
+    const std::optional<RowOrder> order = TotalsOrder(database_, totals);
+    std::optional<StayList::Sums> sums;
+    if (order == RowOrder::ById) {
+        sums = everyStay.UsualSumsOf(*positions);
+    } else if (order == RowOrder::ByArrival) {
+        std::vector<std::size_t> byArrival = *positions;
         everyStay.SortByArrival(byArrival);
-        summed = byArrival;
-    }
-    const std::optional<StayList::Sums> sums = everyStay.UsualSumsOf(summed);
-    if (!sums) {
-        return std::nullopt;
+        sums = everyStay.UsualSumsOf(byArrival);
     }
     StaySummary summary;
-    summary.complete =
-        database_.Execute(TotalsOfSums(*sums), SummaryTotalsFiller(summary.totals), report);
+    summary.complete = database_.Execute(sums ? TotalsOfSums(*sums) : totals,
+                                         SummaryTotalsFiller(summary.totals), report);
     summary.stays = everyStay.Selected(*positions);
     return summary;
 }

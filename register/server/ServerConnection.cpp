@@ -6,12 +6,57 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string_view>
 
+#ifdef _WIN32
+#include <winsock2.h>
+#else
+#include <poll.h>
+#include <sys/socket.h>
+#endif
+
 namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+
+// Whether the socket has something to read (or has failed, which a read then tells) within
+// `wait`.
+bool ReadableWithin(int socket, milliseconds wait) {
+    const int waitMs = static_cast<int>(std::min<milliseconds::rep>(wait.count(), 3600000));
+#ifdef _WIN32
+    WSAPOLLFD watched{static_cast<SOCKET>(socket), POLLRDNORM, 0};
+    return WSAPoll(&watched, 1, waitMs) != 0;
+#else
+    pollfd watched{socket, POLLIN, 0};
+    int ready = 0;
+    do {
+        ready = ::poll(&watched, 1, waitMs);
+    } while (ready < 0 && errno == EINTR);
+    return ready != 0;
+#endif
+}
+
+// Ends the conversation with a server that stopped answering: libpq's next read finds the
+// connection closed, and it is lost from then on as any other.
+void CutOff(int socket) {
+#ifdef _WIN32
+    ::shutdown(static_cast<SOCKET>(socket), SD_BOTH);
+#else
+    ::shutdown(socket, SHUT_RDWR);
+#endif
+}
+
+// The answers still to come, read and dropped.
+void DropAnswers(PGconn* connection) {
+    while (PGresult* result = PQgetResult(connection)) {
+        PQclear(result);
+    }
+}
 
 // libpq's texts end in a newline and sometimes carry a tab-indented hint on the next line.
 QString TrimmedMessage(const char* text) {
@@ -97,7 +142,20 @@ std::string SessionSql(const std::vector<std::string>& listening) {
     for (const std::string& channel : listening) {
         sql += "; LISTEN " + channel;
     }
-    return sql;
+    // The statement time-out the session ended up with, whoever set it, in milliseconds.
+    return sql + "; SELECT setting AS tasvel_statement_timeout FROM pg_settings "
+                 "WHERE name = 'statement_timeout'";
+}
+
+// The session's statement time-out from the answer of its preparation, where this is it;
+// 0 is none.
+std::optional<long long> StatementTimeoutOf(const PGresult* result) {
+    if (PQresultStatus(result) != PGRES_TUPLES_OK || PQnfields(result) != 1 ||
+        PQntuples(result) != 1 ||
+        std::string_view(PQfname(result, 0)) != "tasvel_statement_timeout") {
+        return std::nullopt;
+    }
+    return std::atoll(PQgetvalue(result, 0, 0));
 }
 
 // The values of a statement as libpq takes them: pointers to NUL-terminated texts.
@@ -244,12 +302,72 @@ void ServerConnection::Close() {
 }
 
 bool ServerConnection::PrepareSession(const FailureReporter& report) {
-    Result result(PQexec(connection_, SessionSql(listening_).c_str()));
-    if (!Succeeded(result.get())) {
+    if (PQsendQuery(connection_, SessionSql(listening_).c_str()) != 1) {
+        ReportConnectionError(report);
+        return false;
+    }
+    if (!AwaitAnswer(connection_)) {
+        DropAnswers(connection_);
         if (report) {
-            report(FailureText(result.get(), connection_));
+            report(SilenceText());
         }
         return false;
+    }
+    QString failure;
+    std::optional<long long> timeoutMs;
+    while (PGresult* raw = PQgetResult(connection_)) {
+        const Result result(raw);
+        if (!Succeeded(raw) && failure.isEmpty()) {
+            failure = FailureText(raw, connection_);
+        }
+        if (const std::optional<long long> timeout = StatementTimeoutOf(raw)) {
+            timeoutMs = timeout;
+        }
+    }
+    if (!failure.isEmpty()) {
+        if (report) {
+            report(failure);
+        }
+        return false;
+    }
+    if (timeoutMs) {
+        ApplyStatementTimeout(*timeoutMs);
+    }
+    return true;
+}
+
+void ServerConnection::ApplyStatementTimeout(long long timeoutMs) {
+    if (timeoutMs <= 0) {
+        silenceLimit_.reset();
+    } else {
+        silenceLimit_ = milliseconds(timeoutMs) + std::chrono::seconds(kSilenceGraceSeconds);
+    }
+}
+
+QString ServerConnection::SilenceText() const {
+    const long long seconds = silenceLimit_ ? (silenceLimit_->count() + 999) / 1000 : 0;
+    return QStringLiteral("el servidor no ha respondido en %1 segundos; se da por perdida la "
+                          "conexión")
+        .arg(seconds);
+}
+
+bool ServerConnection::AwaitAnswer(pg_conn* connection) {
+    if (!silenceLimit_) {
+        return true; // PQgetResult waits as long as it takes
+    }
+    steady_clock::time_point deadline = steady_clock::now() + *silenceLimit_;
+    while (PQisBusy(connection) == 1) {
+        const auto left = std::chrono::duration_cast<milliseconds>(deadline - steady_clock::now());
+        if (left.count() <= 0) {
+            CutOff(PQsocket(connection));
+            return false;
+        }
+        if (ReadableWithin(PQsocket(connection), left)) {
+            if (PQconsumeInput(connection) != 1) {
+                return true; // lost: the answer says how
+            }
+            deadline = steady_clock::now() + *silenceLimit_;
+        }
     }
     return true;
 }
@@ -320,6 +438,9 @@ ServerConnection::Reconnecting ServerConnection::ContinuePreparing() {
         if (!Succeeded(result.get())) {
             reconnectError_ = FailureText(result.get(), pending_);
         }
+        if (const std::optional<long long> timeout = StatementTimeoutOf(result.get())) {
+            pendingTimeoutMs_ = timeout;
+        }
     }
     return Reconnecting::WaitToRead;
 }
@@ -331,6 +452,10 @@ void ServerConnection::FinishReconnecting() {
     connection_ = pending_;
     pending_ = nullptr;
     pendingPreparing_ = false;
+    if (pendingTimeoutMs_) {
+        ApplyStatementTimeout(*pendingTimeoutMs_);
+        pendingTimeoutMs_.reset();
+    }
     openError_.clear();
     inTransaction_ = false;
     if (reconnected_) {
@@ -348,6 +473,7 @@ void ServerConnection::AbandonReconnecting() {
         pending_ = nullptr;
     }
     pendingPreparing_ = false;
+    pendingTimeoutMs_.reset();
 }
 
 QString ServerConnection::ConnectionOption(const char* keyword) const {
@@ -419,8 +545,21 @@ bool ServerConnection::Execute(const ServerStatement& statement, const ServerCol
         return false;
     }
     const BoundValues values(statement.values);
-    Result result(PQexecParams(connection_, statement.sql.c_str(), values.count(), nullptr,
-                               values.data(), nullptr, nullptr, 0));
+    if (PQsendQueryParams(connection_, statement.sql.c_str(), values.count(), nullptr,
+                          values.data(), nullptr, nullptr, 0) != 1) {
+        ReportConnectionError(report);
+        return false;
+    }
+    if (!AwaitAnswer(connection_)) {
+        DropAnswers(connection_);
+        if (report) {
+            report(SilenceText());
+        }
+        return false;
+    }
+    // One statement: one answer, or none when the connection was lost.
+    Result result(PQgetResult(connection_));
+    DropAnswers(connection_);
     const ExecStatusType status = PQresultStatus(result.get());
     if (PQstatus(connection_) == CONNECTION_OK) {
         NoteTransactionState();
@@ -484,8 +623,20 @@ bool ServerConnection::CopyOutInParts(const std::string& query, const ServerColu
     if (!EnsureConnected(report)) {
         return false;
     }
-    Result started(PQexec(connection_, ("COPY (" + query + ") TO STDOUT").c_str()));
+    if (PQsendQuery(connection_, ("COPY (" + query + ") TO STDOUT").c_str()) != 1) {
+        ReportConnectionError(report);
+        return false;
+    }
+    if (!AwaitAnswer(connection_)) {
+        DropAnswers(connection_);
+        if (report) {
+            report(SilenceText());
+        }
+        return false;
+    }
+    Result started(PQgetResult(connection_));
     if (PQresultStatus(started.get()) != PGRES_COPY_OUT) {
+        DropAnswers(connection_);
         if (PQstatus(connection_) == CONNECTION_OK) {
             NoteTransactionState();
         }
@@ -496,9 +647,19 @@ bool ServerConnection::CopyOutInParts(const std::string& query, const ServerColu
     }
     std::vector<ServerValue> values;
     std::size_t inPart = 0;
+    bool silent = false;
     for (;;) {
         char* raw = nullptr;
-        const int size = PQgetCopyData(connection_, &raw, 0);
+        // Without a limit on silence libpq waits for each row itself.
+        const int size = PQgetCopyData(connection_, &raw, silenceLimit_ ? 1 : 0);
+        if (size == 0) {
+            if (!ReadableWithin(PQsocket(connection_), *silenceLimit_)) {
+                CutOff(PQsocket(connection_));
+                silent = true;
+            }
+            PQconsumeInput(connection_);
+            continue;
+        }
         if (size < 0) {
             break; // -1: every row came; -2: a failure, told by the result below
         }
@@ -529,7 +690,9 @@ bool ServerConnection::CopyOutInParts(const std::string& query, const ServerColu
     }
     if (!copied || PQstatus(connection_) != CONNECTION_OK) {
         if (report) {
-            report(failure.isEmpty() ? TrimmedMessage(PQerrorMessage(connection_)) : failure);
+            report(silent              ? SilenceText()
+                   : failure.isEmpty() ? TrimmedMessage(PQerrorMessage(connection_))
+                                       : failure);
         }
         return false;
     }

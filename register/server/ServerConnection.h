@@ -6,8 +6,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,11 +38,15 @@ using ServerColumnTypes = std::vector<RegisterValueType>;
 // kLockWait (then fails with the file register's text, "database is locked") and runs at most
 // kStatementTime. The connection string may set each of these itself (connect_timeout,
 // keepalives_idle, ..., or options='-c lock_timeout=...'); a server role or database that sets
-// the timeouts keeps its own too.
+// the timeouts keeps its own too. A server that stays silent for longer than the session's
+// statement time-out and kSilenceGraceSeconds while an answer is awaited (a server stopped
+// dead, a network that swallows everything) is given up: the statement fails, and the
+// connection is lost as when the server closes it.
 class ServerConnection {
   public:
     static constexpr int kLockWaitSeconds = 5;
     static constexpr int kStatementSeconds = 60;
+    static constexpr int kSilenceGraceSeconds = 2;
     // The text a statement that waited too long for a lock fails with, as in the file register.
     static inline const QString kLockedText = QStringLiteral("database is locked");
 
@@ -96,8 +102,7 @@ class ServerConnection {
     // COPY when it has no values), handing its rows in parts of at most `partRows` rows: each
     // row to `row`, then `partDone` after each part, the last one short or empty.
     bool ExecuteInParts(const ServerStatement& statement, const ServerColumnTypes& types,
-                        std::size_t partRows,
-                        const std::function<void(const RegisterRow&)>& row,
+                        std::size_t partRows, const std::function<void(const RegisterRow&)>& row,
                         const std::function<void()>& partDone, const FailureReporter& report);
 
     // Sends `lines` (COPY's text format) to a running COPY ... FROM STDIN, then ends it.
@@ -128,6 +133,13 @@ class ServerConnection {
     void ReportConnectionError(const FailureReporter& report) const;
 
     void NoteTransactionState();
+    // Waits for the whole answer to what was just sent; false, with the connection cut, when
+    // the server stayed silent too long.
+    bool AwaitAnswer(pg_conn* connection);
+    // Why a statement failed after such a silence.
+    QString SilenceText() const;
+    // The silence limit from the session's statement time-out, in milliseconds (0: none).
+    void ApplyStatementTimeout(long long timeoutMs);
 
     pg_conn* connection_ = nullptr;
     QString openError_;
@@ -142,6 +154,12 @@ class ServerConnection {
     bool inTransaction_ = false;
     bool transactionFailed_ = false;
     long long lastRowCount_ = 0;
+    // How long the server may stay silent while an answer is awaited; none: as long as it
+    // takes. From the session's statement time-out once it is known (for a connection being
+    // made again, once it is ready).
+    std::optional<std::chrono::milliseconds> silenceLimit_ =
+        std::chrono::seconds(kStatementSeconds + kSilenceGraceSeconds);
+    std::optional<long long> pendingTimeoutMs_;
     std::vector<std::string> listening_;
     std::vector<QString> pendingNotifications_;
     std::function<void()> reconnected_;

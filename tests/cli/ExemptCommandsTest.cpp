@@ -70,7 +70,7 @@ TEST_F(ExemptCommands, TwoAdultsPayTwoChildrenAreExemptAndTheQuarterShowsBoth) {
     ASSERT_GE(table.size(), 2);
     EXPECT_EQ(table.mid(table.size() - 2),
               (QStringList{u"Exentos menores de 16 años: 3 personas, 17 personas-noche"_s,
-                           u"Exentos por motivos de salud: 1 personas, 3 personas-noche"_s}));
+                           u"Exentos por motivos de salud: 1 persona, 3 personas-noche"_s}));
     EXPECT_FALSE(table[0].contains(u"exentos"_s));
 }
 

@@ -3,6 +3,8 @@
 #include "reports/PeriodFiguresText.h"
 #include "tests/register/file/RegisterTestSupport.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // Stays chosen for the edges of the figures; person-nights as high/low and 1-8/9+.
@@ -113,6 +115,32 @@ TEST_F(PeriodFiguresTest, StaysWithoutReadableValuesCountInTheTotalsOnly) {
     // stored as text counts as its number.
     EXPECT_EQ(lines[1].join(" | "), "2017 | 3 | 4 | 4 | 9,00 | 0,90 | 9,90 | 0 | 4 | 4 | 0");
     EXPECT_EQ(lines[2].join(" | "), "total | 7 | 12 | 39 | 72,00 | 7,20 | 79,20 | 31 | 8 | 35 | 4");
+}
+
+} // namespace
+
+namespace {
+
+// One exempt person or person-night is said in the singular, more (or none) in the plural.
+TEST(ExemptFiguresPrintLinesTest, SayOnePersonAndOnePersonNightInTheSingular) {
+    const struct {
+        std::int64_t persons;
+        std::int64_t personNights;
+        QStringList lines;
+    } cases[] = {
+        {1, 1, {u"Exentos por motivos de salud: 1 persona, 1 persona-noche"_s}},
+        {1, 3, {u"Exentos por motivos de salud: 1 persona, 3 personas-noche"_s}},
+        {2, 14, {u"Exentos por motivos de salud: 2 personas, 14 personas-noche"_s}},
+        {11, 21, {u"Exentos por motivos de salud: 11 personas, 21 personas-noche"_s}},
+        {0, 0, {}},
+    };
+    for (const auto& c : cases) {
+        PeriodFigures total;
+        const auto health = static_cast<std::size_t>(ExemptReason::Health);
+        total.exemptPersons[health] = c.persons;
+        total.exemptPersonNights[health] = c.personNights;
+        EXPECT_EQ(ExemptFiguresPrintLines(total), c.lines) << c.persons << " " << c.personNights;
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@ QString CuttingProxy::Connection(const QString&, const QString&) const {
     return {};
 }
 void CuttingProxy::CutAfterAnswerTo(const QByteArray&) {}
+void CuttingProxy::SilenceFrom(const QByteArray&) {}
 void CuttingProxy::Run() {}
 
 #else
@@ -69,7 +70,8 @@ bool WriteAll(int fd, const char* data, ssize_t size) {
 struct Pair {
     int client = -1;
     int server = -1;
-    bool doomed = false; // cut at the server's next answer
+    bool doomed = false;   // cut at the server's next answer
+    bool silenced = false; // the server's answers dropped from now on
 };
 
 } // namespace
@@ -125,6 +127,11 @@ void CuttingProxy::CutAfterAnswerTo(const QByteArray& marker) {
     marker_ = marker;
 }
 
+void CuttingProxy::SilenceFrom(const QByteArray& marker) {
+    const std::lock_guard lock(mutex_);
+    silenceMarker_ = marker;
+}
+
 void CuttingProxy::Run() {
     std::vector<Pair> pairs;
     char buffer[65536];
@@ -144,7 +151,7 @@ void CuttingProxy::Run() {
             const int client = ::accept(listener_, nullptr, nullptr);
             const int server = client >= 0 ? ConnectTo(serverSocket_) : -1;
             if (server >= 0) {
-                pairs.push_back({client, server, false});
+                pairs.push_back({client, server, false, false});
             } else if (client >= 0) {
                 ::close(client);
             }
@@ -160,10 +167,14 @@ void CuttingProxy::Run() {
                 const ssize_t size = ::read(pair.client, buffer, sizeof buffer);
                 if (size > 0) {
                     const std::lock_guard lock(mutex_);
-                    if (!marker_.isEmpty() &&
-                        QByteArray::fromRawData(buffer, size).contains(marker_)) {
+                    const QByteArray message = QByteArray::fromRawData(buffer, size);
+                    if (!marker_.isEmpty() && message.contains(marker_)) {
                         pair.doomed = true;
                         marker_.clear();
+                    }
+                    if (!silenceMarker_.isEmpty() && message.contains(silenceMarker_)) {
+                        pair.silenced = true;
+                        silenceMarker_.clear();
                     }
                 }
                 if (size <= 0 || !WriteAll(pair.server, buffer, size)) {
@@ -178,7 +189,7 @@ void CuttingProxy::Run() {
                     closed[index] = true;
                     continue;
                 }
-                if (size <= 0 || !WriteAll(pair.client, buffer, size)) {
+                if (size <= 0 || (!pair.silenced && !WriteAll(pair.client, buffer, size))) {
                     closed[index] = true;
                 }
             }

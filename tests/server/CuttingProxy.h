@@ -34,6 +34,10 @@ class CuttingProxy {
     // The next connection that sends a message containing `marker` is cut when the server's
     // answer comes (the answer is not passed on). Once.
     void CutAfterAnswerTo(const QByteArray& marker);
+    // The next connection that sends a message containing `marker` hears nothing more from
+    // the server, and stays open: a server stopped dead, or a network that swallows its
+    // answers. Once.
+    void SilenceFrom(const QByteArray& marker);
     // How many connections were cut so far.
     int Cuts() const { return cuts_.load(); }
 
@@ -46,12 +50,13 @@ class CuttingProxy {
     int wakeUp_[2] = {-1, -1};
     std::mutex mutex_;
     QByteArray marker_;
+    QByteArray silenceMarker_;
     std::atomic<int> cuts_{0};
     std::thread thread_;
 };
 
 // Skips a test that cuts connections where the proxy cannot work.
-#define SKIP_WITHOUT_CUTTING_PROXY()                                                            \
-    if (const std::optional<std::string> why = CuttingProxy::Unavailable()) {                    \
-        GTEST_SKIP() << *why;                                                                    \
+#define SKIP_WITHOUT_CUTTING_PROXY()                                                               \
+    if (const std::optional<std::string> why = CuttingProxy::Unavailable()) {                      \
+        GTEST_SKIP() << *why;                                                                      \
     }

@@ -1,5 +1,6 @@
 // The server register when the server is not there, goes away, or refuses.
 #include "register/server/ServerStayRegister.h"
+#include "tests/server/CuttingProxy.h"
 #include "tests/server/TestServer.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 StayRecord AStay() {
-    return NewStayRecord(u"A-1"_s, u"Peña"_s, MakeDate(2027, 2, 17), MakeDate(2027, 2, 21), 2,
-                         2.0f, {.nights = 4, .bruto = 16.0, .iva = 1.6, .total = 17.6});
+    return NewStayRecord(u"A-1"_s, u"Peña"_s, MakeDate(2027, 2, 17), MakeDate(2027, 2, 21), 2, 2.0f,
+                         {.nights = 4, .bruto = 16.0, .iva = 1.6, .total = 17.6});
 }
 
 struct Failures {
@@ -201,6 +202,42 @@ TEST(ServerFaultsTest, DesksStartingTogetherOnAnEmptyDatabaseAllFindTheTable) {
     }
     for (const QStringList& failure : failures) {
         EXPECT_TRUE(failure.isEmpty()) << failure.join(u'\n').toStdString();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A server that falls silent (stopped dead, or a network that swallows its answers while the
+// connection stays open) is given up a moment after the session's statement time-out, with a
+// word of it, and the connection is lost as any other: the next statement connects again.
+// Through the Unix socket of the proxy no TCP keepalive would ever notice.
+TEST(ServerFaultsTest, AServerThatFallsSilentIsGivenUpSoonAfterTheStatementTimeOut) {
+    REQUIRE_TEST_SERVER(server);
+    ScratchDatabase database(*server);
+    SKIP_WITHOUT_CUTTING_PROXY();
+    CuttingProxy proxy(*server);
+    ASSERT_TRUE(proxy.Listening());
+    ServerStayRegister stays;
+    ASSERT_NO_FATAL_FAILURE(OpenWithTable(stays, proxy.Connection(database.Name()) +
+                                                     u" options='-c statement_timeout=1s'"_s));
+    const QString givenUp = u"el servidor no ha respondido en 3 segundos; se da por perdida la "
+                            u"conexión"_s;
+    for (const QByteArray& marker : {QByteArray("INSERT INTO base"), QByteArray("COPY (")}) {
+        SCOPED_TRACE(marker.toStdString());
+        proxy.SilenceFrom(marker);
+        Failures failures;
+        if (marker.startsWith("INSERT")) {
+            EXPECT_FALSE(stays.Insert(AStay(), failures.Keep()));
+        } else {
+            EXPECT_FALSE(stays.StreamStays(
+                StayFilter::Every(), [](const StayList&) {}, failures.Keep()));
+        }
+        EXPECT_EQ(failures.messages, QStringList{givenUp});
+        failures.messages.clear();
+        EXPECT_TRUE(stays.Totals(StayFilter::Every(), failures.Keep()).has_value())
+            << failures.messages.join(u'\n').toStdString();
     }
 }
 

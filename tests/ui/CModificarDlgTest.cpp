@@ -6,12 +6,14 @@
 #include "tests/support/ControlKey.h"
 #include "tests/support/UserInput.h"
 #include "tests/ui/StoredStays.h"
+#include "tests/ui/WatchedRegister.h"
 #include "ui/platform/ControlById.h"
 #include "ui/platform/DatePicker.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 
 namespace {
 
@@ -350,6 +352,57 @@ TEST_F(CModificarDlgTest, NullValuesShowAsEmptyFields) {
         EXPECT_EQ(ShownTexts(d), QStringList({QString::number(id_), "", "", "", "", "", ""}));
         EXPECT_FALSE(Guardar(d)->isEnabled());
     });
+}
+
+} // namespace
+
+namespace {
+
+// The editor waits for the register with the wait cursor and a word on the status bar of the
+// program's window, which then says again what it said; a failure meanwhile comes in a box
+// with the usual cursor.
+TEST_F(CModificarDlgTest, TheRegisterIsWaitedForWithTheWaitCursorAndAWordOnTheStatusBar) {
+    QWidget window;
+    auto* bar = new QStatusBar(&window);
+    window.show();
+    const QString before = QStringLiteral("No hay impresora predeterminada");
+    bar->showMessage(before);
+    WatchedRegister stays(*bar);
+    ASSERT_TRUE(stays.Open(QStringLiteral("datos.nxd")));
+    RegisterDatabase otherProgram;
+    ASSERT_TRUE(otherProgram.Open("datos.nxd"));
+    std::optional<Qt::CursorShape> boxCursor;
+    ops_.QueueModalScript([&](QDialog& d) {
+        EXPECT_EQ(bar->currentMessage(), before);
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        TypeText(Reference(d), "B-9");
+        Click(Guardar(d));
+        ASSERT_TRUE(otherProgram.Execute({"BEGIN EXCLUSIVE", {}}));
+        TypeText(Reference(d), "0");
+        ops_.QueueBoxHandler([&](const ScriptedDialogOps::Box&) {
+            const QCursor* cursor = QGuiApplication::overrideCursor();
+            boxCursor = cursor != nullptr ? cursor->shape() : Qt::ArrowCursor;
+            return BoxAnswer::Ok;
+        });
+        Click(Guardar(d));
+        ASSERT_TRUE(otherProgram.Execute({"ROLLBACK", {}}));
+        EXPECT_EQ(bar->currentMessage(), before);
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        ops_.QueueBoxAnswer(BoxAnswer::Yes);
+        Click(Cerrar(d));
+    });
+    CModificarDlg editor;
+    editor.SetRecordId(QString::number(id_));
+    editor.SetRegister(stays);
+    EXPECT_EQ(editor.DoModal(), DialogResult::Cancel);
+
+    const QString waiting = QStringLiteral(": Esperando al registro… (espera)");
+    EXPECT_EQ(stays.seen, QStringList({"Read" + waiting, "Exemptions" + waiting,
+                                       "UpdateNames" + waiting, "UpdateNames" + waiting}));
+    EXPECT_EQ(boxCursor, Qt::ArrowCursor);
+    EXPECT_EQ(bar->currentMessage(), before);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(Stored(id_), QStringList({"B-9", "Peña"}));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "tests/support/UserInput.h"
 #include "tests/ui/PrintedReceipt.h"
 #include "tests/ui/StoredStays.h"
+#include "tests/ui/WatchedRegister.h"
 #include "ui/platform/ControlById.h"
 #include "ui/platform/DatePicker.h"
 #include "ui/platform/DialogUnits.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTableView>
@@ -771,6 +773,41 @@ TEST_F(CReportDlgTest, AShortRangeServedByTheIndexIsListedInIdOrder) {
     EXPECT_EQ(ListIds(), Ids({57, 59, 61}));
     EXPECT_EQ(Row(0)[3], "03/07/2016");
     EXPECT_EQ(Totals()[0], "3");
+}
+
+} // namespace
+
+namespace {
+
+// Resumen waits for the register with the wait cursor and a word on the status bar of the
+// window beneath it, which then says again what it said.
+TEST_F(CReportDlgTest, TheRegisterIsWaitedForWithTheWaitCursorAndAWordOnTheStatusBar) {
+    StoreFixture();
+    QWidget window;
+    auto* bar = new QStatusBar(&window);
+    window.show();
+    WatchedRegister stays(*bar);
+    ASSERT_TRUE(stays.Open(QStringLiteral("datos.nxd")));
+    dialog_ = std::make_unique<CReportDlg>([&stays]() -> StayRegister& { return stays; }, &window);
+    dialog_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog_.get()));
+    ApplyFilter(kAugust1, kAugust31, "o");
+    SelectRows({0});
+    ops_.QueueBoxAnswer(BoxAnswer::Yes);
+    PressKey(List(), Qt::Key_Delete);
+
+    QStringList operations;
+    for (const QString& seen : stays.seen) {
+        EXPECT_TRUE(seen.endsWith(QStringLiteral(": Esperando al registro… (espera)")))
+            << seen.toStdString();
+        operations << seen.section(u':', 0, 0);
+    }
+    operations.removeDuplicates();
+    EXPECT_EQ(operations,
+              QStringList({"Summary", "ReadRangeEnd", "SummaryWithin", "Delete", "Totals"}));
+    EXPECT_EQ(bar->currentMessage(), QString());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    dialog_.reset();
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "ui/platform/DialogControls.h"
 #include "ui/platform/DialogUnits.h"
 #include "ui/records/RecordListActions.h"
+#include "ui/records/RegisterWait.h"
 #include "ui/records/StatementFailureBox.h"
 #include "ui/settings_dialog/CAjustesDlg.h"
 #include "ui/summary/CReportDlg.h"
@@ -159,6 +160,7 @@ bool CTasvelDlg::OnInitDialog() {
     const bool opened = OpenRegister();
     if (opened || db_->MayBeReachedLater()) {
         if (opened) {
+            const RegisterWait wait(this);
             db_->PrepareStays(true, StatementFailureBox(nullptr));
             WarnOfExemptionsProblem(nullptr);
         }
@@ -227,7 +229,12 @@ void CTasvelDlg::OnResumen() {
 }
 
 bool CTasvelDlg::OpenRegister() {
-    if (db_->Open(registerLocation_)) {
+    bool opened = false;
+    {
+        const RegisterWait wait(this);
+        opened = db_->Open(registerLocation_);
+    }
+    if (opened) {
         return true;
     }
     Dialogs().ShowMessageBox(this, db_->LastOpenError(), QStringLiteral("Error base de datos"),
@@ -248,6 +255,7 @@ void CTasvelDlg::InsertArrivalsColumns() {
 }
 
 void CTasvelDlg::FillTodaysArrivals() {
+    const RegisterWait wait(this);
     AppendArrivals(*arrivals_, db_->ArrivalsOn(Today(), StatementFailureBox(this)));
 }
 
@@ -273,6 +281,7 @@ void CTasvelDlg::OnRegisterReach(bool reached) {
     }
     if (!registerInUse_) {
         // Opened at last, after a start without it.
+        const RegisterWait wait(this);
         db_->PrepareStays(true, StatementFailureBox(this));
         WarnOfExemptionsProblem(this);
         StartUsingRegister();

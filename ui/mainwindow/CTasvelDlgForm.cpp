@@ -16,6 +16,7 @@
 #include "ui/platform/DialogControls.h"
 #include "ui/records/CExentosDlg.h"
 #include "ui/records/ClerkPrinting.h"
+#include "ui/records/RegisterWait.h"
 #include "ui/records/StatementFailureBox.h"
 
 #include "ui_CTasvelDlg.h"
@@ -109,7 +110,12 @@ void CTasvelDlg::OnGuardar() {
         saveKey_ = QUuid::createUuid();
     }
     keyedNames_ = std::pair(refText_, nameText_);
-    switch (db_->Save(stay, saveKey_, StatementFailureBox(this))) {
+    StayRegister::SaveOutcome saved = StayRegister::SaveOutcome::Failed;
+    {
+        const RegisterWait wait(this);
+        saved = db_->Save(stay, saveKey_, StatementFailureBox(this));
+    }
+    switch (saved) {
     case StayRegister::SaveOutcome::Failed:
         return;
     case StayRegister::SaveOutcome::AlreadyStored:

@@ -6,6 +6,7 @@
 #include "ui/platform/DialogControls.h"
 #include "ui/platform/DialogUnits.h"
 #include "ui/records/CExentosDlg.h"
+#include "ui/records/RegisterWait.h"
 #include "ui/records/StatementFailureBox.h"
 
 #include "ui_CModificarDlg.h"
@@ -53,6 +54,7 @@ CModificarDlg::~CModificarDlg() = default;
 
 bool CModificarDlg::OnInitDialog() {
     if (recordId_ && register_ != nullptr) {
+        const RegisterWait wait(this);
         const StayRead read = register_->Read(*recordId_, StatementFailureBox(this));
         if (read.stay) {
             ShowStay(*read.stay);
@@ -118,6 +120,7 @@ void CModificarDlg::OnSave() {
         MoveFocusTo(ui_->exemptButton);
         return;
     }
+    const RegisterWait wait(this);
     if (recordId_ && register_ != nullptr &&
         !register_->UpdateNames(*recordId_, ui_->referenceEdit->text(), ui_->nameEdit->text(),
                                 StatementFailureBox(this))) {

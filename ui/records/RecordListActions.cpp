@@ -8,6 +8,7 @@
 #include "ui/records/ClerkPrinting.h"
 #include "ui/records/RecordIdRole.h"
 #include "ui/records/RecordListReceipt.h"
+#include "ui/records/RegisterWait.h"
 #include "ui/records/StatementFailureBox.h"
 
 #include <QAbstractItemView>
@@ -255,6 +256,7 @@ bool DeleteSelectedRows(QAbstractItemView& view, QWidget* owner, StayRegister& s
         for (int row = top; row <= bottom; ++row) {
             // The list only holds ids the register gave; anything else deletes nothing.
             if (const std::optional<RecordId> id = RowRecordId(model, row)) {
+                const RegisterWait wait(owner);
                 stays.Delete(*id, StatementFailureBox(owner));
             }
         }
@@ -275,7 +277,10 @@ void PrintSelectedRow(const QAbstractItemView& view, QWidget* owner, StayRegiste
     ReceiptFields fields = layout == RecordListLayout::TodaysArrivals
                                ? TodaysArrivalsReceipt(model, row, owner, stays)
                                : SummaryReceipt(model, row);
-    AddExemptLines(fields, model, row, stays);
+    {
+        const RegisterWait wait(owner);
+        AddExemptLines(fields, model, row, stays);
+    }
     PrintReceiptForClerk(owner, fields, EstablishmentForPrinting(SettingsStore()),
                          QStringLiteral("Elija «Imprimir» de nuevo cuando haya una impresora "
                                         "predeterminada."));

@@ -4,6 +4,7 @@
 #include "register/StayRegister.h"
 #include "ui/records/RecordIdRole.h"
 #include "ui/records/RecordListActions.h"
+#include "ui/records/RegisterWait.h"
 #include "ui/records/StatementFailureBox.h"
 
 #include <QAbstractItemModel>
@@ -21,6 +22,7 @@ ReceiptFields TodaysArrivalsReceipt(const QAbstractItemModel& model, int row, QW
     ReceiptFields fields = ListedStayFields(RowCells(model, row));
     fields.total = CellText(model, row, ArrivalColumns::Total);
     if (const std::optional<RecordId> id = RowRecordId(model, row)) {
+        const RegisterWait wait(owner);
         const StoredBrutoIva stored = stays.BrutoIva(*id, StatementFailureBox(owner));
         fields.bruto = DisplayAmount(stored.bruto);
         fields.iva = DisplayAmount(stored.iva);

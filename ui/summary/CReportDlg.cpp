@@ -6,6 +6,7 @@
 #include "ui/platform/DialogUnits.h"
 #include "ui/records/ClerkPrinting.h"
 #include "ui/records/RecordListActions.h"
+#include "ui/records/RegisterWait.h"
 #include "ui/records/StatementFailureBox.h"
 #include "ui/summary/ReportListingSource.h"
 #include "ui/summary/StayListModel.h"
@@ -129,6 +130,7 @@ void CReportDlg::FillEveryStay() {
 }
 
 bool CReportDlg::ShowSummary(const StayFilter& filter) {
+    const RegisterWait wait(this);
     std::optional<StaySummary> summary = SummaryFromEveryStay(filter);
     if (!summary) {
         ForgetEveryStay();
@@ -173,6 +175,7 @@ void CReportDlg::ShowTotals(const std::optional<SummaryTotals>& totals) {
 
 // A range end the picker cannot show, or none at all, leaves it on the date it has.
 void CReportDlg::OpenPickerOn(DatePicker* picker, RangeEnd end) {
+    const RegisterWait wait(this);
     OpenPickerOn(picker, SummaryOpeningDate(register_(), end, StatementFailureBox(this)));
 }
 
@@ -209,6 +212,7 @@ void CReportDlg::OnImprimirListado() {
 
 void CReportDlg::AfterConfirmedDelete() {
     // The pickers' whole range, whatever name the list was narrowed to.
+    const RegisterWait wait(this);
     ShowTotals(
         register_().Totals(StayFilter::Arrivals(FromDate(), ToDate()), StatementFailureBox(this)));
 }

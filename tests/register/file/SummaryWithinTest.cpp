@@ -72,13 +72,18 @@ class SummaryWithinTest : public ::testing::Test {
         return stays_.SummaryWithin(every.stays, every.mark.value_or(ContentMark{}), filter, {});
     }
 
+    static void ExpectSameTotals(const std::optional<SummaryTotals>& taken,
+                                 const std::optional<SummaryTotals>& read) {
+        ASSERT_TRUE(taken && read);
+        EXPECT_EQ(taken->registros, read->registros);
+        EXPECT_EQ(taken->personas, read->personas);
+        EXPECT_EQ(taken->bruto, read->bruto);
+        EXPECT_EQ(taken->iva, read->iva);
+        EXPECT_EQ(taken->total, read->total);
+    }
+
     static void ExpectSame(const StaySummary& taken, const StaySummary& read) {
-        ASSERT_TRUE(taken.totals && read.totals);
-        EXPECT_EQ(taken.totals->registros, read.totals->registros);
-        EXPECT_EQ(taken.totals->personas, read.totals->personas);
-        EXPECT_EQ(taken.totals->bruto, read.totals->bruto);
-        EXPECT_EQ(taken.totals->iva, read.totals->iva);
-        EXPECT_EQ(taken.totals->total, read.totals->total);
+        ExpectSameTotals(taken.totals, read.totals);
         EXPECT_TRUE(taken.complete);
         ASSERT_EQ(taken.stays.RowCount(), read.stays.RowCount());
         for (std::size_t row = 0; row < read.stays.RowCount(); ++row) {
@@ -132,6 +137,43 @@ TEST_F(SummaryWithinTest, ASelectionTakenFromEveryStayIsTheOneTheRegisterReads) 
         const std::optional<StaySummary> taken = Within(every, filter);
         ASSERT_TRUE(taken.has_value());
         ExpectSame(*taken, stays_.Summary(filter, {}));
+    }
+}
+
+// Another index of arrivals, made by some other program, may lead the register through the
+// stays in another order, and its sums of many digits then end in another cent: the totals are
+// always those the register's own totals statement gives.
+TEST_F(SummaryWithinTest, TheTotalsAreTheRegistersWhateverIndexItReadsTheStaysThrough) {
+    StoreStays(3000);
+    const struct {
+        const char* name;
+        const char* columns;
+    } cases[] = {
+        {"llegada_desc", "llegada DESC"},
+        {"llegada_importes", "llegada,pax,bruto,iva,total"},
+        {"importes", "pax,bruto,iva,total"},
+    };
+    const StayFilter kFortnight = StayFilter::Arrivals(MakeDate(2016, 8, 1), MakeDate(2016, 8, 14));
+    const StayFilter kYear = StayFilter::Arrivals(MakeDate(2016, 7, 1), MakeDate(2017, 6, 30));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.columns);
+        RawExecute("datos.nxd",
+                   std::string("CREATE INDEX ") + c.name + " ON base(" + c.columns + ")");
+        const StaySummary every = ReadEveryStay();
+        ASSERT_TRUE(every.totals.has_value());
+        ExpectSameTotals(every.totals, stays_.Totals(StayFilter::Every(), {}));
+        for (const StayFilter& filter :
+             {kFortnight, kYear, StayFilter::Arrivals(kFortnight.from, kFortnight.to, u"a"_s)}) {
+            SCOPED_TRACE(FormatIsoDate(filter.from) + " " + FormatIsoDate(filter.to));
+            const std::optional<SummaryTotals> ownTotals = stays_.Totals(filter, {});
+            ASSERT_TRUE(ownTotals.has_value());
+            const std::optional<StaySummary> taken = Within(every, filter);
+            ASSERT_TRUE(taken.has_value());
+            const StaySummary read = stays_.Summary(filter, {});
+            ExpectSameTotals(read.totals, ownTotals);
+            ExpectSame(*taken, read);
+        }
+        RawExecute("datos.nxd", std::string("DROP INDEX ") + c.name);
     }
 }
 
