@@ -134,6 +134,8 @@ void CTasvelDlg::SetUpForm() {
     connect(ui_->calcularButton, &QPushButton::clicked, this, &CTasvelDlg::OnCalcular);
     connect(ui_->guardarButton, &QPushButton::clicked, this, &CTasvelDlg::OnGuardar);
     connect(ui_->personsEdit, &QLineEdit::textChanged, this, &CTasvelDlg::ResetQuoteDisplay);
+    // Who pays and who is exempt follows the persons as they are typed.
+    connect(ui_->personsEdit, &QLineEdit::textChanged, this, &CTasvelDlg::ShowExemptions);
     connect(ui_->exemptButton, &QPushButton::clicked, this, &CTasvelDlg::OnExentos);
     connect(ui_->arrivalPicker, &DatePicker::userDateChanged, this, &CTasvelDlg::ResetQuoteDisplay);
     connect(ui_->departurePicker, &DatePicker::userDateChanged, this,
