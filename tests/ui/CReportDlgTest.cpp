@@ -466,6 +466,18 @@ TEST_F(CReportDlgTest, TheTotalsFieldsFitSevenDigitCountsAndTheirAmounts) {
     dialog_.reset();
 }
 
+// Every column's heading, "Exentos" last, shows whole in the list's width, with a register's
+// stays in it or none.
+TEST_F(CReportDlgTest, EveryHeadingOfTheListShowsWhole) {
+    Open();
+    EXPECT_EQ(CutHeadings(*List()), QStringList());
+    dialog_.reset();
+    StoreFixture();
+    Open();
+    ASSERT_EQ(List()->model()->headerData(10, Qt::Horizontal).toString(), "Exentos");
+    EXPECT_EQ(CutHeadings(*List()), QStringList());
+}
+
 // Dates typed as written on paper into "Desde" and then, after Tab, "Hasta": the pickers take
 // them, nothing lands in the name, and Enter filters their range at once.
 TEST_F(CReportDlgTest, DatesTypedAsWrittenOnPaperAreTheRangeFiltered) {

@@ -11,6 +11,7 @@
 #include "ui/mainwindow/ProgramResources.h"
 #include "ui/platform/DialogControls.h"
 #include "ui/platform/DialogUnits.h"
+#include "ui/platform/WrappingStatusBar.h"
 #include "ui/records/RecordListActions.h"
 #include "ui/records/StatementFailureBox.h"
 #include "ui/settings_dialog/CAjustesDlg.h"
@@ -90,7 +91,9 @@ void CTasvelDlg::SetUpBars() {
         barsHeight += toolBar_->sizeHint().height();
     }
     layout->addWidget(ui_->clientArea, 1);
-    statusBar_ = new QStatusBar(this);
+    // A status message that wraps onto more lines makes the window taller, not the form shorter.
+    ui_->clientArea->setMinimumHeight(templateSize.height());
+    statusBar_ = new WrappingStatusBar(this);
     statusBar_->setObjectName(QStringLiteral("statusBar"));
     layout->addWidget(statusBar_);
     barsHeight += statusBar_->sizeHint().height();
