@@ -10,9 +10,14 @@ source "$here/scripts/packages.sh"
 ensure_packages "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}"
 
 build="$here/build/release"
+if [ ! -f "$build/build.ninja" ]; then
+    echo "Primera compilación de tasvel: unos diez minutos; su avance se muestra a continuación." >&2
+fi
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DTASVEL_BUILD_TESTS=OFF -DTASVEL_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" >/dev/null
+# The build's progress goes to standard error, a line per step, so that what the command-line
+# companion prints on standard output stays its own; an up-to-date build says nothing.
+cmake --build "$build" | sed -u '/^ninja: no work to do\.$/d' >&2
 
 cli="$build/cli/tasvel-cli"
 app="$build/app/tasvel"

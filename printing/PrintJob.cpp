@@ -223,6 +223,11 @@ int PrintJob::LineHeight() const {
     return metrics.ascent() + metrics.descent() + std::max(0, metrics.leading());
 }
 
+int PrintJob::TextWidth(const QString& text) {
+    const QFontMetricsF exact(CurrentFont(), printer_.get());
+    return static_cast<int>(std::ceil(Advance(text, exact)));
+}
+
 void PrintJob::StartPage() {
     if (painter_.isActive()) {
         printer_->newPage();

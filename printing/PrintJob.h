@@ -38,6 +38,7 @@ class PrintJob : public PrintPage {
     int DrawText(const QString& text, const PageRectangle& rectangle,
                  PrintTextFlags flags) override;
     int LineHeight() const override;
+    int TextWidth(const QString& text) override;
     void StartPage() override;
     void EndPage() override;
     void Close() override;

@@ -85,6 +85,8 @@ class PrintPage {
 
     // The height of one line of the current font with its external leading.
     virtual int LineHeight() const = 0;
+    // The width of a text without line breaks in the current font, as DrawText lays it out.
+    virtual int TextWidth(const QString& text) = 0;
 
     // Pages: the job starts with its first page open; a printout ends every page it uses and
     // starts each further one.

@@ -74,8 +74,15 @@ QString ExemptionsSummary(const StayExemptions& exemptions) {
     return SummaryWith(exemptions, ExemptReasonText);
 }
 
-QString ExemptionsShortSummary(const StayExemptions& exemptions) {
-    return SummaryWith(exemptions, ExemptReasonName);
+QString PayingAndExemptLine(std::optional<std::int64_t> paying, const StayExemptions& exemptions) {
+    QString line = !paying        ? QStringLiteral("«Personas» cuenta solo las que pagan")
+                   : *paying == 1 ? QStringLiteral("paga 1")
+                                  : QStringLiteral("pagan %1").arg(*paying);
+    if (exemptions.Persons() > 0) {
+        line += (paying ? QStringLiteral(", exentos ") : QStringLiteral("; exentos ")) +
+                ExemptionsSummary(exemptions);
+    }
+    return line;
 }
 
 std::optional<QString> ExemptionsFault(const StayExemptions& exemptions) {

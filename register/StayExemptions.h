@@ -62,8 +62,11 @@ QString ExemptReasonText(ExemptReason reason);
 // One line for the entry form: "2 menores de 16 años, 1 por motivos de salud"; empty when
 // nobody is exempt.
 QString ExemptionsSummary(const StayExemptions& exemptions);
-// The same with the reasons' short names, where the line has little room: "2 menores, 1 salud".
-QString ExemptionsShortSummary(const StayExemptions& exemptions);
+
+// Who pays and who does not, as the form and the exemptions dialog say it beside "Personas",
+// which counts the paying persons only: "pagan 4, exentos 2 menores de 16 años", "paga 1";
+// `paying` empty when "Personas" holds no number yet.
+QString PayingAndExemptLine(std::optional<std::int64_t> paying, const StayExemptions& exemptions);
 
 // Why the exemptions cannot be stored: a count outside 0 to 99, a note longer than 200
 // characters or holding control characters. None when they can.

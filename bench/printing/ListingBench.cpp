@@ -92,6 +92,7 @@ class PageCounter : public PrintPage {
         return page_.DrawText(text, rectangle, flags);
     }
     int LineHeight() const override { return page_.LineHeight(); }
+    int TextWidth(const QString& text) override { return page_.TextWidth(text); }
     void StartPage() override {
         ++pages_;
         page_.StartPage();

@@ -1,9 +1,11 @@
 #include "printing/PeriodFiguresPrintout.h"
+#include "printing/PrintJob.h"
 
 #include "core/Clock.h"
 #include "printing/RegisterListing.h"
 #include "settings/SettingsReaders.h"
 #include "tests/printing/ListingTable.h"
+#include "tests/printing/PdfPrintTest.h"
 #include "tests/printing/StoredEstablishment.h"
 #include "tests/support/FakePrintPage.h"
 #include "tests/support/QStringPrint.h"
@@ -111,6 +113,64 @@ TEST_F(PeriodFiguresPrintoutTest, LongTablesGoOnOverPagesUnderTheirHeadings) {
     for (int month = 0; month < 150; ++month) {
         EXPECT_EQ(labels[month], QString("m%1").arg(month));
     }
+}
+
+// The headings wrap between whole words only, and the figures never, whatever the page's width:
+// the table's font is made smaller where its columns need more room than the page has.
+TEST_F(PeriodFiguresPrintoutTest, HeadingsWrapBetweenWholeWordsOnAnyPage) {
+    figures.lines = {Line("2016-3T"), Line("total")};
+    const Establishment establishment = EstablishmentForPrinting(SettingsStore());
+    for (const int width : {4961, 4000, 3600, 3000, 2200}) {
+        auto out = std::make_shared<FakePrintout>();
+        FakePrintPage page(out, MarginedPageRect(0, 0, width, 7016));
+        PrintPeriodFiguresOn(page, figures, establishment);
+        const std::size_t firstCell = 4;
+        ASSERT_EQ(out->draws.size(), firstCell + 3 * kHeadings.size()) << width;
+        for (std::size_t i = firstCell; i < out->draws.size(); ++i) {
+            const FakeDraw& cell = out->draws[i];
+            if (i < firstCell + kHeadings.size()) {
+                const QStringList words = cell.text.split(' ');
+                for (const QString& line : cell.lines) {
+                    for (const QString& piece : line.split(' ')) {
+                        EXPECT_TRUE(words.contains(piece))
+                            << "\"" << cell.text.toStdString() << "\" broken into \""
+                            << cell.lines.join("/").toStdString() << "\" at width " << width;
+                    }
+                }
+            } else {
+                EXPECT_EQ(cell.lines.size(), 1u)
+                    << "a figure wrapped: " << cell.text.toStdString() << " at width " << width;
+            }
+            EXPECT_LE(cell.rectangle.right, page.PageRect().right);
+        }
+        EXPECT_TRUE(out->faults.isEmpty()) << out->faults.join("; ").toStdString();
+        EXPECT_EQ(out->fontsLeftAtClose, 0);
+    }
+}
+
+// On paper: the figures saved as a PDF file and read back, every heading's words whole.
+class PdfPeriodFigures : public PdfPrintTest {};
+
+TEST_F(PdfPeriodFigures, EveryHeadingWordIsPrintedWhole) {
+    PeriodFiguresPrint figures{MakeDate(2016, 7, 1),
+                               MakeDate(2016, 9, 30),
+                               "Estancias agrupadas por su fecha de llegada.",
+                               kHeadings,
+                               {Line("2016-3T"), Line("total")},
+                               {}};
+    const QString path = dir.filePath("periodos.pdf");
+    PrintJob job;
+    ASSERT_TRUE(job.OpenPdf("Periodos", path));
+    PrintPeriodFiguresOn(job, figures, EstablishmentForPrinting(SettingsStore()));
+    QFile::remove("/tmp/i34/periodos.pdf");
+    const std::vector<PdfWord> words = PdfWords(path);
+    ASSERT_FALSE(words.empty());
+    for (const QString& heading : kHeadings) {
+        for (const QString& word : heading.split(' ')) {
+            EXPECT_NE(FindWord(words, word), nullptr) << word.toStdString();
+        }
+    }
+    EXPECT_NE(FindWord(words, "1.234.567,00"), nullptr);
 }
 
 } // namespace

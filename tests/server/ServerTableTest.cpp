@@ -1,8 +1,12 @@
 // Table base as the server register finds it: made by another hand with other types (refused,
-// nothing written), or by an earlier version without the column of the save keys.
+// nothing written), by an earlier version without the column of the save keys, or by an
+// administrator following the README's set-up.
 #include "register/server/ServerStayRegister.h"
 #include "tests/server/TestServer.h"
 #include "tests/support/QStringPrint.h"
+
+#include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -227,6 +231,69 @@ TEST(ServerTableTest, AnExemptionsTableMadeByHandIsCheckedOnOpening) {
         EXPECT_EQ(stays.Summary(StayFilter::Every(), failures.Keep()).stays.RowCount(), 1u);
         EXPECT_TRUE(failures.messages.isEmpty()) << failures.Text();
     }
+}
+
+// The SQL the README's server set-up has the administrator run as the tables' owner: the lines
+// between "psql -d registro <<'SQL'" and the closing "SQL", with the README's roles renamed.
+QString ReadmeSetUpSql(const QString& owner, const QString& desk) {
+    QFile readme(QStringLiteral(TASVEL_README));
+    if (!readme.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        ADD_FAILURE() << "cannot read " << TASVEL_README;
+        return {};
+    }
+    const QStringList lines = QString::fromUtf8(readme.readAll()).split(u'\n');
+    QStringList sql;
+    bool inside = false;
+    for (const QString& line : lines) {
+        if (!inside) {
+            inside = line.trimmed().startsWith(u"sudo -u postgres psql -d registro <<'SQL'");
+            continue;
+        }
+        if (line.trimmed() == u"SQL") {
+            break;
+        }
+        sql << line.trimmed();
+    }
+    EXPECT_FALSE(sql.isEmpty()) << "no set-up SQL found in " << TASVEL_README;
+    return sql.join(u'\n')
+        .replace(QRegularExpression(u"\\bregistro_dueno\\b"_s), owner)
+        .replace(QRegularExpression(u"\\brecepcion\\b"_s), desk);
+}
+
+TEST(ServerTableTest, TheReadmesSetUpLetsTheDesksRoleSaveExemptGuests) {
+    REQUIRE_TEST_SERVER(server);
+    ScratchDatabase database(*server);
+    const QString owner = database.AddDatabaseOwner(u"dueno"_s);
+    const QString desk = database.AddLogin(u"recepcion"_s);
+    const QString setUp = ReadmeSetUpSql(owner, desk);
+    ASSERT_TRUE(setUp.contains(u"SET ROLE "_s + owner)) << setUp.toStdString();
+    ASSERT_EQ(database.Admin(setUp), u""_s);
+
+    Failures failures;
+    ServerStayRegister atTheDesk;
+    ASSERT_TRUE(atTheDesk.Open(database.Connection(desk)))
+        << atTheDesk.LastOpenError().toStdString();
+    ASSERT_TRUE(atTheDesk.PrepareStays(true, failures.Keep())) << failures.Text();
+    EXPECT_TRUE(atTheDesk.KeepsSaveKeys());
+    StayRecord family = AStay();
+    family.exemptions = {{2, 1, 0, 0}, u"Libro de familia 4455"_s};
+    ASSERT_EQ(atTheDesk.Save(family, QUuid::createUuid(), failures.Keep()),
+              StayRegister::SaveOutcome::Stored)
+        << failures.Text();
+    const std::optional<RecordId> saved = atTheDesk.LastInsertedId(failures.Keep());
+    ASSERT_TRUE(saved.has_value()) << failures.Text();
+    const RecordId id = *saved;
+    EXPECT_EQ(atTheDesk.Exemptions(id, failures.Keep()), family.exemptions);
+
+    // The desk corrects them and deletes the stay, its exemptions going with it.
+    const StayExemptions corrected{{0, 0, 0, 3}, u"incendio"_s};
+    EXPECT_TRUE(atTheDesk.SetExemptions(id, corrected, failures.Keep()));
+    EXPECT_EQ(atTheDesk.Exemptions(id, failures.Keep()), corrected);
+    EXPECT_EQ(atTheDesk.Delete(id, failures.Keep()), std::optional<std::int64_t>(1));
+    EXPECT_EQ(database.Rows(u"SELECT count(*) FROM exentos"_s), (Rows{{"0"}}));
+    EXPECT_EQ(database.Rows(u"SELECT tableowner FROM pg_tables WHERE tablename = 'exentos'"_s),
+              (Rows{{owner.toStdString()}}));
+    EXPECT_TRUE(failures.messages.isEmpty()) << failures.Text();
 }
 
 } // namespace

@@ -156,16 +156,35 @@ QString ScratchDatabase::Connection(const QString& role) const {
 
 QString ScratchDatabase::AddDesk(const QString& suffix, const QString& rights,
                                  const QString& password, const QString& filedPassword) {
-    const QString role = name_ + u'_' + suffix;
+    const QString role = AddLogin(suffix, password, filedPassword);
     const QString grants = rights.isEmpty() ? QStringLiteral("SELECT, INSERT, UPDATE, DELETE") : rights;
     for (const QString& sql :
-         {QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(role, password),
-          QStringLiteral("GRANT %1 ON base TO %2").arg(grants, role),
+         {QStringLiteral("GRANT %1 ON base TO %2").arg(grants, role),
           QStringLiteral("GRANT USAGE ON SEQUENCE base_id_seq TO %1").arg(role)}) {
-        const QString failure = sql.startsWith(u"CREATE") ? server_.Admin(QStringLiteral("postgres"), sql)
-                                                          : Admin(sql);
+        const QString failure = Admin(sql);
         EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
     }
+    return role;
+}
+
+QString ScratchDatabase::AddDatabaseOwner(const QString& suffix) {
+    const QString role = name_ + u'_' + suffix;
+    for (const QString& sql : {QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(role),
+                               QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(name_, role)}) {
+        const QString failure = server_.Admin(QStringLiteral("postgres"), sql);
+        EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    }
+    roles_ << role;
+    return role;
+}
+
+QString ScratchDatabase::AddLogin(const QString& suffix, const QString& password,
+                                  const QString& filedPassword) {
+    const QString role = name_ + u'_' + suffix;
+    const QString failure =
+        server_.Admin(QStringLiteral("postgres"),
+                      QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(role, password));
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
     roles_ << role;
     if (passwords_ == nullptr) {
         passwords_ = std::make_unique<QTemporaryFile>();

@@ -90,6 +90,13 @@ class ScratchDatabase {
     QString AddDesk(const QString& suffix, const QString& rights = {},
                     const QString& password = QStringLiteral("clave-de-prueba"),
                     const QString& filedPassword = {});
+    // A login role with no rights on anything yet, its password in the password file.
+    QString AddLogin(const QString& suffix,
+                     const QString& password = QStringLiteral("clave-de-prueba"),
+                     const QString& filedPassword = {});
+    // A role that cannot log in and owns the database, as an administrator makes the tables'
+    // owner.
+    QString AddDatabaseOwner(const QString& suffix);
 
   private:
     const TestServer& server_;

@@ -77,6 +77,10 @@ int FakePrintPage::LineHeight() const {
     return Current().height + ExternalLeading(Current().height);
 }
 
+int FakePrintPage::TextWidth(const QString& text) {
+    return CharacterWidth(Current().height) * static_cast<int>(text.size());
+}
+
 void FakePrintPage::StartPage() {
     Record(QStringLiteral("StartPage"));
     if (pageOpen_) {

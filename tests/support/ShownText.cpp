@@ -1,8 +1,13 @@
 #include "tests/support/ShownText.h"
 
+#include <QAbstractItemModel>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QStyle>
+#include <QTableView>
 
 namespace {
 
@@ -29,4 +34,27 @@ bool FitsWhole(QLineEdit* field, const QString& text) {
     const QImage atEnd = Picture(field);
     field->setCursorPosition(0);
     return atStart == atEnd;
+}
+
+QStringList CutHeadings(const QTableView& view) {
+    QStringList cut;
+    const QHeaderView* header = view.horizontalHeader();
+    const QFontMetrics metrics(header->font());
+    const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    for (int section = 0; section < header->count(); ++section) {
+        if (header->isSectionHidden(section)) {
+            continue;
+        }
+        const QString heading =
+            view.model()->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString();
+        int needed = 0;
+        for (const QString& line : heading.split(u'\n')) {
+            needed = std::max(needed, metrics.horizontalAdvance(line) + margins);
+        }
+        const int right = header->sectionViewportPosition(section) + header->sectionSize(section);
+        if (header->sectionSize(section) < needed || right > view.viewport()->width()) {
+            cut << heading;
+        }
+    }
+    return cut;
 }

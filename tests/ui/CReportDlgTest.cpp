@@ -327,16 +327,22 @@ TEST_F(CReportDlgTest, OpeningShowsEveryStayThePickersRangeAndTheWholeRegistersT
     EXPECT_EQ(Buttons(), std::pair(false, true));
     EXPECT_TRUE(ops_.Boxes().empty());
 
-    // Ten columns of u, 2u, 4u, 2u, 2u, u, u, 2u, u and 2u, u the list's width / 18.5.
+    // Eleven columns of u, 2u, 4u, 2u, 2u, u, u, 2u, u, 2u and u, u the list's width / 19.5;
+    // "Exentos" as wide as its heading, the name giving up what that takes beyond u.
     QStringList headings;
     std::vector<int> widths;
-    for (int column = 0; column < 10; ++column) {
+    for (int column = 0; column < 11; ++column) {
         headings << List()->model()->headerData(column, Qt::Horizontal).toString();
         widths.push_back(List()->horizontalHeader()->sectionSize(column));
     }
     EXPECT_EQ(headings, QStringList({"id", "ref", "nombre", "llegada", "salida", "pax", "precio",
-                                     "bruto", "iva", "total"}));
-    const int u = static_cast<int>(List()->viewport()->width() / 18.5);
+                                     "bruto", "iva", "total", "Exentos"}));
+    const int u = static_cast<int>(List()->viewport()->width() / 19.5);
+    const int exentos = std::max(u, List()->horizontalHeader()->sectionSizeHint(10));
+    EXPECT_EQ(widths[10], exentos);
+    EXPECT_GE(widths[2], 4 * u - (exentos - u));
+    widths[2] = 4 * u;
+    widths.pop_back();
     EXPECT_EQ(widths, (std::vector<int>{u, 2 * u, 4 * u, 2 * u, 2 * u, u, u, 2 * u, u, 2 * u}));
     EXPECT_GT(u, 30);
     EXPECT_EQ(List()->selectionMode(), QAbstractItemView::ExtendedSelection);
@@ -466,6 +472,18 @@ TEST_F(CReportDlgTest, TheTotalsFieldsFitSevenDigitCountsAndTheirAmounts) {
         EXPECT_FALSE(FitsWhole(shown, shown->text())) << field.id << " is no longer than its field";
     }
     dialog_.reset();
+}
+
+// Every column's heading, "Exentos" last, shows whole in the list's width, with a register's
+// stays in it or none.
+TEST_F(CReportDlgTest, EveryHeadingOfTheListShowsWhole) {
+    Open();
+    EXPECT_EQ(CutHeadings(*List()), QStringList());
+    dialog_.reset();
+    StoreFixture();
+    Open();
+    ASSERT_EQ(List()->model()->headerData(10, Qt::Horizontal).toString(), "Exentos");
+    EXPECT_EQ(CutHeadings(*List()), QStringList());
 }
 
 // Dates typed as written on paper into "Desde" and then, after Tab, "Hasta": the pickers take

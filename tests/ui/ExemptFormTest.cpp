@@ -1,6 +1,6 @@
 // Exempt persons on the entry form: "Exentos…" beside "Personas", a dialog used from the
-// keyboard alone, its summary on the form, the figures withdrawn, the stay saved with them and
-// its receipt saying so.
+// keyboard alone, its summary on the form saying who pays and who is exempt, the figures
+// withdrawn, the stay saved with them and its receipt saying so.
 #include "printing/StayReceipt.h"
 #include "tests/register/file/RegisterTestSupport.h"
 #include "tests/support/PlatformSkips.h"
@@ -9,9 +9,11 @@
 #include "tests/ui/MainWindowFixture.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTest>
 
 namespace {
@@ -37,7 +39,7 @@ class ExemptFormTest : public MainWindowTest {
         Start();
     }
 
-    QLineEdit* Summary() { return Edit("exemptSummary"); }
+    QLabel* Summary() { return Label("exemptSummary"); }
     bool FocusOn(const ControlKey& control) {
         return window_->focusWidget() == FindControl<QWidget>(window_.get(), control);
     }
@@ -74,7 +76,7 @@ TEST_F(ExemptFormTest, TwoPayTwoChildrenAreExemptAndTheReceiptSaysSoAllFromTheKe
     ASSERT_TRUE(QTest::qWaitFor([&] { return ops_.Modals().size() == 2u; }));
     EXPECT_EQ(ops_.Modals().back().caption, "Exentos");
     EXPECT_EQ(ops_.Modals().back().result, DialogResult::Ok);
-    EXPECT_EQ(Summary()->text(), "2 menores de 16 años");
+    EXPECT_EQ(Summary()->text(), "pagan 2, exentos 2 menores de 16 años");
     // A change withdraws the figures, as a change of persons does.
     EXPECT_EQ(Figures(), QStringList({"-", "-", "-"}));
 
@@ -87,7 +89,7 @@ TEST_F(ExemptFormTest, TwoPayTwoChildrenAreExemptAndTheReceiptSaysSoAllFromTheKe
     Press(Qt::Key_X, Qt::AltModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ops_.Modals().size() == 3u; }));
     EXPECT_EQ(ops_.Modals().back().result, DialogResult::Cancel);
-    EXPECT_EQ(Summary()->text(), "2 menores de 16 años");
+    EXPECT_EQ(Summary()->text(), "pagan 2, exentos 2 menores de 16 años");
 
     ASSERT_TRUE(FocusOn("personsEdit"));
     Press(Qt::Key_Return);
@@ -132,13 +134,70 @@ TEST_F(ExemptFormTest, NobodyPaysOnlyWhenSomebodyIsExempt) {
     ASSERT_TRUE(FocusOn("personsEdit")) << "the refusal put the focus on the persons";
     Press(Qt::Key_X, Qt::AltModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ops_.Modals().size() == 2u; }));
-    EXPECT_EQ(Summary()->text(), "1 por motivos de salud");
+    EXPECT_EQ(Summary()->text(), "pagan 0, exentos 1 por motivos de salud");
     Click(Button("calcularButton"));
     EXPECT_EQ(ops_.Boxes().size(), 1u);
     EXPECT_EQ(Figures(), QStringList({"0,00", "0,00", "0,00"}));
     Click(Button("guardarButton"));
     EXPECT_EQ(RawRows("datos.nxd", "SELECT pax,total FROM base"), (Rows{{"0", "0.0"}}));
     EXPECT_EQ(RawRows("datos.nxd", "SELECT salud FROM exentos"), (Rows{{"1"}}));
+}
+
+// A family of four with two children under 16: "Personas" counts those who pay, and the form
+// and the dialog say so as soon as anybody is exempt, following "Personas" as it is typed.
+TEST_F(ExemptFormTest, TheFormAndTheDialogSayHowManyPayAndHowManyAreExempt) {
+    FillStay("F-4", "Familia", "4");
+    EXPECT_EQ(Summary()->text(), "") << "nothing to say while nobody is exempt";
+    QStringList paying;
+    ops_.QueueModalScript([&](QDialog& d) {
+        auto* line = d.findChild<QLabel*>("payingLabel");
+        ASSERT_NE(line, nullptr);
+        paying << line->text();
+        d.findChild<QSpinBox*>("under16Spin")->setValue(2);
+        paying << line->text();
+        Click(d.findChild<QPushButton*>("acceptButton"));
+    });
+    Click(Button("exemptButton"));
+    ASSERT_EQ(ops_.Modals().size(), 2u);
+    EXPECT_EQ(paying, QStringList({"pagan 4", "pagan 4, exentos 2 menores de 16 años"}));
+    EXPECT_EQ(Summary()->text(), "pagan 4, exentos 2 menores de 16 años");
+
+    // The clerk sees the children were counted twice and corrects "Personas".
+    Retype("personsEdit", "2");
+    EXPECT_EQ(Summary()->text(), "pagan 2, exentos 2 menores de 16 años");
+    Retype("personsEdit", "1");
+    EXPECT_EQ(Summary()->text(), "paga 1, exentos 2 menores de 16 años");
+    Retype("personsEdit", "");
+    EXPECT_EQ(Summary()->text(),
+              "«Personas» cuenta solo las que pagan; exentos 2 menores de 16 años");
+}
+
+// Every reason, with the largest counts, is shown whole beside "Personas": none is dropped or
+// cut off at the edge of the form.
+TEST_F(ExemptFormTest, EveryReasonIsShownWhole) {
+    FillStay("G-1", "Grupo", "999");
+    ops_.QueueModalScript([&](QDialog& d) {
+        for (const char* count :
+             {"under16Spin", "healthSpin", "programmeSpin", "forceMajeureSpin"}) {
+            d.findChild<QSpinBox*>(count)->setValue(99);
+        }
+        Click(d.findChild<QPushButton*>("acceptButton"));
+    });
+    Click(Button("exemptButton"));
+    QLabel* summary = Summary();
+    EXPECT_EQ(summary->text(), "pagan 999, exentos 99 menores de 16 años, 99 por motivos de "
+                               "salud, 99 de un programa social, 99 por fuerza mayor");
+    EXPECT_TRUE(summary->wordWrap());
+    EXPECT_LE(summary->heightForWidth(summary->width()), summary->height())
+        << "the lines need " << summary->heightForWidth(summary->width()) << " pixels";
+    // Nothing else of the form lies under it.
+    for (QWidget* other : summary->parentWidget()->findChildren<QWidget*>()) {
+        if (other != summary && other->isVisible() &&
+            other->parentWidget() == summary->parentWidget()) {
+            EXPECT_FALSE(other->geometry().intersects(summary->geometry()))
+                << other->objectName().toStdString();
+        }
+    }
 }
 
 } // namespace

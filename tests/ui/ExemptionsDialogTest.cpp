@@ -8,6 +8,7 @@
 #include "ui/records/CModificarDlg.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -82,8 +83,8 @@ TEST_F(ExemptionsDialogTest, TheRecordEditorShowsAndCorrectsTheExemptPersons) {
     const RecordId id = register_.LastInsertedId({}).value_or(0);
 
     ops_.QueueModalScript([&](QDialog& d) {
-        auto* summary = ControlNamed<QLineEdit>(&d, "exemptSummary");
-        EXPECT_EQ(summary->text(), u"2 menores de 16 años"_s);
+        auto* summary = ControlNamed<QLabel>(&d, "exemptSummary");
+        EXPECT_EQ(summary->text(), u"pagan 2, exentos 2 menores de 16 años"_s);
         auto* save = ControlNamed<QPushButton>(&d, "saveButton");
         EXPECT_FALSE(save->isEnabled());
         // From the name, Tab reaches "Exentos…".
@@ -91,19 +92,22 @@ TEST_F(ExemptionsDialogTest, TheRecordEditorShowsAndCorrectsTheExemptPersons) {
         Press(Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget()->objectName(), u"exemptButton"_s);
         ops_.QueueModalScript([](QDialog& exempt) {
+            // The dialog says who pays, and follows the counts as they are typed.
+            auto* paying = ControlNamed<QLabel>(&exempt, "payingLabel");
+            EXPECT_EQ(paying->text(), u"pagan 2, exentos 2 menores de 16 años"_s);
             PressIn(exempt, Qt::Key_Tab);
             QTest::keyClick(exempt.focusWidget(), Qt::Key_A, Qt::ControlModifier);
             TypeText(exempt.focusWidget(), "1");
+            EXPECT_EQ(paying->text(),
+                      u"pagan 2, exentos 2 menores de 16 años, 1 por motivos de salud"_s);
             PressIn(exempt, Qt::Key_Return);
         });
         Press(Qt::Key_Space);
         ASSERT_EQ(ops_.Modals().size(), 1u);
         EXPECT_EQ(ops_.Modals().back().result, DialogResult::Ok);
-        // Written out where the line has room, else by the reasons' short names.
-        EXPECT_TRUE(summary->text() == u"2 menores de 16 años, 1 por motivos de salud"_s ||
-                    summary->text() == u"2 menores, 1 salud"_s)
-            << summary->text().toStdString();
-        EXPECT_EQ(summary->toolTip(), u"2 menores de 16 años, 1 por motivos de salud\nLibro 1"_s);
+        EXPECT_EQ(summary->text(),
+                  u"pagan 2, exentos 2 menores de 16 años, 1 por motivos de salud"_s);
+        EXPECT_EQ(summary->toolTip(), u"Libro 1"_s);
         EXPECT_TRUE(save->isEnabled());
         Click(save);
         EXPECT_FALSE(save->isEnabled());
@@ -116,6 +120,31 @@ TEST_F(ExemptionsDialogTest, TheRecordEditorShowsAndCorrectsTheExemptPersons) {
     EXPECT_EQ(register_.Exemptions(id, {}), (StayExemptions{{2, 1, 0, 0}, u"Libro 1"_s}));
     EXPECT_EQ(Stored(id, "pax,total"), (QStringList{"2", "13.75"}))
         << "the tax is never recomputed";
+}
+
+// Every reason, with the largest counts, shows whole in the record editor too.
+TEST_F(ExemptionsDialogTest, TheRecordEditorShowsEveryReasonWhole) {
+    StayRecord stay = Stay(u"G-1"_s, u"Grupo"_s, MakeDate(2017, 3, 25), MakeDate(2017, 3, 28));
+    stay.exemptions = {{99, 99, 99, 99}, u"Varios"_s};
+    ASSERT_TRUE(register_.Insert(stay, {}));
+    const RecordId id = register_.LastInsertedId({}).value_or(0);
+    ops_.QueueModalScript([&](QDialog& d) {
+        auto* summary = ControlNamed<QLabel>(&d, "exemptSummary");
+        EXPECT_EQ(summary->text(), u"pagan 2, exentos 99 menores de 16 años, 99 por motivos de "
+                                   u"salud, 99 de un programa social, 99 por fuerza mayor"_s);
+        EXPECT_LE(summary->heightForWidth(summary->width()), summary->height());
+        for (QWidget* other : d.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (other != summary && other->isVisible()) {
+                EXPECT_FALSE(other->geometry().intersects(summary->geometry()))
+                    << other->objectName().toStdString();
+            }
+        }
+        Click(ControlNamed<QPushButton>(&d, "closeButton"));
+    });
+    CModificarDlg editor;
+    editor.SetRecordId(id);
+    editor.SetRegister(register_);
+    editor.DoModal();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // on, and the clerk is told what was not printed and how to print it later, in a box the first
 // time and on the main window's status bar after that.
 #include "tests/register/file/RegisterTestSupport.h"
+#include "tests/support/RawSettings.h"
 #include "tests/support/UserInput.h"
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/platform/ControlById.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTest>
@@ -192,6 +194,44 @@ TEST_F(MainWindowPrintingTest, TheSummaryAndTheListsTellTheClerkOnceInABox) {
     EXPECT_EQ(ops_.Boxes().size(), 1u);
     EXPECT_EQ(printer_.OpenRequests(), 3);
     EXPECT_TRUE(printer_.Printouts().empty());
+}
+
+// The notice of a receipt not printed is read whole on the status bar, with the window as it
+// opens and as wide as a screen of 1280 pixels: it wraps onto the lines it needs, left of the
+// register's name, and is the bar's tip too.
+TEST_F(MainWindowPrintingTest, TheStatusBarShowsTheWholeNotice) {
+    StoreEstablishment();
+    QSettings raw = RawSettings();
+    raw.setValue("Settings/imprimir", 1);
+    raw.sync();
+    CTasvelDlg& window = Start();
+    ops_.QueueBoxAnswer(BoxAnswer::Ok);
+    FillStay("A-17", "María de los Ángeles Fernández-Villaverde", "2");
+    Click(Button("calcularButton"));
+    Click(Button("guardarButton"));
+    ASSERT_EQ(ops_.Boxes().size(), 1u);
+    const QString notice = StatusBar()->currentMessage();
+    ASSERT_EQ(notice, ops_.Boxes()[0].text);
+
+    for (const int width : {window.width(), 1280}) {
+        window.resize(width, window.height());
+        QCoreApplication::processEvents();
+        QStatusBar* bar = StatusBar();
+        int right = bar->width();
+        for (QWidget* shown : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (shown->isVisible() && shown->x() > 0) {
+                right = std::min(right, shown->x());
+            }
+        }
+        const QRect needed = bar->fontMetrics().boundingRect(
+            QRect(0, 0, right - 10, 100000), Qt::AlignLeft | Qt::TextWordWrap, notice);
+        EXPECT_LE(needed.height(), bar->height()) << "at " << width << " pixels wide";
+        EXPECT_EQ(bar->toolTip(), notice);
+        // The form keeps its height above the bar: the window grows instead.
+        EXPECT_GE(bar->y(), window.findChild<QWidget*>("clientArea")->geometry().bottom());
+        EXPECT_GE(window.findChild<QWidget*>("clientArea")->height(),
+                  window.findChild<QWidget*>("arrivalsList")->geometry().bottom());
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "tests/printing/PdfText.h"
 #include "tests/support/ControlKey.h"
 #include "tests/support/FakePrintPage.h"
+#include "tests/support/ShownText.h"
 #include "tests/support/UserInput.h"
 #include "tests/ui/StoredStays.h"
 #include "ui/platform/ControlById.h"
@@ -23,6 +24,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -180,9 +182,18 @@ TEST_F(SummaryFilesTest, ExemptPersonsInTheListAndBesideThePayingOnesByPeriod) {
         ASSERT_NE(table, nullptr);
         const int last = table->model()->rowCount() - 1;
         for (int column = 0; column < table->model()->columnCount(); ++column) {
-            headings << table->model()->headerData(column, Qt::Horizontal).toString();
+            // The header puts each word of a heading on a line of its own.
+            headings << table->model()
+                            ->headerData(column, Qt::Horizontal)
+                            .toString()
+                            .replace(u'\n', u' ');
             total << table->model()->index(last, column).data().toString();
         }
+        // On a screen 1280 pixels wide every column shows whole, without sideways scrolling.
+        qobject_cast<CPeriodosDlg*>(&shown)->SetScreenRoom(QRect(0, 0, 1280, 770));
+        EXPECT_EQ(CutHeadings(*table), QStringList());
+        EXPECT_LE(shown.frameGeometry().width(), 1280);
+        EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
         FakePrinter printer;
         Click(shown.findChild<QPushButton*>("buttonImprimir"));
         ASSERT_EQ(printer.Printouts().size(), 1u);

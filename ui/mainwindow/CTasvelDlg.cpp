@@ -11,6 +11,7 @@
 #include "ui/mainwindow/ProgramResources.h"
 #include "ui/platform/DialogControls.h"
 #include "ui/platform/DialogUnits.h"
+#include "ui/platform/WrappingStatusBar.h"
 #include "ui/records/RecordListActions.h"
 #include "ui/records/RegisterWait.h"
 #include "ui/records/StatementFailureBox.h"
@@ -91,7 +92,9 @@ void CTasvelDlg::SetUpBars() {
         barsHeight += toolBar_->sizeHint().height();
     }
     layout->addWidget(ui_->clientArea, 1);
-    statusBar_ = new QStatusBar(this);
+    // A status message that wraps onto more lines makes the window taller, not the form shorter.
+    ui_->clientArea->setMinimumHeight(templateSize.height());
+    statusBar_ = new WrappingStatusBar(this);
     statusBar_->setObjectName(QStringLiteral("statusBar"));
     layout->addWidget(statusBar_);
     barsHeight += statusBar_->sizeHint().height();
@@ -135,6 +138,8 @@ void CTasvelDlg::SetUpForm() {
     connect(ui_->calcularButton, &QPushButton::clicked, this, &CTasvelDlg::OnCalcular);
     connect(ui_->guardarButton, &QPushButton::clicked, this, &CTasvelDlg::OnGuardar);
     connect(ui_->personsEdit, &QLineEdit::textChanged, this, &CTasvelDlg::ResetQuoteDisplay);
+    // Who pays and who is exempt follows the persons as they are typed.
+    connect(ui_->personsEdit, &QLineEdit::textChanged, this, &CTasvelDlg::ShowExemptions);
     connect(ui_->exemptButton, &QPushButton::clicked, this, &CTasvelDlg::OnExentos);
     connect(ui_->arrivalPicker, &DatePicker::userDateChanged, this, &CTasvelDlg::ResetQuoteDisplay);
     connect(ui_->departurePicker, &DatePicker::userDateChanged, this,

@@ -176,6 +176,7 @@ void CTasvelDlg::ClearFormForNextGuest() {
 void CTasvelDlg::OnExentos() {
     CExentosDlg dialog(this);
     dialog.SetExemptions(exemptions_);
+    dialog.SetPaying(PayingPersons(ui_->personsEdit->text()));
     const bool accepted = dialog.DoModal() == DialogResult::Ok;
     // Back beside them, where Enter calculates.
     MoveFocusTo(ui_->personsEdit);
@@ -188,5 +189,5 @@ void CTasvelDlg::OnExentos() {
 }
 
 void CTasvelDlg::ShowExemptions() {
-    ShowExemptionsSummary(ui_->exemptSummary, exemptions_);
+    ShowExemptionsSummary(ui_->exemptSummary, PayingPersons(ui_->personsEdit->text()), exemptions_);
 }

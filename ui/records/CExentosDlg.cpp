@@ -5,6 +5,7 @@
 
 #include "ui_CExentosDlg.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 
@@ -26,6 +27,10 @@ CExentosDlg::CExentosDlg(QWidget* parent)
         count->setRange(0, kMostExemptPersons);
     }
     ui_->noteEdit->setMaxLength(static_cast<int>(kLongestExemptionNote));
+    for (QSpinBox* count : CountFields(*ui_)) {
+        connect(count, &QSpinBox::valueChanged, this, &CExentosDlg::ShowPaying);
+    }
+    ShowPaying();
     connect(ui_->acceptButton, &QPushButton::clicked, this, &CExentosDlg::accept);
     connect(ui_->cancelButton, &QPushButton::clicked, this, &CExentosDlg::reject);
 }
@@ -38,6 +43,15 @@ void CExentosDlg::SetExemptions(const StayExemptions& exemptions) {
         fields[reason]->setValue(exemptions.counts[reason]);
     }
     ui_->noteEdit->setText(exemptions.note);
+}
+
+void CExentosDlg::SetPaying(std::optional<std::int64_t> paying) {
+    paying_ = paying;
+    ShowPaying();
+}
+
+void CExentosDlg::ShowPaying() {
+    ui_->payingLabel->setText(PayingAndExemptLine(paying_, Exemptions()));
 }
 
 StayExemptions CExentosDlg::Exemptions() const {
@@ -66,10 +80,14 @@ void CExentosDlg::accept() {
     PlatformDialog::accept();
 }
 
-void ShowExemptionsSummary(QLineEdit* field, const StayExemptions& exemptions) {
-    const QString summary = ExemptionsSummary(exemptions);
-    const bool fits = field->fontMetrics().horizontalAdvance(summary) < field->width() - 4;
-    field->setText(fits ? summary : ExemptionsShortSummary(exemptions));
-    field->setCursorPosition(0);
-    field->setToolTip(exemptions.note.isEmpty() ? summary : summary + u'\n' + exemptions.note);
+std::optional<std::int64_t> PayingPersons(const QString& personsText) {
+    bool number = false;
+    const qlonglong persons = personsText.trimmed().toLongLong(&number);
+    return number && persons >= 0 ? std::optional<std::int64_t>(persons) : std::nullopt;
+}
+
+void ShowExemptionsSummary(QLabel* label, std::optional<std::int64_t> paying,
+                           const StayExemptions& exemptions) {
+    label->setText(exemptions.Persons() > 0 ? PayingAndExemptLine(paying, exemptions) : QString());
+    label->setToolTip(exemptions.note);
 }

@@ -99,6 +99,7 @@ void CModificarDlg::OnTextChanged() {
 void CModificarDlg::OnExentos() {
     CExentosDlg dialog(this);
     dialog.SetExemptions(exemptions_);
+    dialog.SetPaying(PayingPersons(ui_->personsEdit->text()));
     if (dialog.DoModal() != DialogResult::Ok || dialog.Exemptions() == exemptions_) {
         return;
     }
@@ -108,7 +109,7 @@ void CModificarDlg::OnExentos() {
 }
 
 void CModificarDlg::ShowExemptions() {
-    ShowExemptionsSummary(ui_->exemptSummary, exemptions_);
+    ShowExemptionsSummary(ui_->exemptSummary, PayingPersons(ui_->personsEdit->text()), exemptions_);
 }
 
 void CModificarDlg::OnSave() {

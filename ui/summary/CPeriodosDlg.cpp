@@ -13,7 +13,10 @@
 #include <QDir>
 #include <QFont>
 #include <QHeaderView>
+#include <QLabel>
+#include <QScreen>
 #include <QStandardItemModel>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -26,6 +29,12 @@ PeriodFiguresPrint PrintedFigures(const PeriodFiguresTable& table, const Arrival
             PeriodFiguresHeadings(),
             PeriodFiguresLines(table, AmountForm::Shown),
             ExemptFiguresPrintLines(table.total)};
+}
+
+// A heading as the table's header shows it: its words on lines of their own, so that the
+// columns stay narrow enough for all of them across the screen.
+QString ShownHeading(const QString& heading) {
+    return QString(heading).replace(u' ', u'\n');
 }
 
 } // namespace
@@ -100,14 +109,19 @@ void CPeriodosDlg::ShowTable() {
     model_->clear();
     // The exempt persons' columns where the range has any.
     const bool exempt = table_ && !ExemptFiguresPrintLines(table_->total).isEmpty();
-    model_->setHorizontalHeaderLabels(exempt ? PeriodFiguresHeadings() + ExemptFiguresHeadings()
-                                             : PeriodFiguresHeadings());
+    QStringList headings =
+        exempt ? PeriodFiguresHeadings() + ExemptFiguresHeadings() : PeriodFiguresHeadings();
+    for (QString& heading : headings) {
+        heading = ShownHeading(heading);
+    }
+    model_->setHorizontalHeaderLabels(headings);
     model_->horizontalHeaderItem(0)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     for (QPushButton* button :
          {ui_->buttonImprimir, ui_->buttonGuardarPdf, ui_->buttonExportarCsv}) {
         button->setEnabled(table_.has_value());
     }
     if (!table_) {
+        FitColumns();
         return;
     }
     std::vector<QStringList> lines = PeriodFiguresLines(*table_, AmountForm::Shown);
@@ -130,7 +144,46 @@ void CPeriodosDlg::ShowTable() {
         }
         model_->appendRow(row);
     }
-    ui_->tablePeriodos->resizeColumnsToContents();
+    FitColumns();
+}
+
+void CPeriodosDlg::SetScreenRoom(const QRect& room) {
+    screenRoom_ = room;
+    FitColumns();
+}
+
+void CPeriodosDlg::FitColumns() {
+    QTableView* table = ui_->tablePeriodos;
+    table->resizeColumnsToContents();
+    int needed = table->horizontalHeader()->length() + 2 * table->frameWidth();
+    if (table->verticalHeader()->length() + table->horizontalHeader()->height() +
+            2 * table->frameWidth() >
+        table->height()) {
+        needed += table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table);
+    }
+    const QRect room = screenRoom_           ? *screenRoom_
+                       : screen() != nullptr ? screen()->availableGeometry()
+                                             : QRect();
+    // The dialog's frame lies outside its own width.
+    const int frame = std::max(0, frameGeometry().width() - width());
+    int grow = needed - table->width();
+    if (room.isValid()) {
+        grow = std::min(grow, room.width() - frame - width());
+    }
+    if (grow <= 0) {
+        return;
+    }
+    setFixedSize(width() + grow, height());
+    table->resize(table->width() + grow, table->height());
+    for (QLabel* label : {ui_->labelRango, ui_->labelNota}) {
+        label->resize(label->width() + grow, label->height());
+    }
+    ui_->buttonCerrar->move(ui_->buttonCerrar->x() + grow, ui_->buttonCerrar->y());
+    // Kept on the screen, the room's left edge first.
+    if (room.isValid() && isVisible()) {
+        const int right = room.right() + 1 - frame;
+        move(std::max(room.left(), std::min(x(), right - width())), y());
+    }
 }
 
 void CPeriodosDlg::OnImprimir() {

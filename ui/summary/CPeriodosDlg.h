@@ -4,6 +4,8 @@
 #include "ui/platform/PlatformDialog.h"
 #include "ui/summary/SummaryFileActions.h"
 
+#include <QRect>
+
 #include <memory>
 #include <optional>
 
@@ -33,12 +35,19 @@ class CPeriodosDlg : public PlatformDialog {
     static constexpr PeriodKind kKinds[] = {PeriodKind::Month, PeriodKind::Quarter,
                                             PeriodKind::Year};
 
+    // The room on the screen the dialog may take when its columns need more than its own
+    // width (by default the available part of its screen); the dialog fits itself at once.
+    void SetScreenRoom(const QRect& room);
+
   protected:
     bool OnInitDialog() override;
 
   private:
     void Recount();
     void ShowTable();
+    // Widens the dialog, the table and the controls along its right edge so that every column
+    // shows whole without sideways scrolling, as far as the screen's room allows.
+    void FitColumns();
     PeriodKind ChosenKind() const;
     void OnImprimir();
     void OnGuardarPdf();
@@ -50,4 +59,5 @@ class CPeriodosDlg : public PlatformDialog {
     ArrivalRange shownRange_;
     QStandardItemModel* model_;
     std::optional<PeriodFiguresTable> table_; // none when the range holds too many periods
+    std::optional<QRect> screenRoom_;
 };
