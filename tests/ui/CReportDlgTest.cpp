@@ -327,8 +327,8 @@ TEST_F(CReportDlgTest, OpeningShowsEveryStayThePickersRangeAndTheWholeRegistersT
     EXPECT_EQ(Buttons(), std::pair(false, true));
     EXPECT_TRUE(ops_.Boxes().empty());
 
-    // Eleven columns of u, 2u, 4u, 2u, 2u, u, u, 2u, u, 2u and u, u the list's width / 19.5;
-    // "Exentos" as wide as its heading, the name giving up what that takes beyond u.
+    // Ten columns of u, 2u, 4u, 2u, 2u, u, u, 2u, u and 2u, u the list's width / 18.5, and
+    // "Exentos" as wide as its heading.
     QStringList headings;
     std::vector<int> widths;
     for (int column = 0; column < 11; ++column) {
@@ -337,11 +337,8 @@ TEST_F(CReportDlgTest, OpeningShowsEveryStayThePickersRangeAndTheWholeRegistersT
     }
     EXPECT_EQ(headings, QStringList({"id", "ref", "nombre", "llegada", "salida", "pax", "precio",
                                      "bruto", "iva", "total", "Exentos"}));
-    const int u = static_cast<int>(List()->viewport()->width() / 19.5);
-    const int exentos = std::max(u, List()->horizontalHeader()->sectionSizeHint(10));
-    EXPECT_EQ(widths[10], exentos);
-    EXPECT_GE(widths[2], 4 * u - (exentos - u));
-    widths[2] = 4 * u;
+    const int u = static_cast<int>(List()->viewport()->width() / 18.5);
+    EXPECT_EQ(widths[10], std::max(u, List()->horizontalHeader()->sectionSizeHint(10)));
     widths.pop_back();
     EXPECT_EQ(widths, (std::vector<int>{u, 2 * u, 4 * u, 2 * u, 2 * u, u, u, 2 * u, u, 2 * u}));
     EXPECT_GT(u, 30);

@@ -18,15 +18,13 @@
 
 #include <algorithm>
 #include <array>
-#include <numeric>
 
 namespace {
 
-// Widths of the eleven columns in units of u, the list's width divided by 19.5: 19u in all,
-// "Exentos" last.
-constexpr std::array<int, 11> kColumnUnits{1, 2, 4, 2, 2, 1, 1, 2, 1, 2, 1};
-constexpr double kUnitsAcross = 19.5;
-constexpr int kNameColumn = 2; // the widest, which gives up room where a heading needs more
+// Widths of the ten columns in units of u, the list's width divided by 18.5: 18u in all.
+constexpr std::array<int, 10> kColumnUnits{1, 2, 4, 2, 2, 1, 1, 2, 1, 2};
+constexpr double kUnitsAcross = 18.5;
+constexpr int kExemptColumn = 10; // "Exentos", after the ten
 
 // A selected row stands out only while the list has the focus.
 void HideSelectionWithoutFocus(QTableView* list) {
@@ -122,23 +120,13 @@ void CReportDlg::SetUpList() {
     columns->setStretchLastSection(false);
     // The width inside the frame, the list still being empty and so without scroll bars.
     view->ensurePolished();
-    const int across = view->maximumViewportSize().width();
-    const int unit = static_cast<int>(across / kUnitsAcross);
-    // Every heading whole: a column narrower than its heading gets the heading's width, taken
-    // from the name's column, so the list still needs no sideways scrolling.
-    std::array<int, kColumnUnits.size()> widths{};
-    for (std::size_t column = 0; column < widths.size(); ++column) {
-        widths[column] = std::max(kColumnUnits[column] * unit,
-                                  columns->sectionSizeHint(static_cast<int>(column)));
+    const int unit = static_cast<int>(view->maximumViewportSize().width() / kUnitsAcross);
+    for (int column = 0; column < static_cast<int>(kColumnUnits.size()); ++column) {
+        columns->resizeSection(column, kColumnUnits[static_cast<std::size_t>(column)] * unit);
     }
-    const int over = std::accumulate(widths.begin(), widths.end(), 0) - (across - unit / 2);
-    if (over > 0) {
-        widths[kNameColumn] =
-            std::max(columns->sectionSizeHint(kNameColumn), widths[kNameColumn] - over);
-    }
-    for (std::size_t column = 0; column < widths.size(); ++column) {
-        columns->resizeSection(static_cast<int>(column), widths[column]);
-    }
+    // "Exentos" takes what its heading needs, however the ten are laid out.
+    columns->resizeSection(kExemptColumn,
+                           std::max(unit, columns->sectionSizeHint(kExemptColumn)));
 }
 
 void CReportDlg::FillEveryStay() {
