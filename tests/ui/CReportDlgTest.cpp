@@ -328,7 +328,7 @@ TEST_F(CReportDlgTest, OpeningShowsEveryStayThePickersRangeAndTheWholeRegistersT
     EXPECT_TRUE(ops_.Boxes().empty());
 
     // Ten columns of u, 2u, 4u, 2u, 2u, u, u, 2u, u and 2u, u the list's width / 18.5, and
-    // "Exentos" as wide as its heading.
+    // "Exentos" in the room left, the name giving up what its heading needs beyond that.
     QStringList headings;
     std::vector<int> widths;
     for (int column = 0; column < 11; ++column) {
@@ -338,7 +338,11 @@ TEST_F(CReportDlgTest, OpeningShowsEveryStayThePickersRangeAndTheWholeRegistersT
     EXPECT_EQ(headings, QStringList({"id", "ref", "nombre", "llegada", "salida", "pax", "precio",
                                      "bruto", "iva", "total", "Exentos"}));
     const int u = static_cast<int>(List()->viewport()->width() / 18.5);
-    EXPECT_EQ(widths[10], std::max(u, List()->horizontalHeader()->sectionSizeHint(10)));
+    const int exentos = std::max(List()->viewport()->width() - 18 * u,
+                                 List()->horizontalHeader()->sectionSizeHint(10));
+    EXPECT_EQ(widths[10], exentos);
+    EXPECT_EQ(widths[2], 4 * u - std::max(0, 18 * u + exentos - List()->viewport()->width()));
+    widths[2] = 4 * u;
     widths.pop_back();
     EXPECT_EQ(widths, (std::vector<int>{u, 2 * u, 4 * u, 2 * u, 2 * u, u, u, 2 * u, u, 2 * u}));
     EXPECT_GT(u, 30);

@@ -24,6 +24,7 @@ namespace {
 // Widths of the ten columns in units of u, the list's width divided by 18.5: 18u in all.
 constexpr std::array<int, 10> kColumnUnits{1, 2, 4, 2, 2, 1, 1, 2, 1, 2};
 constexpr double kUnitsAcross = 18.5;
+constexpr int kNameColumn = 2;
 constexpr int kExemptColumn = 10; // "Exentos", after the ten
 
 // A selected row stands out only while the list has the focus.
@@ -120,13 +121,25 @@ void CReportDlg::SetUpList() {
     columns->setStretchLastSection(false);
     // The width inside the frame, the list still being empty and so without scroll bars.
     view->ensurePolished();
-    const int unit = static_cast<int>(view->maximumViewportSize().width() / kUnitsAcross);
-    for (int column = 0; column < static_cast<int>(kColumnUnits.size()); ++column) {
-        columns->resizeSection(column, kColumnUnits[static_cast<std::size_t>(column)] * unit);
+    const int across = view->maximumViewportSize().width();
+    const int unit = static_cast<int>(across / kUnitsAcross);
+    std::array<int, kColumnUnits.size() + 1> widths{};
+    for (std::size_t column = 0; column < kColumnUnits.size(); ++column) {
+        widths[column] = kColumnUnits[column] * unit;
     }
-    // "Exentos" takes what its heading needs, however the ten are laid out.
-    columns->resizeSection(kExemptColumn,
-                           std::max(unit, columns->sectionSizeHint(kExemptColumn)));
+    // "Exentos", after the ten, takes the room left and, where its heading needs more, what
+    // more it needs from the name's column, so that every heading shows whole without
+    // sideways scrolling.
+    const int tenColumns = 18 * unit;
+    widths[kExemptColumn] = std::max(across - tenColumns, columns->sectionSizeHint(kExemptColumn));
+    const int over = tenColumns + widths[kExemptColumn] - across;
+    if (over > 0) {
+        widths[kNameColumn] =
+            std::max(columns->sectionSizeHint(kNameColumn), widths[kNameColumn] - over);
+    }
+    for (std::size_t column = 0; column < widths.size(); ++column) {
+        columns->resizeSection(static_cast<int>(column), widths[column]);
+    }
 }
 
 void CReportDlg::FillEveryStay() {
