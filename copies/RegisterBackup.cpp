@@ -267,22 +267,29 @@ CopyOutcome PlaceCopy(const WrittenCopy& written, CopyCheck check) {
         outcome.failure = reason;
         return outcome;
     };
+    // The copy is checked on a connection closed before the file may be removed: Windows
+    // removes no file that is open.
+    QString failure;
+    bool opened = false;
+    std::optional<long long> stays;
     {
-        QString failure;
         const CopyConnection copy =
             OpenCopyConnection(written.temporaryPath, SQLITE_OPEN_READONLY, failure);
-        if (!copy) {
-            return fail(failure);
+        opened = static_cast<bool>(copy);
+        if (opened) {
+            stays = CheckedCopyStays(copy.get(), failure, check);
         }
-        const std::optional<long long> stays = CheckedCopyStays(copy.get(), failure, check);
-        if (!stays) {
-            return fail(QStringLiteral("la copia no pasó la comprobación: %1").arg(failure));
-        }
-        if (*stays != written.stays) {
-            return fail(QStringLiteral("la copia tiene %1 estancias y el registro tenía %2")
-                            .arg(*stays)
-                            .arg(written.stays));
-        }
+    }
+    if (!opened) {
+        return fail(failure);
+    }
+    if (!stays) {
+        return fail(QStringLiteral("la copia no pasó la comprobación: %1").arg(failure));
+    }
+    if (*stays != written.stays) {
+        return fail(QStringLiteral("la copia tiene %1 estancias y el registro tenía %2")
+                        .arg(*stays)
+                        .arg(written.stays));
     }
     if (!SyncFileToDisk(written.temporaryPath)) {
         return fail(QStringLiteral("no se pudo terminar de escribir la copia en %1")

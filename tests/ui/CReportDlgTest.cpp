@@ -478,6 +478,11 @@ TEST_F(CReportDlgTest, TheTotalsFieldsFitSevenDigitCountsAndTheirAmounts) {
 // Every column's heading, "Exentos" last, shows whole in the list's width, with a register's
 // stays in it or none.
 TEST_F(CReportDlgTest, EveryHeadingOfTheListShowsWhole) {
+#ifdef Q_OS_WIN
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        GTEST_SKIP() << "the offscreen platform on Windows measures text with fonts of its own";
+    }
+#endif
     Open();
     EXPECT_EQ(CutHeadings(*List()), QStringList());
     dialog_.reset();

@@ -9,6 +9,7 @@
 #include "tests/ui/MainWindowFixture.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -175,6 +176,11 @@ TEST_F(ExemptFormTest, TheFormAndTheDialogSayHowManyPayAndHowManyAreExempt) {
 // Every reason, with the largest counts, is shown whole beside "Personas": none is dropped or
 // cut off at the edge of the form.
 TEST_F(ExemptFormTest, EveryReasonIsShownWhole) {
+#ifdef Q_OS_WIN
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        GTEST_SKIP() << "the offscreen platform on Windows measures text with fonts of its own";
+    }
+#endif
     FillStay("G-1", "Grupo", "999");
     ops_.QueueModalScript([&](QDialog& d) {
         for (const char* count :

@@ -8,6 +8,7 @@
 #include "ui/records/CModificarDlg.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -124,6 +125,11 @@ TEST_F(ExemptionsDialogTest, TheRecordEditorShowsAndCorrectsTheExemptPersons) {
 
 // Every reason, with the largest counts, shows whole in the record editor too.
 TEST_F(ExemptionsDialogTest, TheRecordEditorShowsEveryReasonWhole) {
+#ifdef Q_OS_WIN
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        GTEST_SKIP() << "the offscreen platform on Windows measures text with fonts of its own";
+    }
+#endif
     StayRecord stay = Stay(u"G-1"_s, u"Grupo"_s, MakeDate(2017, 3, 25), MakeDate(2017, 3, 28));
     stay.exemptions = {{99, 99, 99, 99}, u"Varios"_s};
     ASSERT_TRUE(register_.Insert(stay, {}));

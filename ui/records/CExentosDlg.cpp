@@ -5,6 +5,7 @@
 
 #include "ui_CExentosDlg.h"
 
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -86,8 +87,24 @@ std::optional<std::int64_t> PayingPersons(const QString& personsText) {
     return number && persons >= 0 ? std::optional<std::int64_t>(persons) : std::nullopt;
 }
 
+namespace {
+
+// Whole in the room the label has, whatever font the system gives the window: a text whose
+// lines the label cannot hold is written smaller, a half point at a time, down to 6 points.
+void FitWrappedText(QLabel* label) {
+    QFont font = label->parentWidget() != nullptr ? label->parentWidget()->font() : label->font();
+    label->setFont(font);
+    while (label->heightForWidth(label->width()) > label->height() && font.pointSizeF() > 6.0) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+        label->setFont(font);
+    }
+}
+
+} // namespace
+
 void ShowExemptionsSummary(QLabel* label, std::optional<std::int64_t> paying,
                            const StayExemptions& exemptions) {
     label->setText(exemptions.Persons() > 0 ? PayingAndExemptLine(paying, exemptions) : QString());
     label->setToolTip(exemptions.note);
+    FitWrappedText(label);
 }
