@@ -1,8 +1,9 @@
 // backup, backups and restore: copies of the register in the folder of copies, and a copy
 // brought back as the register.
-#include "cli/CliSupport.h"
 #include "cli/CommandInput.h"
 #include "cli/Commands.h"
+#include "cli/DesktopSettings.h"
+#include "cli/RegisterOpening.h"
 #include "copies/RegisterBackup.h"
 #include "copies/RegisterRestore.h"
 #include "core/Clock.h"

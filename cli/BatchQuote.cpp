@@ -1,16 +1,15 @@
 #include "cli/BatchQuote.h"
 
-#include "reports/CsvField.h"
-
+#include "cli/CommandLineValues.h"
 #include "core/Amounts.h"
-#include "core/Categories.h"
 #include "core/StayValidation.h"
-#include "core/TaxQuote.h"
+#include "desk/StayEntry.h"
+#include "reports/CsvField.h"
 #include "res/StringTable.h"
 
 #include <array>
 #include <charconv>
-#include <optional>
+#include <variant>
 
 namespace {
 
@@ -74,16 +73,6 @@ bool AppendMalformed(std::string& out, long lineNumber, std::string_view what) {
 
 } // namespace
 
-std::optional<EstablishmentCategory> ReadCategory(std::string_view text) {
-    EstablishmentCategory value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc{} || ptr != end) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 bool BatchQuote::AppendQuoteLine(std::string_view line, long lineNumber, std::string& out,
                                  RateRule rule) {
     // The usual line, unless it holds a line break of its own before its end: a batch never
@@ -103,6 +92,11 @@ bool BatchQuote::AppendQuoteLine(std::string_view line, long lineNumber, std::st
         }
         out.resize(before);
     }
+    return AppendGeneralQuoteLine(line, lineNumber, out, rule);
+}
+
+bool BatchQuote::AppendGeneralQuoteLine(std::string_view line, long lineNumber, std::string& out,
+                                        RateRule rule) {
     if (!line.empty() && line.back() == '\r') {
         line.remove_suffix(1);
     }
@@ -128,16 +122,19 @@ bool BatchQuote::AppendQuoteLine(std::string_view line, long lineNumber, std::st
         return AppendMalformed(out, lineNumber, "fecha de salida no válida (AAAA-MM-DD)");
     }
 
-    const auto rate = RateOn(rule, *category, *arrival);
-    const float nightlyRate = rate ? rate->rate : 0.0f;
-    const std::int32_t persons = ReadPersons(fields[1]);
-    if (const auto error = ValidateStayInput(nightlyRate, persons, *arrival, *departure)) {
+    const StayDraft draft{.persons = ReadPersons(fields[1]),
+                          .arrival = *arrival,
+                          .departure = *departure,
+                          .category = *category,
+                          .rule = rule};
+    const std::variant<QuotedStay, StayInputError> quoted = QuoteStay(draft);
+    if (const auto* refusal = std::get_if<StayInputError>(&quoted)) {
         out.append(",,,,");
-        AppendField(out, LoadResourceString(RefusalFor(*error).textId));
+        AppendField(out, LoadResourceString(RefusalFor(*refusal).textId));
         out.push_back('\n');
         return true;
     }
-    const TaxQuote quote = ComputeTaxQuoteUnder(rule, *arrival, *departure, *category, persons);
+    const TaxQuote& quote = std::get<QuotedStay>(quoted).quote;
     AppendInteger(out, quote.nights);
     out.push_back(',');
     AppendAmount(out, quote.bruto);

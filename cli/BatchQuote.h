@@ -1,16 +1,10 @@
 #pragma once
 
-#include "core/Categories.h"
 #include "core/RateSchedule.h"
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
-
-// A category written as text, on the command line or in a batch line: an integer, in range or
-// not; none for anything else.
-std::optional<EstablishmentCategory> ReadCategory(std::string_view text);
 
 // One line of `tasvel-cli quote --batch`: "category,persons,arrival,departure" in, the same four
 // fields followed by "nights,bruto,iva,total,error" out.
@@ -25,6 +19,10 @@ class BatchQuote {
     // then says why).
     static bool AppendQuoteLine(std::string_view line, long lineNumber, std::string& out,
                                 RateRule rule = RateRule::OriginalTable);
+    // The same, every line read field by field and quoted as the window quotes a stay: what
+    // the usual line's own path must write byte for byte.
+    static bool AppendGeneralQuoteLine(std::string_view line, long lineNumber, std::string& out,
+                                       RateRule rule = RateRule::OriginalTable);
 
     // Room enough for the output of any line that WritePlainQuote answers.
     static constexpr std::size_t kPlainQuoteRoom = 128;

@@ -2,6 +2,7 @@
 
 #include <QCommandLineOption>
 
+#include <any>
 #include <cstddef>
 #include <functional>
 #include <limits>
@@ -17,6 +18,15 @@ using CommandFunction = int (*)(const CommandInput& input);
 // The refusal of a value given on the command line ("fecha no válida en --from: ..."), or none
 // when the value is taken.
 using ValueCheck = std::function<std::optional<std::string>(const std::string& value)>;
+
+// A value read once into what its command uses, or the refusal of it.
+struct ReadValue {
+    std::any value{};
+    std::optional<std::string> refusal{};
+};
+// Reads an option's value for its command; the command takes what was read from its input
+// instead of reading the value again.
+using ValueReader = std::function<ReadValue(const std::string& value)>;
 
 // What the shell offers for a value: nothing (free text), words, files with an extension, or
 // folders. An option that takes only certain words offers those.
@@ -49,6 +59,7 @@ struct CommandOption {
     // The only words the option takes, when it takes words; its check refuses others.
     std::vector<OptionWord> words{};
     ValueCheck check{}; // none: every value is taken
+    ValueReader read{}; // none: the command takes the value as given
     ValueCompletion completion{};
     bool required = false;   // shown without brackets in the usage line
     bool orPrevious = false; // shown as the alternative of the option before it

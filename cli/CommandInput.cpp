@@ -164,10 +164,18 @@ void CommandInput::Parse(const std::vector<std::string>& arguments) {
 void CommandInput::Check() {
     for (const CommandOption& option : command_.options) {
         const auto value = values_.find(option.Name());
-        if (option.check && value != values_.end()) {
-            if ((error_ = option.check(value->second))) {
+        if (value == values_.end()) {
+            continue;
+        }
+        if (option.check && (error_ = option.check(value->second))) {
+            return;
+        }
+        if (option.read) {
+            ReadValue read = option.read(value->second);
+            if ((error_ = std::move(read.refusal))) {
                 return;
             }
+            read_[option.Name()] = std::move(read.value);
         }
     }
     const CommandArguments& expected = command_.arguments;

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <any>
 #include <map>
 #include <optional>
 #include <set>
@@ -33,6 +34,12 @@ class CommandInput {
     // The value of an option taken as UTF-8 text; empty when it was not given. The option's
     // check refuses a value that is no UTF-8.
     QString Text(std::string_view option) const;
+    // The value of an option as its reader read it; null when it was not given or has no
+    // reader of that type.
+    template <typename T> const T* Read(std::string_view option) const {
+        const auto found = read_.find(option);
+        return found == read_.end() ? nullptr : std::any_cast<T>(&found->second);
+    }
     // What remains once the options are taken out, in order.
     const std::vector<std::string>& Arguments() const { return arguments_; }
 
@@ -50,6 +57,7 @@ class CommandInput {
     bool help_ = false;
     std::optional<std::string> error_;
     std::map<std::string, std::string, std::less<>> values_;
+    std::map<std::string, std::any, std::less<>> read_;
     std::set<std::string, std::less<>> flags_;
     std::vector<std::string> arguments_;
 };

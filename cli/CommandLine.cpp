@@ -3,7 +3,6 @@
 #include "core/ProgramIdentity.h"
 
 #include "cli/BashCompletion.h"
-#include "cli/CliSupport.h"
 #include "cli/CommandHelp.h"
 #include "cli/CommandInput.h"
 #include "cli/Commands.h"

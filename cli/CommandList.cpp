@@ -1,10 +1,11 @@
 // The commands of tasvel-cli: what each is called, what its help says, the options and
 // arguments it takes and the function that runs it. The usage texts, the parser and the bash
 // completion are all made from these declarations.
-#include "cli/CliSupport.h"
 #include "cli/CommandInput.h"
+#include "cli/CommandLineValues.h"
 #include "cli/Commands.h"
 #include "cli/CommonOptions.h"
+#include "cli/RegisterOpening.h"
 #include "register/StayExemptions.h"
 
 namespace {
@@ -58,16 +59,18 @@ CommandDeclaration Quote() {
     };
 }
 
-std::optional<std::string> ExemptCountsCheck(const std::string& value) {
+// The counts of --exempt, read once: the save takes them from its input.
+ReadValue ReadExemptCounts(const std::string& value) {
     const std::optional<QString> text = ReadCommandLineText(value);
-    QString fault;
     if (!text) {
-        return "--exempt no es texto UTF-8 válido";
+        return {.refusal = "--exempt no es texto UTF-8 válido"};
     }
-    if (!ParseExemptCounts(*text, fault)) {
-        return "--exempt: " + fault.toStdString();
+    QString fault;
+    std::optional<StayExemptions> counts = ParseExemptCounts(*text, fault);
+    if (!counts) {
+        return {.refusal = "--exempt: " + fault.toStdString()};
     }
-    return std::nullopt;
+    return {.value = std::move(*counts)};
 }
 
 std::optional<std::string> ExemptNoteCheck(const std::string& value) {
@@ -110,7 +113,7 @@ CommandDeclaration Save(CommandFunction run) {
                                "cada uno, p. ej. menores=2,salud=1. No cuentan en --persons, "
                                "que son las personas que pagan y puede ser 0 si hay exentos",
                                "MOTIVO=N,..."),
-              .check = ExemptCountsCheck},
+              .read = ReadExemptCounts},
              {.option = Valued("exempt-note",
                                "texto que justifica los exentos (número de certificado, nombre "
                                "del programa), hasta 200 caracteres sin saltos de línea",

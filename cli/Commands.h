@@ -1,9 +1,7 @@
 #pragma once
 
 #include "cli/CommandDeclaration.h"
-
-#include <cstdio>
-#include <string_view>
+#include "cli/CommandOutput.h"
 
 // Exit statuses of tasvel-cli.
 enum CliExit : int {
@@ -14,8 +12,6 @@ enum CliExit : int {
     // was not printed
     kExitNotPrinted = 3,
 };
-
-void PrintText(std::FILE* stream, std::string_view text);
 
 // What only the printing program runs: the commands that print, and save with its receipt.
 struct PrintingRuns {

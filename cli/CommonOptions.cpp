@@ -1,7 +1,7 @@
 #include "cli/CommonOptions.h"
 
-#include "cli/BatchQuote.h"
-#include "cli/CliSupport.h"
+#include "cli/CommandLineValues.h"
+#include "cli/RegisterOpening.h"
 #include "core/Categories.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // copy: moves a register from a file to a database server or back, every stay with its id.
-#include "cli/CliSupport.h"
 #include "cli/CommandInput.h"
 #include "cli/Commands.h"
+#include "cli/RegisterOpening.h"
 #include "register/StayRegister.h"
 #include "register/StoredValues.h"
 
@@ -195,7 +195,8 @@ int RunCopyCommand(const CommandInput& input) {
     if (!from) {
         return input.Failure(QStringLiteral("origen: ") + failure);
     }
-    const std::unique_ptr<StayRegister> to = OpenRegister(QString::fromUtf8(places[1]), true, failure);
+    const std::unique_ptr<StayRegister> to =
+        OpenRegister(QString::fromUtf8(places[1]), true, failure);
     if (!to) {
         return input.Failure(QStringLiteral("destino: ") + failure);
     }

@@ -1,6 +1,6 @@
-#include "cli/CliSupport.h"
 #include "cli/CommandInput.h"
 #include "cli/Commands.h"
+#include "cli/RegisterOpening.h"
 #include "register/RecordId.h"
 #include "register/StayRegister.h"
 

@@ -1,6 +1,6 @@
-#include "cli/CliSupport.h"
 #include "cli/CommandInput.h"
 #include "cli/Commands.h"
+#include "cli/RegisterOpening.h"
 #include "cli/StaySelection.h"
 #include "register/StayList.h"
 #include "register/StayRegister.h"

@@ -1,6 +1,5 @@
 #include "cli/PrintingProgram.h"
 
-#include "cli/CliSupport.h"
 #include "cli/Commands.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "cli/BatchQuoteRun.h"
-#include "cli/CliSupport.h"
 #include "cli/CommandInput.h"
 #include "cli/Commands.h"
+#include "cli/DesktopSettings.h"
 #include "cli/StayCalculation.h"
 
 #include <cstdio>
@@ -15,8 +15,8 @@ int RunQuoteCommand(const CommandInput& input) {
         return RunBatchQuote(ChosenRatesRule(input));
     }
     int status = kExitOk;
-    if (const auto stay = CalculateStay(input, status)) {
-        PrintText(stdout, QuoteFiguresText(stay->quote, stay->rateLabel));
+    if (const auto stay = QuoteCommandLineStay(input, {}, status)) {
+        PrintText(stdout, QuoteFiguresText(*stay));
     }
     return status;
 }

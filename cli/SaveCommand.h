@@ -1,7 +1,6 @@
 #pragma once
 
 #include "cli/StayCalculation.h"
-#include "register/StayExemptions.h"
 
 #include <QString>
 
@@ -24,8 +23,7 @@ class SaveReceiptOutput {
     virtual bool Prepare(QString& failure) = 0;
     // After the stay is stored: prints its receipt. kExitOk, or kExitNotPrinted with the reason
     // printed to stderr.
-    virtual int Print(const QString& reference, const QString& name, const CalculatedStay& stay,
-                      const StayExemptions& exemptions) = 0;
+    virtual int Print(const QuotedStay& stay) = 0;
 };
 
 // `tasvel-cli save`; `receipt` is null where printing is not available.

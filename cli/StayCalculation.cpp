@@ -1,14 +1,16 @@
 #include "cli/StayCalculation.h"
 
-#include "cli/CliSupport.h"
 #include "cli/CommandInput.h"
+#include "cli/CommandLineValues.h"
 #include "cli/Commands.h"
-#include "core/Categories.h"
-#include "core/StayValidation.h"
+#include "cli/DesktopSettings.h"
+#include "core/Amounts.h"
 #include "res/StringTable.h"
 
-std::optional<CalculatedStay> CalculateStay(const CommandInput& input, int& status,
-                                            bool someoneExempt) {
+#include <variant>
+
+std::optional<QuotedStay> QuoteCommandLineStay(const CommandInput& input, StayDraft draft,
+                                               int& status) {
     const std::vector<std::string>& dates = input.Arguments();
     if (dates.size() != 2) {
         status = input.UsageError("hacen falta dos fechas, LLEGADA y SALIDA");
@@ -20,21 +22,28 @@ std::optional<CalculatedStay> CalculateStay(const CommandInput& input, int& stat
         status = input.UsageError("fecha no válida: " + (arrival ? dates[1] : dates[0]));
         return std::nullopt;
     }
-    const EstablishmentCategory category = ChosenCategory(input);
-    const RateRule rule = ChosenRatesRule(input);
-    const auto rate = RateOn(rule, category, *arrival);
-    const float nightlyRate = rate ? rate->rate : 0.0f;
-    const std::int32_t persons = ReadPersons(input.Value("persons").value_or(""));
-    if (const auto refusal =
-            ValidateStayInput(nightlyRate, persons, *arrival, *departure, someoneExempt)) {
+    draft.arrival = *arrival;
+    draft.departure = *departure;
+    draft.category = ChosenCategory(input);
+    draft.rule = ChosenRatesRule(input);
+    draft.persons = ReadPersons(input.Value("persons").value_or(""));
+    std::variant<QuotedStay, StayInputError> quoted = QuoteStay(draft);
+    if (const auto* refusal = std::get_if<StayInputError>(&quoted)) {
         status = PrintRefusal(RefusalFor(*refusal).textId);
         return std::nullopt;
     }
     status = kExitOk;
-    return CalculatedStay{
-        *arrival,    *departure,
-        persons,     nightlyRate,
-        rate->label, ComputeTaxQuoteUnder(rule, *arrival, *departure, category, persons)};
+    return std::get<QuotedStay>(std::move(quoted));
+}
+
+std::string QuoteFiguresText(const QuotedStay& stay) {
+    const TaxQuote& quote = stay.quote;
+    std::string out = "Noches: " + std::to_string(quote.nights) + "\n";
+    out += "Tarifa: " + std::string(stay.arrivalRate.label) + "\n";
+    out += "Bruto: " + FormatAmount(quote.bruto, ',') + " €\n";
+    out += "IVA: " + FormatAmount(quote.iva, ',') + " €\n";
+    out += "Total: " + FormatAmount(quote.total, ',') + " €\n";
+    return out;
 }
 
 int PrintRefusal(int textId) {

@@ -1,7 +1,7 @@
 #include "cli/StaySelection.h"
 
-#include "cli/CliSupport.h"
 #include "cli/CommandInput.h"
+#include "cli/CommandLineValues.h"
 
 StaySelection StaySelection::Of(const CommandInput& input) {
     const auto date = [&input](std::string_view option) -> std::optional<CalendarDate> {

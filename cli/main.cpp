@@ -1,4 +1,3 @@
-#include "cli/CliSupport.h"
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/PrintingProgram.h"

@@ -1,6 +1,7 @@
-#include "cli/CliSupport.h"
 #include "cli/CommandInput.h"
 #include "cli/Commands.h"
+#include "cli/DesktopSettings.h"
+#include "cli/RegisterOpening.h"
 #include "cli/printing/PrintTarget.h"
 #include "cli/printing/PrintingCommands.h"
 #include "printing/StayReceipt.h"

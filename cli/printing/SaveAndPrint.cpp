@@ -1,6 +1,6 @@
-#include "cli/CliSupport.h"
 #include "cli/CommandInput.h"
 #include "cli/Commands.h"
+#include "cli/DesktopSettings.h"
 #include "cli/SaveCommand.h"
 #include "cli/printing/PrintTarget.h"
 #include "cli/printing/PrintingCommands.h"
@@ -27,16 +27,16 @@ class SavedStayReceipt : public SaveReceiptOutput {
     // printer is looked for once the stay is stored, so no job is left open if it is not.
     bool Prepare(QString& failure) override { return !target_.IsPdf() || Open(failure); }
 
-    int Print(const QString& reference, const QString& name, const CalculatedStay& stay,
-              const StayExemptions& exemptions) override {
+    int Print(const QuotedStay& stay) override {
         QString failure;
         if (!target_.IsPdf() && !Open(failure)) {
             return NotPrinted(failure);
         }
+        const StayDraft& draft = stay.draft;
         const ReceiptFields fields =
-            StayReceiptFields(SavedStayFields(reference, name, stay.arrival, stay.departure,
-                                              stay.persons, stay.quote),
-                              exemptions);
+            StayReceiptFields(SavedStayFields(draft.reference, draft.name, draft.arrival,
+                                              draft.departure, draft.persons, stay.quote),
+                              draft.exemptions);
         PrintStayReceiptOn(target_.Page(), fields, EstablishmentForPrinting(DesktopSettings()));
         if (!target_.Finish(failure)) {
             return NotPrinted(failure);

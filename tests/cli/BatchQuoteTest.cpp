@@ -12,6 +12,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -158,6 +159,88 @@ TEST(BatchQuote, ALineWithALineBreakInsideIsNotTheUsualLine) {
         EXPECT_EQ(out, "1,2,2016-07-10,\"" + std::string(departure) +
                            "\",,,,,línea 7: fecha de salida no válida (AAAA-MM-DD)\n");
     }
+}
+
+// Generated lines, usual and not, of every category and beyond, persons written every way,
+// arrivals across seasons, years and leap days, stays up to and past the longest: wherever the
+// usual line's path answers, it writes what the general path writes, byte for byte, and the
+// batch's answer for any line is the general path's.
+TEST(BatchQuote, TheUsualPathWritesWhatTheGeneralPathWrites) {
+    const std::string_view categories[] = {"-1", "0",  "1",  "2",  "3",  "4",  "5",  "6",  "7",
+                                           "8",  "9",  "10", "11", "12", "13", "14", "15", "16",
+                                           "17", "18", "19", "20", "05", "+1", " 1", "x",  ""};
+    const std::string_view persons[] = {"0",   "1",  "2",  "7",  "99", "512", "999", "1000",
+                                        "007", "+3", " 3", "3 ", "-2", "",    "2.5"};
+    const CalendarDate arrivals[] = {
+        MakeDate(2016, 6, 30),  MakeDate(2016, 7, 1),   MakeDate(2016, 10, 31),
+        MakeDate(2016, 11, 1),  MakeDate(2017, 4, 30),  MakeDate(2017, 12, 25),
+        MakeDate(2017, 12, 31), MakeDate(2018, 1, 1),   MakeDate(2019, 5, 1),
+        MakeDate(2020, 2, 28),  MakeDate(2020, 2, 29),  MakeDate(2023, 8, 15),
+        MakeDate(2029, 11, 30), MakeDate(2040, 12, 31), MakeDate(2100, 2, 28),
+        MakeDate(9999, 12, 1)};
+    const std::int32_t nights[] = {-1, 0, 1, 2, 8, 9, 31, 62, 180, 181};
+    // Fields whose text the general path echoes as it came: odd dates and odd lines.
+    const std::string_view oddLines[] = {
+        "1,2,2016-07-10",
+        "1,2,2016-07-10,2016-07-17,",
+        "1,2,2016-7-10,2016-07-17",
+        "1,2,20160710,20160717",
+        "1,2,\"2016-07-10\",2016-07-17",
+        "1,2,2016-07-10,2016-07-17 ",
+        "1;2;2016-07-10;2016-07-17",
+        "1,2,2017-02-29,2017-03-02",
+        "1,2,2016-07-10,2016-07-1x",
+        "Ñandú,2,2016-07-10,2016-07-17",
+        "",
+        ",,,",
+    };
+
+    std::vector<std::string> lines;
+    for (const std::string_view category : categories) {
+        for (const std::string_view count : persons) {
+            for (const CalendarDate arrival : arrivals) {
+                for (const std::int32_t stay : nights) {
+                    lines.push_back(std::string(category) + "," + std::string(count) + "," +
+                                    FormatIsoDate(arrival) + "," +
+                                    FormatIsoDate(AddDays(arrival, stay)));
+                }
+            }
+        }
+    }
+    lines.insert(lines.end(), std::begin(oddLines), std::end(oddLines));
+
+    constexpr std::array<std::string_view, 3> kEndings{"\n", "\r\n", ""};
+    long usualAnswers = 0;
+    int mismatches = 0;
+    for (const RateRule rule : {RateRule::OriginalTable, RateRule::InForceEachNight}) {
+        for (std::size_t i = 0; i < lines.size() && mismatches < 10; ++i) {
+            const std::string& line = lines[i];
+            std::string general;
+            BatchQuote::AppendGeneralQuoteLine(line, 7, general, rule);
+            std::string batch;
+            BatchQuote::AppendQuoteLine(line, 7, batch, rule);
+            if (batch != general) {
+                ++mismatches;
+                ADD_FAILURE() << "batch " << batch << "general " << general;
+            }
+
+            const std::string text = line + std::string(kEndings[i % kEndings.size()]);
+            std::string written(BatchQuote::kPlainQuoteRoom, '\0');
+            const char* next = nullptr;
+            const char* end = BatchQuote::WritePlainQuote(text, written.data(), rule, next);
+            if (end == nullptr) {
+                continue;
+            }
+            ++usualAnswers;
+            written.resize(static_cast<std::size_t>(end - written.data()));
+            if (written != general || next != text.data() + text.size()) {
+                ++mismatches;
+                ADD_FAILURE() << "usual " << written << "general " << general;
+            }
+        }
+    }
+    // The usual path answered the usual lines among them.
+    EXPECT_GT(usualAnswers, 0);
 }
 
 } // namespace

@@ -326,7 +326,6 @@ void CTasvelDlg::ApplyCategory(EstablishmentCategory category) {
     }
     // Under the law the label shows today's rate; a stay is charged night by night.
     if (const auto rate = RateOn(rateRule_, category_, Today())) {
-        rate_ = rate->rate;
         ui_->rateLabel->setText(
             QString::fromUtf8(rate->label.data(), static_cast<qsizetype>(rate->label.size())));
     }

@@ -4,18 +4,18 @@
 #include "core/Dates.h"
 #include "core/ProgramIdentity.h"
 #include "core/RateSchedule.h"
+#include "desk/SaveKey.h"
+#include "desk/StayEntry.h"
 #include "register/StayRegister.h"
 #include "register/factory/RegisterFactory.h"
 #include "settings/SettingsReaders.h"
 #include "ui/platform/PlatformDialog.h"
 
 #include <QIcon>
-#include <QUuid>
 
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <utility>
 
 class ArrivalsModel;
 class AutomaticCopies;
@@ -96,7 +96,7 @@ class CTasvelDlg : public PlatformDialog {
     // "Exentos…": the stay's exempt persons, by reason; a change withdraws the figures.
     void OnExentos();
     void ShowExemptions();
-    bool RequiredFieldsPresent();
+    bool RequiredFieldsPresent(const StayDraft& stay);
     void PrintSavedStayReceipt();
 
     // The controls, named by their role in CTasvelDlg.ui, where their ids are too.
@@ -108,25 +108,14 @@ class CTasvelDlg : public PlatformDialog {
     ArrivalsModel* arrivals_ = nullptr;
 
     QIcon icon_;
-    float rate_ = 0.0f; // nightly rate per person of the applied category; 0 until one is
     EstablishmentCategory category_ = -1;         // the applied category; none until one is
     RateRule rateRule_ = RateRule::OriginalTable; // which rates "calcular" and "guardar" use
-    std::int32_t persons_ = 0;
     StayExemptions exemptions_; // of the stay being entered; none until "Exentos…" sets them
-    CalendarDate arrival_{};
-    CalendarDate departure_{};
-    std::int32_t nights_ = 0;
-    double bruto_ = 0.0;
-    double iva_ = 0.0;
-    double total_ = 0.0;
-    QString refText_;
-    QString nameText_;
+    // The stay of the last "calcular", with the reference and name of its last "guardar".
+    std::optional<QuotedStay> quoted_;
     // Made by each "calcular": a second "guardar" of the same figures (after a failure that
     // may have stored them) is recognised by the register and stores nothing new.
-    QUuid saveKey_;
-    // The reference and name the key was first sent with: another reference or name typed
-    // over them is another guest, whom "guardar" gives a key of their own.
-    std::optional<std::pair<QString, QString>> keyedNames_;
+    SaveKey saveKey_;
     QString registerLocation_ = RegisterLocation(SettingsStore());
     std::unique_ptr<StayRegister> db_ = MakeStayRegister(registerLocation_);
     bool registerInUse_ = false;        // opened and readied (StartUsingRegister ran)

@@ -4,14 +4,10 @@
 #include "ui/mainwindow/CTasvelDlg.h"
 
 #include "core/Clock.h"
-#include "core/RateSchedule.h"
-#include "core/StayValidation.h"
-#include "core/TaxQuote.h"
+#include "desk/StaySaving.h"
 #include "printing/StayReceipt.h"
 #include "printing/StayReceiptFields.h"
-#include "register/StayRecord.h"
 #include "res/StringTable.h"
-#include "settings/SaveRequirements.h"
 #include "settings/SettingsReaders.h"
 #include "ui/platform/DialogControls.h"
 #include "ui/records/CExentosDlg.h"
@@ -21,7 +17,7 @@
 
 #include "ui_CTasvelDlg.h"
 
-#include <QUuid>
+#include <variant>
 
 namespace {
 
@@ -42,11 +38,14 @@ QString ResourceText(int id) {
 } // namespace
 
 void CTasvelDlg::OnCalcular() {
-    persons_ = ReadPersons(ui_->personsEdit->text().toStdString());
-    arrival_ = ui_->arrivalPicker->Date();
-    departure_ = ui_->departurePicker->Date();
-    if (const auto error =
-            ValidateStayInput(rate_, persons_, arrival_, departure_, exemptions_.Persons() > 0)) {
+    const StayDraft draft{.persons = ReadPersons(ui_->personsEdit->text().toStdString()),
+                          .arrival = ui_->arrivalPicker->Date(),
+                          .departure = ui_->departurePicker->Date(),
+                          .exemptions = exemptions_,
+                          .category = category_,
+                          .rule = rateRule_};
+    std::variant<QuotedStay, StayInputError> quoted = QuoteStay(draft);
+    if (const auto* error = std::get_if<StayInputError>(&quoted)) {
         const StayInputRefusal refusal = RefusalFor(*error);
         Dialogs().ShowMessageBox(this, ResourceText(refusal.textId),
                                  ResourceText(refusal.captionId), BoxStyle::Plain);
@@ -55,23 +54,17 @@ void CTasvelDlg::OnCalcular() {
         }
         return;
     }
-
-    const TaxQuote quote =
-        ComputeTaxQuoteUnder(rateRule_, arrival_, departure_, category_, persons_);
-    nights_ = quote.nights;
-    bruto_ = quote.bruto;
-    iva_ = quote.iva;
-    total_ = quote.total;
-    saveKey_ = QUuid::createUuid();
-    keyedNames_.reset();
+    quoted_ = std::get<QuotedStay>(std::move(quoted));
+    saveKey_.Renew();
     ShowQuote();
 }
 
 void CTasvelDlg::ShowQuote() {
-    ui_->nightsLabel->setText(QStringLiteral("%1 dias").arg(nights_));
-    ui_->brutoEdit->setText(LocaleAmount(bruto_));
-    ui_->ivaEdit->setText(LocaleAmount(iva_));
-    ui_->totalEdit->setText(LocaleAmount(total_));
+    const TaxQuote& quote = quoted_->quote;
+    ui_->nightsLabel->setText(QStringLiteral("%1 dias").arg(quote.nights));
+    ui_->brutoEdit->setText(LocaleAmount(quote.bruto));
+    ui_->ivaEdit->setText(LocaleAmount(quote.iva));
+    ui_->totalEdit->setText(LocaleAmount(quote.total));
     // From now on Enter saves.
     ui_->guardarButton->setEnabled(true);
     SetDefaultButton(this, ui_->guardarButton);
@@ -86,46 +79,42 @@ void CTasvelDlg::ResetQuoteDisplay() {
 }
 
 void CTasvelDlg::OnGuardar() {
-    if (!RequiredFieldsPresent()) {
+    if (!quoted_) {
         return;
     }
-    refText_ = ui_->referenceEdit->text();
-    nameText_ = ui_->nameEdit->text();
-
-    // The rate of the figures (a new category in Ajustes withdraws them); under the law, the
-    // rate of the arrival night's period.
-    const float rate = RateOn(rateRule_, category_, arrival_)->rate;
-    const TaxQuote quote{.nights = nights_, .bruto = bruto_, .iva = iva_, .total = total_};
-    StayRecord stay =
-        NewStayRecord(refText_, nameText_, arrival_, departure_, persons_, rate, quote);
-    stay.exemptions = exemptions_;
-    if (!db_->IsOpen() && db_->MayBeReachedLater()) {
+    // The figures as calculated (an input changed, or a new category in Ajustes, withdraws
+    // them), the reference and name as they are now.
+    QuotedStay stay = *quoted_;
+    stay.draft.reference = ui_->referenceEdit->text();
+    stay.draft.name = ui_->nameEdit->text();
+    if (!RequiredFieldsPresent(stay.draft)) {
+        return;
+    }
+    quoted_ = stay;
+    if (WaitingForServer(*db_)) {
         Dialogs().ShowMessageBox(this, kRegisterNotOpen, QString(), BoxStyle::Warning);
         return;
     }
     // A failed save keeps the form as it is, so "guardar" can simply be pressed again: under
     // the same key, so a stay the server stored although its answer was lost is not stored
     // twice. The next guest typed over the reference or the name is not that stay: a new key.
-    if (keyedNames_ && *keyedNames_ != std::pair(refText_, nameText_)) {
-        saveKey_ = QUuid::createUuid();
-    }
-    keyedNames_ = std::pair(refText_, nameText_);
-    StayRegister::SaveOutcome saved = StayRegister::SaveOutcome::Failed;
+    const QUuid key = saveKey_.For(stay.draft.reference, stay.draft.name);
+    SaveResult saved = SaveResult::Failed;
     {
         const RegisterWait wait(this);
-        saved = db_->Save(stay, saveKey_, StatementFailureBox(this));
+        saved = SaveStay(*db_, stay, key, StatementFailureBox(this), LostServerRetry::Never);
     }
     switch (saved) {
-    case StayRegister::SaveOutcome::Failed:
+    case SaveResult::Failed:
         return;
-    case StayRegister::SaveOutcome::AlreadyStored:
+    case SaveResult::AlreadyStored:
         Dialogs().ShowMessageBox(this, kAlreadyStored, QString(), BoxStyle::Plain);
         break;
-    case StayRegister::SaveOutcome::Stored:
+    case SaveResult::Stored:
         break;
     }
 
-    if (arrival_ == Today()) {
+    if (stay.draft.arrival == Today()) {
         RefreshTodaysArrivals();
     }
     if (PrintReceiptOnSave(SettingsStore())) {
@@ -134,9 +123,8 @@ void CTasvelDlg::OnGuardar() {
     ClearFormForNextGuest();
 }
 
-bool CTasvelDlg::RequiredFieldsPresent() {
-    const auto missing =
-        CheckSaveRequirements(SettingsStore(), ui_->referenceEdit->text(), ui_->nameEdit->text());
+bool CTasvelDlg::RequiredFieldsPresent(const StayDraft& stay) {
+    const auto missing = MissingRequiredField(SettingsStore(), stay);
     if (!missing) {
         return true;
     }
@@ -148,13 +136,16 @@ bool CTasvelDlg::RequiredFieldsPresent() {
 }
 
 void CTasvelDlg::PrintSavedStayReceipt() {
-    const TaxQuote quote{.nights = nights_, .bruto = bruto_, .iva = iva_, .total = total_};
+    const StayDraft& stay = quoted_->draft;
     // The stay is stored whatever happens here; without a printer the clerk learns where to
     // print its receipt from later.
-    const QString lists = arrival_ == Today() ? QStringLiteral("en «Llegadas de hoy» o en Resumen")
-                                              : QStringLiteral("en Resumen");
-    const ReceiptFields fields = StayReceiptFields(
-        SavedStayFields(refText_, nameText_, arrival_, departure_, persons_, quote), exemptions_);
+    const QString lists = stay.arrival == Today()
+                              ? QStringLiteral("en «Llegadas de hoy» o en Resumen")
+                              : QStringLiteral("en Resumen");
+    const ReceiptFields fields =
+        StayReceiptFields(SavedStayFields(stay.reference, stay.name, stay.arrival, stay.departure,
+                                          stay.persons, quoted_->quote),
+                          stay.exemptions);
     PrintReceiptForClerk(
         this, fields, EstablishmentForPrinting(SettingsStore()),
         QStringLiteral("La estancia está guardada; para imprimir el recibo después, "

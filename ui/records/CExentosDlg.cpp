@@ -1,5 +1,6 @@
 #include "ui/records/CExentosDlg.h"
 
+#include "desk/EntryExemptions.h"
 #include "ui/platform/DialogControls.h"
 #include "ui/platform/DialogUnits.h"
 
@@ -67,13 +68,13 @@ StayExemptions CExentosDlg::Exemptions() const {
 
 void CExentosDlg::accept() {
     const StayExemptions exemptions = Exemptions();
-    std::optional<QString> fault = ExemptionsFault(exemptions);
-    if (!fault && exemptions.Persons() == 0 && !exemptions.note.isEmpty()) {
-        fault = QStringLiteral("El justificante acompaña a personas exentas: indique cuántas "
-                               "son o borre el texto.");
-    }
-    if (fault) {
-        Dialogs().ShowMessageBox(this, *fault, QStringLiteral("Exentos"), BoxStyle::Plain);
+    if (const auto refusal = CheckEntryExemptions(exemptions)) {
+        const QString text =
+            refusal->kind == ExemptionsRefusal::Kind::NoteWithoutPersons
+                ? QStringLiteral("El justificante acompaña a personas exentas: indique cuántas "
+                                 "son o borre el texto.")
+                : refusal->fault;
+        Dialogs().ShowMessageBox(this, text, QStringLiteral("Exentos"), BoxStyle::Plain);
         MoveFocusTo(exemptions.note.isEmpty() ? static_cast<QWidget*>(ui_->under16Spin)
                                               : ui_->noteEdit);
         return;
