@@ -73,17 +73,18 @@ ReadValue ReadExemptCounts(const std::string& value) {
     return {.value = std::move(*counts)};
 }
 
-std::optional<std::string> ExemptNoteCheck(const std::string& value) {
+// The text of --exempt-note, read once: the save takes it from its input.
+ReadValue ReadExemptNote(const std::string& value) {
     const std::optional<QString> text = ReadCommandLineText(value);
     if (!text) {
-        return "--exempt-note no es texto UTF-8 válido";
+        return {.refusal = "--exempt-note no es texto UTF-8 válido"};
     }
     StayExemptions exemptions;
     exemptions.note = *text;
     if (const std::optional<QString> fault = ExemptionsFault(exemptions)) {
-        return "--exempt-note: " + fault->toStdString();
+        return {.refusal = "--exempt-note: " + fault->toStdString()};
     }
-    return std::nullopt;
+    return {.value = *text};
 }
 
 CommandDeclaration Save(CommandFunction run) {
@@ -118,7 +119,7 @@ CommandDeclaration Save(CommandFunction run) {
                                "texto que justifica los exentos (número de certificado, nombre "
                                "del programa), hasta 200 caracteres sin saltos de línea",
                                "TEXTO"),
-              .check = ExemptNoteCheck},
+              .read = ReadExemptNote},
              CategoryOption(),
              RatesOption(),
              {.option = Flag("print", "imprime además el recibo (\"Factura\") en la impresora "

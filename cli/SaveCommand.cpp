@@ -22,7 +22,9 @@ StayDraft GuestOfCommandLine(const CommandInput& input) {
     if (const auto* counts = input.Read<StayExemptions>("exempt")) {
         draft.exemptions = *counts;
     }
-    draft.exemptions.note = input.Text("exempt-note");
+    if (const auto* note = input.Read<QString>("exempt-note")) {
+        draft.exemptions.note = *note;
+    }
     return draft;
 }
 
