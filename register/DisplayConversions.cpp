@@ -1,8 +1,9 @@
 #include "register/DisplayConversions.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
 
 QString DisplayDate(QStringView text) {
     const qsizetype size = text.size();
@@ -38,8 +39,99 @@ QString DisplayGroupedAmount(QStringView text) {
     return out;
 }
 
+namespace {
+
+// The register's text of a real is SQLite's "%!.15g", and SQLite writes it with a procedure of
+// its own rather than the C library's: the number is scaled into [1, 10) in long double, a
+// rounder of half the fifteenth digit is added, and the digits are peeled off one by one. The
+// same steps in the same precision give the same digits, ties and near-ties included, where a
+// correctly rounded conversion would differ in the last digit now and then.
+constexpr int kSignificantDigits = 15;
+
+// `value` (positive) scaled into [1, 10), with the power of ten it was scaled by.
+long double Normalized(long double value, int& exponent) {
+    long double scale = 1.0;
+    while (value >= 1e100 * scale && exponent <= 350) {
+        scale *= 1e100;
+        exponent += 100;
+    }
+    while (value >= 1e10 * scale && exponent <= 350) {
+        scale *= 1e10;
+        exponent += 10;
+    }
+    while (value >= 10.0 * scale && exponent <= 350) {
+        scale *= 10.0;
+        ++exponent;
+    }
+    value /= scale;
+    while (value < 1e-8) {
+        value *= 1e8;
+        exponent -= 8;
+    }
+    while (value < 1.0) {
+        value *= 10.0;
+        --exponent;
+    }
+    return value;
+}
+
+// The leading digit of `value` (in [0, 10)), leaving the rest shifted one place up.
+char NextDigit(long double& value) {
+    const int digit = static_cast<int>(value);
+    value = (value - digit) * 10.0;
+    return static_cast<char>('0' + digit);
+}
+
+} // namespace
+
 QString RealText(double value) {
-    char buffer[48];
-    sqlite3_snprintf(sizeof buffer, buffer, "%!.15g", value);
-    return QString::fromLatin1(buffer);
+    if (std::isnan(value)) {
+        return QStringLiteral("NaN");
+    }
+    std::string out = value < 0.0 ? "-" : "";
+    long double rest = std::fabs(value);
+    int exponent = 0;
+    if (rest > 0.0) {
+        rest = Normalized(rest, exponent);
+        if (exponent > 350) {
+            return QString::fromLatin1(out + "Inf");
+        }
+    }
+    // Half a unit of the last digit kept, as a double: 5e-05 scaled by 1e-10.
+    rest += 5.0e-05 * 1.0e-10;
+    if (rest >= 10.0) {
+        rest *= 0.1;
+        ++exponent;
+    }
+    const bool scientific = exponent < -4 || exponent > kSignificantDigits - 1;
+    int decimals = scientific ? kSignificantDigits - 1 : kSignificantDigits - 1 - exponent;
+    const int whole = scientific ? 0 : exponent;
+    if (whole < 0) {
+        out += '0';
+    } else {
+        for (int digit = 0; digit <= whole; ++digit) {
+            out += NextDigit(rest);
+        }
+    }
+    out += '.';
+    for (int zero = whole + 1; zero < 0; ++zero, --decimals) {
+        out += '0';
+    }
+    for (; decimals > 0; --decimals) {
+        out += NextDigit(rest);
+    }
+    // Trailing zeros go, but one digit stays after the point.
+    out.erase(out.find_last_not_of('0') + 1);
+    if (out.back() == '.') {
+        out += '0';
+    }
+    if (scientific) {
+        const int magnitude = std::abs(exponent);
+        out += exponent < 0 ? "e-" : "e+";
+        if (magnitude < 10) {
+            out += '0';
+        }
+        out += std::to_string(magnitude);
+    }
+    return QString::fromLatin1(out);
 }
