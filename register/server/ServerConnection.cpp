@@ -198,7 +198,7 @@ void HandRows(const PGresult* result, const ServerColumnTypes& types,
             value.text = {PQgetvalue(result, row, column),
                           static_cast<std::size_t>(PQgetlength(result, row, column))};
         }
-        handler(RegisterRow(values));
+        handler(ServerRow(values));
     }
 }
 
@@ -666,7 +666,7 @@ bool ServerConnection::CopyOutInParts(const std::string& query, const ServerColu
         const std::unique_ptr<char, CopyBufferDeleter> line(raw);
         ReadCopyLine(line.get(), size, types, values);
         if (row) {
-            row(RegisterRow(values));
+            row(ServerRow(values));
         }
         ++lastRowCount_;
         if (++inPart == partRows) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "register/FailureReporter.h"
-#include "register/RegisterRow.h"
+#include "register/server/ServerRow.h"
 
 #include <QByteArray>
 #include <QString>
