@@ -1,7 +1,5 @@
 #include "ui/mainwindow/MainWindowBars.h"
 
-#include "ui/platform/ControlById.h"
-
 #include <QAction>
 #include <QEvent>
 #include <QMenu>
