@@ -91,9 +91,8 @@ QString FileStayRegister::Description() const {
            QDir::toNativeSeparators(QFileInfo(path_).absoluteFilePath());
 }
 
-bool FileStayRegister::PrepareStays(TableCreation creation, const FailureReporter& report) {
-    const bool prepared =
-        creation == TableCreation::UseExisting || database_.Execute(CreateBaseTable(), {}, report);
+bool FileStayRegister::PrepareStays(bool createMissing, const FailureReporter& report) {
+    const bool prepared = !createMissing || database_.Execute(CreateBaseTable(), {}, report);
     PrepareArrivalIndex(database_);
     PrepareExemptions();
     return prepared;
