@@ -22,10 +22,6 @@ QWidget* FindControl(const QWidget* dialog, const std::function<bool(const QWidg
 
 } // namespace
 
-void SetControlId(QWidget* control, int id) {
-    control->setProperty(kControlIdProperty, id);
-}
-
 QWidget* FindControlById(const QWidget* dialog, int id) {
     return FindControl(dialog, [id](const QWidget& control) {
         const QVariant given = control.property(kControlIdProperty);

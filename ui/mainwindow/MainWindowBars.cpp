@@ -1,5 +1,7 @@
 #include "ui/mainwindow/MainWindowBars.h"
 
+#include "ui/platform/ControlId.h"
+
 #include <QAction>
 #include <QEvent>
 #include <QMenu>
