@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <string>
 
 QString DisplayDate(QStringView text) {
     const qsizetype size = text.size();
@@ -88,13 +87,18 @@ QString RealText(double value) {
     if (std::isnan(value)) {
         return QStringLiteral("NaN");
     }
-    std::string out = value < 0.0 ? "-" : "";
+    // Sign, fifteen digits, point, the zeros before a small number's first digit, exponent.
+    char text[40];
+    char* out = text;
+    if (value < 0.0) {
+        *out++ = '-';
+    }
     long double rest = std::fabs(value);
     int exponent = 0;
     if (rest > 0.0) {
         rest = Normalized(rest, exponent);
         if (exponent > 350) {
-            return QString::fromLatin1(out + "Inf");
+            return value < 0.0 ? QStringLiteral("-Inf") : QStringLiteral("Inf");
         }
     }
     // Half a unit of the last digit kept, as a double: 5e-05 scaled by 1e-10.
@@ -107,31 +111,35 @@ QString RealText(double value) {
     int decimals = scientific ? kSignificantDigits - 1 : kSignificantDigits - 1 - exponent;
     const int whole = scientific ? 0 : exponent;
     if (whole < 0) {
-        out += '0';
+        *out++ = '0';
     } else {
         for (int digit = 0; digit <= whole; ++digit) {
-            out += NextDigit(rest);
+            *out++ = NextDigit(rest);
         }
     }
-    out += '.';
+    *out++ = '.';
     for (int zero = whole + 1; zero < 0; ++zero, --decimals) {
-        out += '0';
+        *out++ = '0';
     }
     for (; decimals > 0; --decimals) {
-        out += NextDigit(rest);
+        *out++ = NextDigit(rest);
     }
     // Trailing zeros go, but one digit stays after the point.
-    out.erase(out.find_last_not_of('0') + 1);
-    if (out.back() == '.') {
-        out += '0';
+    while (out[-1] == '0') {
+        --out;
+    }
+    if (out[-1] == '.') {
+        *out++ = '0';
     }
     if (scientific) {
+        *out++ = 'e';
+        *out++ = exponent < 0 ? '-' : '+';
         const int magnitude = std::abs(exponent);
-        out += exponent < 0 ? "e-" : "e+";
-        if (magnitude < 10) {
-            out += '0';
+        if (magnitude >= 100) {
+            *out++ = static_cast<char>('0' + magnitude / 100);
         }
-        out += std::to_string(magnitude);
+        *out++ = static_cast<char>('0' + magnitude / 10 % 10);
+        *out++ = static_cast<char>('0' + magnitude % 10);
     }
-    return QString::fromLatin1(out);
+    return QString::fromLatin1(text, out - text);
 }
