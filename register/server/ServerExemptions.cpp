@@ -27,14 +27,14 @@ struct ExemptionColumn {
 };
 
 std::vector<ExemptionColumn> ExemptionTable() {
+    const auto name = [](std::string_view column) {
+        return QString::fromLatin1(column.data(), static_cast<qsizetype>(column.size()));
+    };
     std::vector<ExemptionColumn> table{{u"id"_s, u"bigint"_s, {u"bigint"_s, u"integer"_s}}};
     for (const std::string_view count : kExemptCountColumns) {
-        table.push_back({QString::fromLatin1(count.data(), static_cast<qsizetype>(count.size())),
-                         u"integer"_s,
-                         {u"integer"_s, u"smallint"_s, u"bigint"_s}});
+        table.push_back({name(count), u"integer"_s, {u"integer"_s, u"smallint"_s, u"bigint"_s}});
     }
-    table.push_back({QString::fromLatin1(kExemptNoteColumn.data(),
-                                         static_cast<qsizetype>(kExemptNoteColumn.size())),
+    table.push_back({name(kExemptNoteColumn),
                      u"text"_s,
                      {u"text"_s, u"character varying"_s, u"character"_s}});
     return table;
@@ -172,7 +172,7 @@ bool ServerStayRegister::StoreExemptionRow(RecordId id, const StayExemptions& ex
     for (std::size_t parameter = 2; parameter <= values.size(); ++parameter) {
         sql += ",$" + std::to_string(parameter);
     }
-    // Each column set to the value it would have had: "menores = EXCLUDED.menores, ...".
+    // A stay that has a row already gets the values being stored: "menores = EXCLUDED.menores".
     std::string updates;
     for (const std::string_view column : kExemptionColumns) {
         updates.append(updates.empty() ? "" : ", ")
