@@ -74,9 +74,13 @@ long double Normalized(long double value, int& exponent) {
     return value;
 }
 
-// The leading digit of `value` (in [0, 10)), leaving the rest shifted one place up.
+// The leading digit of `value` (in [0, 10)), leaving the rest shifted one place up. The digit is
+// the value truncated, found by comparison: converting a long double to an integer costs more.
 char NextDigit(long double& value) {
-    const int digit = static_cast<int>(value);
+    int digit = 0;
+    while (value >= digit + 1) {
+        ++digit;
+    }
     value = (value - digit) * 10.0;
     return static_cast<char>('0' + digit);
 }
