@@ -92,10 +92,6 @@ std::int64_t BrutoMillionths(CalendarDate arrival, std::int32_t nights,
 
 } // namespace
 
-std::span<const RatePeriod> RatePeriods() {
-    return kPeriods;
-}
-
 const RatePeriod& PeriodOn(CalendarDate date) {
     const PeriodIterator next = FirstPeriodAfter(date);
     return next == kPeriods.begin() ? kPeriods.front() : *(next - 1);

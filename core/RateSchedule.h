@@ -7,7 +7,6 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <span>
 
 // Which rates a stay is charged at.
 enum class RateRule {
@@ -28,9 +27,6 @@ struct RatePeriod {
     int longStayPercent;  // what each night after the first `longStayNights` pays, on top
     int longStayNights;   // nights of a stay charged without the long-stay share
 };
-
-// Every period of the law, in order of their first nights; the first one is the original table.
-std::span<const RatePeriod> RatePeriods();
 
 // The period in force on the night beginning on `date` (the first period for an earlier date).
 const RatePeriod& PeriodOn(CalendarDate date);

@@ -38,14 +38,6 @@ QString CreateFailure(const QString& path, const QString& reason) {
     return QStringLiteral("no se puede crear %1: %2").arg(Native(path), reason);
 }
 
-std::filesystem::path FileSystemPath(const QString& path) {
-#ifdef _WIN32
-    return std::filesystem::path(path.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
-}
-
 // Flushes the file's bytes to the disk, and on POSIX gives it `mode` when one is given.
 bool SyncAndSetMode(const QString& path, int mode) {
 #ifdef _WIN32
@@ -65,6 +57,14 @@ bool SyncAndSetMode(const QString& path, int mode) {
 }
 
 } // namespace
+
+std::filesystem::path FileSystemPath(const QString& path) {
+#ifdef _WIN32
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
 
 bool OpenNewPrivateFile(const QString& path, QFile& file, QString& failure) {
 #ifdef _WIN32

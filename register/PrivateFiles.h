@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QString>
 
+#include <filesystem>
+
 // Files and folders that hold guests' names (the register, its copies, exports, printouts in
 // PDF) are made readable by their owner only: on POSIX a file 0600 and a folder 0700, or less
 // where the umask asks for less. On Windows they inherit the rights of the folder they are made
@@ -39,6 +41,10 @@ enum class FolderSharing {
 // others may write to, is refused (where `sharing` allows no sticky one); on Windows only a
 // folder that is missing or no folder.
 QString FolderRefusal(const QString& folder, FolderSharing sharing, const QString& what);
+
+// `path` as the standard library's file functions take it: UTF-16 on Windows, the system's
+// encoding of file names elsewhere.
+std::filesystem::path FileSystemPath(const QString& path);
 
 // Whether a symbolic link is at `path` itself (to a file or to nothing). Never on Windows.
 bool IsSymbolicLink(const QString& path);

@@ -4,45 +4,35 @@
 
 #include <cstdint>
 #include <functional>
-#include <span>
 #include <string_view>
-
-struct sqlite3_stmt;
 
 enum class RegisterValueType { Integer, Real, Text, Blob, Null };
 
-// A value a database server delivered as text, with the type its column has in the register:
-// integers and reals as their decimal text, dates as YYYY-MM-DD, names as UTF-8.
-struct ServerValue {
-    RegisterValueType type = RegisterValueType::Null;
-    std::string_view text;
-};
-
-// One result row while a statement runs; valid only inside the row handler.
+// One result row while a statement runs; valid only inside the row handler. Each register
+// reads its own rows (the file's from its statement, the server's from the text it delivers);
+// a stay reads the same through either.
 class RegisterRow {
   public:
-    explicit RegisterRow(sqlite3_stmt* statement) : statement_(statement) {}
-    // A row of a server register: reals read as text give SQLite's form of the same number, so
-    // a server's row shows exactly as the file's row of the same stay.
-    explicit RegisterRow(std::span<const ServerValue> values) : server_(values) {}
+    virtual ~RegisterRow() = default;
 
-    int columnCount() const;
+    virtual int columnCount() const = 0;
+    // Typed access for long lists. Ask type() before bytes(): reading a number as text may
+    // turn the value into text for the rest of the row.
+    virtual RegisterValueType type(int column) const = 0;
+    virtual std::int64_t integer(int column) const = 0;
+    virtual double real(int column) const = 0;
+    // The stored bytes of a text value (a number is first turned into its text); empty for NULL.
+    virtual std::string_view bytes(int column) const = 0;
+
     bool isNull(int column) const;
-    // The value as text: integers in decimal, reals in SQLite's shortest form ("12.5", "28.0"),
-    // stored text decoded; empty for NULL.
+    // The value as text: integers in decimal, reals in SQLite's shortest form ("12.5", "28.0")
+    // whichever register holds them, stored text decoded; empty for NULL.
     QString text(int column) const;
 
-    // Typed access for long lists. Ask type() before text() or bytes(): reading a number as
-    // text turns the value into text for the rest of the row.
-    RegisterValueType type(int column) const;
-    std::int64_t integer(int column) const;
-    double real(int column) const;
-    // The stored bytes of a text value (a number is first turned into its text); empty for NULL.
-    std::string_view bytes(int column) const;
-
-  private:
-    sqlite3_stmt* statement_ = nullptr;
-    std::span<const ServerValue> server_;
+  protected:
+    RegisterRow() = default;
+    RegisterRow(const RegisterRow&) = default;
+    RegisterRow& operator=(const RegisterRow&) = default;
 };
 
 // Receives each result row, in the order the register produces them.

@@ -1,7 +1,7 @@
 #pragma once
 
-// The columns the register's statements deliver, in the order they select them (see
-// RegisterStatements.cpp). Code that reads a stay's values by position names them here.
+// The columns a stay's rows come with from either register, in the order both registers'
+// statements select them. Code that reads a stay's values by position names them here.
 
 // A stay: "SELECT id,ref,nombre,llegada,salida,pax,precio,bruto,iva,total".
 struct StayColumns {

@@ -20,6 +20,14 @@ bool HasControlCharacter(QStringView text) {
 
 } // namespace
 
+std::string ExemptionColumnList(std::string_view prefix, std::string_view separator) {
+    std::string list;
+    for (const std::string_view column : kExemptionColumns) {
+        list.append(list.empty() ? "" : separator).append(prefix).append(column);
+    }
+    return list;
+}
+
 std::int64_t StayExemptions::Persons() const {
     std::int64_t persons = 0;
     for (const std::int32_t count : counts) {
@@ -192,12 +200,38 @@ bool EveryExemptionsRowRead(const QString& fault, const FailureReporter& report)
     return false;
 }
 
-QString ExemptionTableProblem(const QStringList& columns, std::span<const char* const> expected,
-                              QStringView place) {
+std::optional<ExemptionsById> SelectedExemptions(const ExemptionRowsSource& select,
+                                                 const FailureReporter& report) {
+    ExemptionsById exemptions;
+    QString fault;
+    const bool ran =
+        select(ExemptionsReader(fault, [&exemptions](RecordId id, StayExemptions read) {
+            exemptions[id] = std::move(read);
+        }));
+    if (!ran || !EveryExemptionsRowRead(fault, report)) {
+        return std::nullopt;
+    }
+    return exemptions;
+}
+
+std::optional<StayExemptions> SelectedExemptionsOf(RecordId id, const ExemptionRowsSource& select,
+                                                   const FailureReporter& report) {
+    const std::optional<ExemptionsById> read = SelectedExemptions(select, report);
+    if (!read) {
+        return std::nullopt;
+    }
+    const auto found = read->find(id);
+    return found != read->end() ? found->second : StayExemptions{};
+}
+
+QString ExemptionTableProblem(const QStringList& columns,
+                              std::span<const std::string_view> expected, QStringView place) {
     QStringList missing;
-    for (const char* column : expected) {
-        if (!columns.contains(QLatin1String(column))) {
-            missing << QLatin1String(column);
+    for (const std::string_view column : expected) {
+        const QString name =
+            QString::fromLatin1(column.data(), static_cast<qsizetype>(column.size()));
+        if (!columns.contains(name)) {
+            missing << name;
         }
     }
     if (missing.isEmpty()) {

@@ -8,12 +8,15 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 
 // The reasons a person staying is exempt from the tax, in the order they are shown.
 enum class ExemptReason : int {
@@ -26,6 +29,22 @@ inline constexpr int kExemptReasonCount = 4;
 inline constexpr std::array<ExemptReason, kExemptReasonCount> kExemptReasons{
     ExemptReason::Under16, ExemptReason::Health, ExemptReason::Programme,
     ExemptReason::ForceMajeure};
+
+// The columns a table of exemptions keeps one stay's in, in both registers: a count for each
+// reason, in the order of kExemptReasons, then the supporting note.
+inline constexpr std::array<std::string_view, kExemptReasonCount> kExemptCountColumns{
+    "menores", "salud", "programa", "fuerza_mayor"};
+inline constexpr std::string_view kExemptNoteColumn = "nota";
+inline constexpr std::array<std::string_view, kExemptReasonCount + 1> kExemptionColumns = [] {
+    std::array<std::string_view, kExemptReasonCount + 1> all{};
+    std::copy(kExemptCountColumns.begin(), kExemptCountColumns.end(), all.begin());
+    all.back() = kExemptNoteColumn;
+    return all;
+}();
+
+// The count columns and the note column, each after `prefix`, between `separator`s:
+// ("e.", ",") gives "e.menores,e.salud,e.programa,e.fuerza_mayor,e.nota".
+std::string ExemptionColumnList(std::string_view prefix = {}, std::string_view separator = ",");
 
 inline constexpr std::int32_t kMostExemptPersons = 99;
 inline constexpr qsizetype kLongestExemptionNote = 200;
@@ -90,11 +109,22 @@ RowHandler ExemptionsReader(QString& fault, std::function<void(RecordId, StayExe
 // Whether every row was read; else false, with the reason told.
 bool EveryExemptionsRowRead(const QString& fault, const FailureReporter& report);
 
+// Runs a selection of rows of exemptions (the stay's id, then the counts and the note): `select`
+// hands each row to the handler it is given and says whether it ran, having told why not. The
+// exemptions by the stay's id; none when the selection failed or a row could not be read, the
+// row's fault told.
+using ExemptionRowsSource = std::function<bool(const RowHandler&)>;
+std::optional<ExemptionsById> SelectedExemptions(const ExemptionRowsSource& select,
+                                                 const FailureReporter& report);
+// The same for the one stay `id`: nobody exempt when it has no row.
+std::optional<StayExemptions> SelectedExemptionsOf(RecordId id, const ExemptionRowsSource& select,
+                                                   const FailureReporter& report);
+
 // What is wrong with a table of exemptions whose columns are `columns`, as the clerk is told:
 // the columns of `expected` it lacks, the table being in `place` ("registro", "servidor").
 // Empty when it lacks none.
-QString ExemptionTableProblem(const QStringList& columns, std::span<const char* const> expected,
-                              QStringView place);
+QString ExemptionTableProblem(const QStringList& columns,
+                              std::span<const std::string_view> expected, QStringView place);
 // The same for faults already found ("le falta nota", "la columna salud es de tipo numeric y
 // debe ser integer"): empty when there are none.
 QString ExemptionTableProblem(const QStringList& faults, QStringView place);

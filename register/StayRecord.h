@@ -10,7 +10,7 @@
 
 // One row of table `base`: one guest stay.
 struct StayRecord {
-    std::int64_t id = 0; // assigned by SQLite on insert
+    std::int64_t id = 0; // given by the register when the stay is first saved
     QString ref;
     QString nombre;
     CalendarDate llegada{};

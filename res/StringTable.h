@@ -2,8 +2,9 @@
 
 #include <string_view>
 
-// The string-table resource: every user-facing category and message text under its fixed id.
-// Texts are UTF-8.
+// The string-table resource: the names of the establishment categories and the messages of the
+// entry form's checks, each under its fixed id. Texts are UTF-8. The program's other texts are
+// written where they are used.
 enum ResourceStringId : int {
     IDS_CATEGORY_FIRST = 102, // category index 0; index i has id 102 + i
     IDS_CATEGORY_LAST = 120,  // category index 18

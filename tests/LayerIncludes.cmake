@@ -14,6 +14,8 @@ set(register_users res core register)
 set(allowed_res "")
 set(allowed_core res)
 set(allowed_register res core)
+# The interface knows no database: SQLite and libpq are its implementations' own.
+set(forbidden_headers_register sqlite3.h libpq-fe.h)
 set(allowed_register/file ${register_users})
 set(allowed_register/server ${register_users})
 set(allowed_register/factory ${register_users} register/file register/server)
@@ -72,7 +74,8 @@ foreach(library IN LISTS libraries)
             if(included STREQUAL "")
                 # A system header, or a generated one of this library; a quoted path into a
                 # folder that is no library is an offence too.
-                if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"" AND header MATCHES "/")
+                if((line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"" AND header MATCHES "/") OR
+                   header IN_LIST forbidden_headers_${library})
                     string(APPEND offences "  ${source}: ${line}\n")
                 endif()
             elseif(NOT included STREQUAL library AND NOT included IN_LIST allowed_${library})

@@ -9,7 +9,6 @@
 #include "settings/SettingsStore.h"
 #include "ui/mainwindow/CAboutDlg.h"
 #include "ui/mainwindow/CTasvelDlg.h"
-#include "ui/platform/ControlById.h"
 #include "ui/platform/RealDialogOps.h"
 #include "ui/platform/SpanishTranslations.h"
 
@@ -63,7 +62,7 @@ int main(int argc, char** argv) {
     window.grab(); // the first paint, the arrivals list included
     const double shownMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     const int arrivals =
-        ControlNamed<QAbstractItemView>(&window, "arrivalsList")->model()->rowCount();
+        window.findChild<QAbstractItemView*>(QStringLiteral("arrivalsList"))->model()->rowCount();
     std::printf("shown %.1f ms after main(), %d arrivals today\n", shownMs, arrivals);
     SetDialogOpsForTesting(nullptr);
     return 0;

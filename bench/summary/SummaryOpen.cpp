@@ -17,7 +17,6 @@
 #include "register/SummaryTotals.h"
 #include "register/factory/RegisterFactory.h"
 #include "register/file/ArrivalIndex.h"
-#include "ui/platform/ControlById.h"
 #include "ui/platform/DatePicker.h"
 #include "ui/summary/CReportDlg.h"
 
@@ -121,19 +120,19 @@ Elapsed Median(std::vector<Elapsed> values) {
 
 // Draws what the list shows now, as the first paint after a change would.
 void DrawList(QWidget& dialog) {
-    ControlNamed<QAbstractItemView>(&dialog, "stayList")->viewport()->grab();
+    dialog.findChild<QAbstractItemView*>(QStringLiteral("stayList"))->viewport()->grab();
 }
 
 // "Filtrar" as the clerk gives it: the dates picked, the name typed, the button pressed; timed
 // from the press to the new list drawn.
 Elapsed TimedFilter(QWidget& dialog, QDate from, QDate to, const QString& name) {
-    ControlNamed<DatePicker>(&dialog, "fromPicker")->SetDate(from);
-    ControlNamed<DatePicker>(&dialog, "toPicker")->SetDate(to);
-    auto* nameEdit = ControlNamed<QLineEdit>(&dialog, "nameEdit");
+    dialog.findChild<DatePicker*>(QStringLiteral("fromPicker"))->SetDate(from);
+    dialog.findChild<DatePicker*>(QStringLiteral("toPicker"))->SetDate(to);
+    auto* nameEdit = dialog.findChild<QLineEdit*>(QStringLiteral("nameEdit"));
     nameEdit->setText(name + QStringLiteral("?"));
     nameEdit->setText(name); // a change, so "Filtrar" is enabled
     const Stopwatch stopwatch;
-    ControlNamed<QPushButton>(&dialog, "filtrarButton")->click();
+    dialog.findChild<QPushButton*>(QStringLiteral("filtrarButton"))->click();
     DrawList(dialog);
     return stopwatch.Read();
 }
@@ -176,9 +175,10 @@ int main(int argc, char** argv) {
     dialog.grab(); // the first screen of cells formatted and drawn
     const Elapsed open = opening.Read();
     const double peak = PeakResidentMegabytes();
-    const int rows = ControlNamed<QAbstractItemView>(&dialog, "stayList")->model()->rowCount();
-    const QDate firstDay = ControlNamed<DatePicker>(&dialog, "fromPicker")->date();
-    const QDate lastDay = ControlNamed<DatePicker>(&dialog, "toPicker")->date();
+    const int rows =
+        dialog.findChild<QAbstractItemView*>(QStringLiteral("stayList"))->model()->rowCount();
+    const QDate firstDay = dialog.findChild<DatePicker*>(QStringLiteral("fromPicker"))->date();
+    const QDate lastDay = dialog.findChild<DatePicker*>(QStringLiteral("toPicker"))->date();
 
     if (!options.png.isEmpty()) {
         dialog.grab().save(options.png);
@@ -199,7 +199,8 @@ int main(int argc, char** argv) {
     long namedEverywhereRows = 0;
     long plainRows = 0;
     long namedRows = 0;
-    const QAbstractItemModel* model = ControlNamed<QAbstractItemView>(&dialog, "stayList")->model();
+    const QAbstractItemModel* model =
+        dialog.findChild<QAbstractItemView*>(QStringLiteral("stayList"))->model();
     for (int run = 0; run < options.runs; ++run) {
         auto [first, last] = nextMonth();
         plain.push_back(TimedFilter(dialog, first, last, QString()));

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -90,9 +91,8 @@ QString FileStayRegister::Description() const {
            QDir::toNativeSeparators(QFileInfo(path_).absoluteFilePath());
 }
 
-bool FileStayRegister::PrepareStays(TableCreation creation, const FailureReporter& report) {
-    const bool prepared =
-        creation == TableCreation::UseExisting || database_.Execute(CreateBaseTable(), {}, report);
+bool FileStayRegister::PrepareStays(bool createMissing, const FailureReporter& report) {
+    const bool prepared = !createMissing || database_.Execute(CreateBaseTable(), {}, report);
     PrepareArrivalIndex(database_);
     PrepareExemptions();
     return prepared;
@@ -407,9 +407,9 @@ void FileStayRegister::PrepareExemptions() {
     QStringList columns;
     database_.Execute(SelectExemptionTableColumns(),
                       [&columns](const RegisterRow& row) { columns << row.text(0); }, {});
-    static constexpr std::array<const char*, 8> kColumns{
-        "id", "llegada", "salida", "menores", "salud", "programa", "fuerza_mayor", "nota"};
-    exemptionsProblem_ = ExemptionTableProblem(columns, kColumns, u"registro");
+    std::vector<std::string_view> expected{"id", "llegada", "salida"};
+    expected.insert(expected.end(), kExemptionColumns.begin(), kExemptionColumns.end());
+    exemptionsProblem_ = ExemptionTableProblem(columns, expected, u"registro");
     if (!exemptionsProblem_.isEmpty()) {
         return;
     }
@@ -490,18 +490,12 @@ std::optional<StayExemptions> FileStayRegister::Exemptions(RecordId id,
     if (!exemptionsProblem_.isEmpty() || !ExemptionTableExists()) {
         return StayExemptions{};
     }
-    StayExemptions exemptions;
-    QString fault;
-    if (!database_.Execute(SelectExemptions(id, CurrentMatch()),
-                           ExemptionsReader(fault,
-                                            [&exemptions](RecordId, StayExemptions read) {
-                                                exemptions = std::move(read);
-                                            }),
-                           report) ||
-        !EveryExemptionsRowRead(fault, report)) {
-        return std::nullopt;
-    }
-    return exemptions;
+    return SelectedExemptionsOf(
+        id,
+        [&](const RowHandler& rows) {
+            return database_.Execute(SelectExemptions(id, CurrentMatch()), rows, report);
+        },
+        report);
 }
 
 bool FileStayRegister::SetExemptions(RecordId id, const StayExemptions& exemptions,
@@ -521,17 +515,12 @@ std::optional<ExemptionsById> FileStayRegister::ExemptionsOf(const StayFilter& f
     }
     const auto arrivals =
         filter.everyStay ? std::nullopt : std::optional(std::pair(filter.from, filter.to));
-    QString fault;
-    if (!database_.Execute(SelectExemptionsOf(arrivals, filter.name, CurrentMatch()),
-                           ExemptionsReader(fault,
-                                            [&exemptions](RecordId id, StayExemptions read) {
-                                                exemptions[id] = std::move(read);
-                                            }),
-                           report) ||
-        !EveryExemptionsRowRead(fault, report)) {
-        return std::nullopt;
-    }
-    return exemptions;
+    return SelectedExemptions(
+        [&](const RowHandler& rows) {
+            return database_.Execute(SelectExemptionsOf(arrivals, filter.name, CurrentMatch()),
+                                     rows, report);
+        },
+        report);
 }
 
 bool FileStayRegister::AttachExemptions(const StayFilter& filter, StayList& stays,

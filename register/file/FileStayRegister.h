@@ -8,9 +8,6 @@
 // connection. One thread at a time may use it.
 class FileStayRegister : public StayRegister {
   public:
-    // Whether opening creates table base when the file lacks it.
-    enum class TableCreation { CreateMissing, UseExisting };
-
     // Opens `path` read-write, creating an empty file when it is missing. False, with SQLite's
     // text in LastOpenError(), when it cannot be opened; every later operation then fails with
     // that text.
@@ -18,13 +15,9 @@ class FileStayRegister : public StayRegister {
     QString LastOpenError() const override { return database_.LastOpenError(); }
 
     // Readies an open file for the program: table base created unless it exists (with
-    // CreateMissing; a failure is reported and gives false), then the arrival index made where
+    // `createMissing`; a failure is reported and gives false), then the arrival index made where
     // it is missing and can be. The table itself is never altered.
-    bool PrepareStays(TableCreation creation, const FailureReporter& report);
-    bool PrepareStays(bool createMissing, const FailureReporter& report) override {
-        return PrepareStays(
-            createMissing ? TableCreation::CreateMissing : TableCreation::UseExisting, report);
-    }
+    bool PrepareStays(bool createMissing, const FailureReporter& report) override;
 
     // Counted by this connection: what other programs changed meanwhile is not.
     std::optional<std::int64_t> ChangesSinceOpening(const FailureReporter& report) override;

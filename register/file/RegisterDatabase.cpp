@@ -2,6 +2,7 @@
 
 #include "register/PrivateFiles.h"
 #include "register/file/RegisterLike.h"
+#include "register/file/StatementRow.h"
 
 #include <QFileInfo>
 
@@ -59,7 +60,7 @@ std::optional<QString> Run(sqlite3* connection, const Statement& statement,
     int result = SQLITE_OK;
     while ((result = sqlite3_step(raw)) == SQLITE_ROW) {
         if (handler) {
-            handler(RegisterRow(raw));
+            handler(StatementRow(raw));
         }
     }
     if (result != SQLITE_DONE) {

@@ -132,8 +132,8 @@ Statement SelectStaysBetween(CalendarDate from, CalendarDate to, QStringView nam
 
 namespace {
 
-constexpr std::string_view kExemptionColumns =
-    "e.id,e.menores,e.salud,e.programa,e.fuerza_mayor,e.nota";
+// The stay's id and its exemptions, as ExemptionsReader reads them.
+const std::string kIdAndExemptions = "e.id," + ExemptionColumnList("e.");
 
 // Whether row e of exentos is the exemptions of stay b: the same id and dates and, where the
 // row keeps them, the same reference, name and persons. A row written by an earlier version
@@ -150,7 +150,7 @@ std::string ExemptionsOfStay(std::string_view e, std::string_view b, ExemptionMa
 
 // The stays whose exemptions are read, joined to their rows only while they are still theirs.
 Statement ExemptionsJoined(Statement stays, ExemptionMatch match) {
-    stays.sql = Text({"SELECT ", kExemptionColumns, " FROM exentos e JOIN (", stays.sql, ") b ON ",
+    stays.sql = Text({"SELECT ", kIdAndExemptions, " FROM exentos e JOIN (", stays.sql, ") b ON ",
                       ExemptionsOfStay("e", "b", match)});
     return stays;
 }
@@ -160,11 +160,13 @@ constexpr std::string_view kStaysOfExemptions = "SELECT id,ref,nombre,llegada,sa
 } // namespace
 
 Statement CreateExemptionTable() {
-    return {"CREATE TABLE if not exists exentos (id INTEGER PRIMARY KEY,llegada DATE,"
-            "salida DATE,menores INT NOT NULL DEFAULT 0,salud INT NOT NULL DEFAULT 0,"
-            "programa INT NOT NULL DEFAULT 0,fuerza_mayor INT NOT NULL DEFAULT 0,nota TEXT,"
-            "ref TEXT,nombre TEXT,pax INT)",
-            {}};
+    std::string sql = "CREATE TABLE if not exists exentos (id INTEGER PRIMARY KEY,llegada DATE,"
+                      "salida DATE,";
+    for (const std::string_view count : kExemptCountColumns) {
+        sql += Text({count, " INT NOT NULL DEFAULT 0,"});
+    }
+    sql += Text({kExemptNoteColumn, " TEXT,ref TEXT,nombre TEXT,pax INT)"});
+    return {std::move(sql), {}};
 }
 
 Statement SelectExemptionTableColumns() {
@@ -193,8 +195,8 @@ Statement DeleteStrayExemptions(ExemptionMatch match) {
 }
 
 Statement StoreExemptions(std::optional<RecordId> id, const StayExemptions& exemptions) {
-    std::string sql = "INSERT OR REPLACE INTO exentos (id,llegada,salida,menores,salud,programa,"
-                      "fuerza_mayor,nota,ref,nombre,pax) SELECT id,llegada,salida";
+    std::string sql = Text({"INSERT OR REPLACE INTO exentos (id,llegada,salida,",
+                            ExemptionColumnList(), ",ref,nombre,pax) SELECT id,llegada,salida"});
     for (const std::int32_t count : exemptions.counts) {
         sql += ",";
         sql += std::to_string(count);

@@ -198,7 +198,7 @@ void HandRows(const PGresult* result, const ServerColumnTypes& types,
             value.text = {PQgetvalue(result, row, column),
                           static_cast<std::size_t>(PQgetlength(result, row, column))};
         }
-        handler(RegisterRow(values));
+        handler(ServerRow(values));
     }
 }
 
@@ -302,15 +302,8 @@ void ServerConnection::Close() {
 }
 
 bool ServerConnection::PrepareSession(const FailureReporter& report) {
-    if (PQsendQuery(connection_, SessionSql(listening_).c_str()) != 1) {
-        ReportConnectionError(report);
-        return false;
-    }
-    if (!AwaitAnswer(connection_)) {
-        DropAnswers(connection_);
-        if (report) {
-            report(SilenceText());
-        }
+    if (!SendAndAwait([this] { return PQsendQuery(connection_, SessionSql(listening_).c_str()); },
+                      report)) {
         return false;
     }
     QString failure;
@@ -351,6 +344,22 @@ QString ServerConnection::SilenceText() const {
         .arg(seconds);
 }
 
+bool ServerConnection::SendAndAwait(const std::function<int()>& send,
+                                    const FailureReporter& report) {
+    if (send() != 1) {
+        ReportConnectionError(report);
+        return false;
+    }
+    if (!AwaitAnswer(connection_)) {
+        DropAnswers(connection_);
+        if (report) {
+            report(SilenceText());
+        }
+        return false;
+    }
+    return true;
+}
+
 bool ServerConnection::AwaitAnswer(pg_conn* connection) {
     if (!silenceLimit_) {
         return true; // PQgetResult waits as long as it takes
@@ -374,17 +383,14 @@ bool ServerConnection::AwaitAnswer(pg_conn* connection) {
 
 ServerConnection::Reconnecting ServerConnection::StartReconnecting() {
     AbandonReconnecting();
-    reconnectError_.clear();
+    preparationFailed_ = false;
     // A transaction lost with its connection is first told to whoever runs it (the next
     // statement fails); a new connection now would let its later statements run outside it.
     if (inTransaction_) {
-        reconnectError_ = QStringLiteral("hay una transacción abierta");
         return Reconnecting::Failed;
     }
     pending_ = Connect(location_, true);
     if (pending_ == nullptr || PQstatus(pending_) == CONNECTION_BAD) {
-        reconnectError_ = pending_ != nullptr ? TrimmedMessage(PQerrorMessage(pending_))
-                                              : QStringLiteral("out of memory");
         AbandonReconnecting();
         return Reconnecting::Failed;
     }
@@ -413,14 +419,12 @@ ServerConnection::Reconnecting ServerConnection::ContinueReconnecting() {
     default:
         break;
     }
-    reconnectError_ = TrimmedMessage(PQerrorMessage(pending_));
     AbandonReconnecting();
     return Reconnecting::Failed;
 }
 
 ServerConnection::Reconnecting ServerConnection::ContinuePreparing() {
     if (PQconsumeInput(pending_) != 1) {
-        reconnectError_ = TrimmedMessage(PQerrorMessage(pending_));
         AbandonReconnecting();
         return Reconnecting::Failed;
     }
@@ -428,7 +432,7 @@ ServerConnection::Reconnecting ServerConnection::ContinuePreparing() {
         Result result(PQgetResult(pending_));
         if (result == nullptr) {
             // Every statement of the session's preparation has answered.
-            if (!reconnectError_.isEmpty()) {
+            if (preparationFailed_) {
                 AbandonReconnecting();
                 return Reconnecting::Failed;
             }
@@ -436,7 +440,7 @@ ServerConnection::Reconnecting ServerConnection::ContinuePreparing() {
             return Reconnecting::Ready;
         }
         if (!Succeeded(result.get())) {
-            reconnectError_ = FailureText(result.get(), pending_);
+            preparationFailed_ = true;
         }
         if (const std::optional<long long> timeout = StatementTimeoutOf(result.get())) {
             pendingTimeoutMs_ = timeout;
@@ -545,16 +549,12 @@ bool ServerConnection::Execute(const ServerStatement& statement, const ServerCol
         return false;
     }
     const BoundValues values(statement.values);
-    if (PQsendQueryParams(connection_, statement.sql.c_str(), values.count(), nullptr,
-                          values.data(), nullptr, nullptr, 0) != 1) {
-        ReportConnectionError(report);
-        return false;
-    }
-    if (!AwaitAnswer(connection_)) {
-        DropAnswers(connection_);
-        if (report) {
-            report(SilenceText());
-        }
+    if (!SendAndAwait(
+            [&] {
+                return PQsendQueryParams(connection_, statement.sql.c_str(), values.count(),
+                                         nullptr, values.data(), nullptr, nullptr, 0);
+            },
+            report)) {
         return false;
     }
     // One statement: one answer, or none when the connection was lost.
@@ -623,15 +623,8 @@ bool ServerConnection::CopyOutInParts(const std::string& query, const ServerColu
     if (!EnsureConnected(report)) {
         return false;
     }
-    if (PQsendQuery(connection_, ("COPY (" + query + ") TO STDOUT").c_str()) != 1) {
-        ReportConnectionError(report);
-        return false;
-    }
-    if (!AwaitAnswer(connection_)) {
-        DropAnswers(connection_);
-        if (report) {
-            report(SilenceText());
-        }
+    const std::string copy = "COPY (" + query + ") TO STDOUT";
+    if (!SendAndAwait([&] { return PQsendQuery(connection_, copy.c_str()); }, report)) {
         return false;
     }
     Result started(PQgetResult(connection_));
@@ -666,7 +659,7 @@ bool ServerConnection::CopyOutInParts(const std::string& query, const ServerColu
         const std::unique_ptr<char, CopyBufferDeleter> line(raw);
         ReadCopyLine(line.get(), size, types, values);
         if (row) {
-            row(RegisterRow(values));
+            row(ServerRow(values));
         }
         ++lastRowCount_;
         if (++inPart == partRows) {

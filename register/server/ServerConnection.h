@@ -1,7 +1,7 @@
 #pragma once
 
 #include "register/FailureReporter.h"
-#include "register/RegisterRow.h"
+#include "register/server/ServerRow.h"
 
 #include <QByteArray>
 #include <QString>
@@ -76,8 +76,6 @@ class ServerConnection {
     Reconnecting ContinueReconnecting();
     int ReconnectingSocket() const;
     void AbandonReconnecting();
-    // The text of the last attempt that failed.
-    QString LastReconnectError() const { return reconnectError_; }
 
     // The value libpq connected with for one of its keywords ("keepalives_idle"); empty when
     // not connected.
@@ -133,6 +131,10 @@ class ServerConnection {
     void ReportConnectionError(const FailureReporter& report) const;
 
     void NoteTransactionState();
+    // Sends a query (`send` calls one of libpq's send functions) and waits for its answer as
+    // AwaitAnswer does. False, with the reason told, when it could not be sent or the server
+    // stayed silent; what came of the answer is then dropped.
+    bool SendAndAwait(const std::function<int()>& send, const FailureReporter& report);
     // Waits for the whole answer to what was just sent; false, with the connection cut, when
     // the server stayed silent too long.
     bool AwaitAnswer(pg_conn* connection);
@@ -148,7 +150,9 @@ class ServerConnection {
     // preparing its session.
     pg_conn* pending_ = nullptr;
     bool pendingPreparing_ = false;
-    QString reconnectError_;
+    // Whether a statement of the new session's preparation failed: it is given up once every
+    // statement has answered.
+    bool preparationFailed_ = false;
     // Whether a transaction was open when the last statement ended: a connection lost inside
     // one is not made again silently, or the statements after it would run outside it.
     bool inTransaction_ = false;

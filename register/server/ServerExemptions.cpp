@@ -13,26 +13,32 @@ namespace {
 
 using Type = RegisterValueType;
 
-constexpr const char* kExemptionColumns =
-    "SELECT e.id,e.menores,e.salud,e.programa,e.fuerza_mayor,e.nota FROM exentos e";
+// The stay's id and its exemptions, as ExemptionsReader reads them.
+const std::string kSelectExemptions =
+    "SELECT e.id," + ExemptionColumnList("e.") + " FROM exentos e";
 const ServerColumnTypes kExemptionTypes{Type::Integer, Type::Integer, Type::Integer,
                                         Type::Integer, Type::Integer, Type::Text};
 
 // The columns as the program makes them, and the types it also reads exactly.
 struct ExemptionColumn {
-    const char* name;
-    const char* made;
+    QString name;
+    QString made;
     QStringList accepted;
 };
 
-const std::array<ExemptionColumn, 6> kExemptionTable{{
-    {"id", "bigint", {u"bigint"_s, u"integer"_s}},
-    {"menores", "integer", {u"integer"_s, u"smallint"_s, u"bigint"_s}},
-    {"salud", "integer", {u"integer"_s, u"smallint"_s, u"bigint"_s}},
-    {"programa", "integer", {u"integer"_s, u"smallint"_s, u"bigint"_s}},
-    {"fuerza_mayor", "integer", {u"integer"_s, u"smallint"_s, u"bigint"_s}},
-    {"nota", "text", {u"text"_s, u"character varying"_s, u"character"_s}},
-}};
+std::vector<ExemptionColumn> ExemptionTable() {
+    const auto name = [](std::string_view column) {
+        return QString::fromLatin1(column.data(), static_cast<qsizetype>(column.size()));
+    };
+    std::vector<ExemptionColumn> table{{u"id"_s, u"bigint"_s, {u"bigint"_s, u"integer"_s}}};
+    for (const std::string_view count : kExemptCountColumns) {
+        table.push_back({name(count), u"integer"_s, {u"integer"_s, u"smallint"_s, u"bigint"_s}});
+    }
+    table.push_back({name(kExemptNoteColumn),
+                     u"text"_s,
+                     {u"text"_s, u"character varying"_s, u"character"_s}});
+    return table;
+}
 
 QByteArray IdText(RecordId id) {
     return QByteArray::number(static_cast<qlonglong>(id));
@@ -41,7 +47,7 @@ QByteArray IdText(RecordId id) {
 // The selection's stays joined to their exemptions: nothing more for every stay, else the
 // arrival range and the name as the stays' own selection has them.
 ServerStatement ExemptionsSelection(const StayFilter& filter) {
-    ServerStatement statement{std::string(kExemptionColumns) + " JOIN base b ON b.id = e.id", {}};
+    ServerStatement statement{kSelectExemptions + " JOIN base b ON b.id = e.id", {}};
     AppendStaySelection(statement, filter, "b");
     return statement;
 }
@@ -66,13 +72,13 @@ void ServerStayRegister::PrepareExemptions(bool createMissing) {
     }
     QStringList missing;
     QStringList faults;
-    for (const ExemptionColumn& expected : kExemptionTable) {
-        const auto found = columns.find(QLatin1String(expected.name));
+    for (const ExemptionColumn& expected : ExemptionTable()) {
+        const auto found = columns.find(expected.name);
         if (found == columns.end()) {
-            missing << QLatin1String(expected.name);
+            missing << expected.name;
         } else if (!expected.accepted.contains(found->second)) {
             faults << u"la columna %1 es de tipo %2 y debe ser %3"_s.arg(
-                QLatin1String(expected.name), found->second, QLatin1String(expected.made));
+                expected.name, found->second, expected.made);
         }
     }
     if (!missing.isEmpty()) {
@@ -111,15 +117,13 @@ void ServerStayRegister::PrepareExemptions(bool createMissing) {
 bool ServerStayRegister::MakeExemptionTable() {
     // Only a role that may create tables makes it; the others store no exemptions until it
     // is made. Removed with its stay, whatever program deletes the stay.
-    const bool made =
-        connection_.Execute({"CREATE TABLE IF NOT EXISTS exentos ("
-                             "id bigint PRIMARY KEY REFERENCES base (id) ON DELETE CASCADE,"
-                             "menores integer NOT NULL DEFAULT 0,"
-                             "salud integer NOT NULL DEFAULT 0,"
-                             "programa integer NOT NULL DEFAULT 0,"
-                             "fuerza_mayor integer NOT NULL DEFAULT 0, nota text)",
-                             {}},
-                            {});
+    std::string sql = "CREATE TABLE IF NOT EXISTS exentos ("
+                      "id bigint PRIMARY KEY REFERENCES base (id) ON DELETE CASCADE,";
+    for (const std::string_view count : kExemptCountColumns) {
+        sql.append(count).append(" integer NOT NULL DEFAULT 0,");
+    }
+    sql.append(kExemptNoteColumn).append(" text)");
+    const bool made = connection_.Execute({std::move(sql), {}}, {});
     exemptionTable_ = made;
     return made;
 }
@@ -164,13 +168,20 @@ bool ServerStayRegister::StoreExemptionRow(RecordId id, const StayExemptions& ex
         values.push_back(QByteArray::number(count));
     }
     values.push_back(exemptions.note.toUtf8());
-    return Run({"INSERT INTO exentos (id,menores,salud,programa,fuerza_mayor,nota)"
-                " VALUES ($1,$2,$3,$4,$5,$6) ON CONFLICT (id) DO UPDATE SET"
-                " menores = EXCLUDED.menores, salud = EXCLUDED.salud,"
-                " programa = EXCLUDED.programa, fuerza_mayor = EXCLUDED.fuerza_mayor,"
-                " nota = EXCLUDED.nota",
-                std::move(values)},
-               {}, {}, report);
+    std::string sql = "INSERT INTO exentos (id," + ExemptionColumnList() + ") VALUES ($1";
+    for (std::size_t parameter = 2; parameter <= values.size(); ++parameter) {
+        sql += ",$" + std::to_string(parameter);
+    }
+    // A stay that has a row already gets the values being stored: "menores = EXCLUDED.menores".
+    std::string updates;
+    for (const std::string_view column : kExemptionColumns) {
+        updates.append(updates.empty() ? "" : ", ")
+            .append(column)
+            .append(" = EXCLUDED.")
+            .append(column);
+    }
+    sql += ") ON CONFLICT (id) DO UPDATE SET " + updates;
+    return Run({std::move(sql), std::move(values)}, {}, {}, report);
 }
 
 StayRegister::SaveOutcome
@@ -217,20 +228,16 @@ bool ServerStayRegister::CopyExemptStay(const StayRecord& stay, CopiedIds ids,
 
 std::optional<StayExemptions> ServerStayRegister::Exemptions(RecordId id,
                                                              const FailureReporter& report) {
-    StayExemptions exemptions;
     if (!exemptionTable_) {
-        return Usable(report) ? std::optional(exemptions) : std::nullopt;
+        return Usable(report) ? std::optional(StayExemptions{}) : std::nullopt;
     }
-    QString fault;
-    if (!Run({std::string(kExemptionColumns) + " WHERE e.id = $1", {IdText(id)}}, kExemptionTypes,
-             ExemptionsReader(
-                 fault,
-                 [&exemptions](RecordId, StayExemptions read) { exemptions = std::move(read); }),
-             report) ||
-        !EveryExemptionsRowRead(fault, report)) {
-        return std::nullopt;
-    }
-    return exemptions;
+    return SelectedExemptionsOf(
+        id,
+        [&](const RowHandler& rows) {
+            return Run({kSelectExemptions + " WHERE e.id = $1", {IdText(id)}}, kExemptionTypes,
+                       rows, report);
+        },
+        report);
 }
 
 bool ServerStayRegister::SetExemptions(RecordId id, const StayExemptions& exemptions,
@@ -248,32 +255,24 @@ std::optional<ExemptionsById> ServerStayRegister::ExemptionsOf(const StayFilter&
     if (!exemptionTable_) {
         return Usable(report) ? std::optional(exemptions) : std::nullopt;
     }
-    QString fault;
-    if (!Run(ExemptionsSelection(filter), kExemptionTypes,
-             ExemptionsReader(fault,
-                              [&exemptions](RecordId id, StayExemptions read) {
-                                  exemptions[id] = std::move(read);
-                              }),
-             report) ||
-        !EveryExemptionsRowRead(fault, report)) {
-        return std::nullopt;
-    }
-    return exemptions;
+    return SelectedExemptions(
+        [&](const RowHandler& rows) {
+            return Run(ExemptionsSelection(filter), kExemptionTypes, rows, report);
+        },
+        report);
 }
 
 bool ServerStayRegister::AttachExemptions(const StayFilter& filter, StayList& stays,
                                           const FailureReporter& report) {
     std::optional<ExemptionsById> exemptions;
     if (exemptionTable_) {
-        exemptions.emplace();
-        QString fault;
-        if (!connection_.Execute(ExemptionsSelection(filter), kExemptionTypes,
-                                 ExemptionsReader(fault,
-                                                  [&exemptions](RecordId id, StayExemptions read) {
-                                                      (*exemptions)[id] = std::move(read);
-                                                  }),
-                                 report) ||
-            !EveryExemptionsRowRead(fault, report)) {
+        exemptions = SelectedExemptions(
+            [&](const RowHandler& rows) {
+                return connection_.Execute(ExemptionsSelection(filter), kExemptionTypes, rows,
+                                           report);
+            },
+            report);
+        if (!exemptions) {
             return false;
         }
     }

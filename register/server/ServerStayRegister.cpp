@@ -439,9 +439,9 @@ StayRegister::SaveOutcome ServerStayRegister::StoredUnderKey(const StayRecord& s
                       " AND round(b.bruto, 2) = round($7::numeric, 2)"
                       " AND round(b.iva, 2) = round($8::numeric, 2)"
                       " AND round(b.total, 2) = round($9::numeric, 2)";
-    sql += exemptionTable_ ? ", e.menores, e.salud, e.programa, e.fuerza_mayor, e.nota"
-                             " FROM base b LEFT JOIN exentos e ON e.id = b.id"
-                           : " FROM base b";
+    sql += exemptionTable_ ? ", " + ExemptionColumnList("e.", ", ") +
+                                 " FROM base b LEFT JOIN exentos e ON e.id = b.id"
+                           : std::string(" FROM base b");
     sql += " WHERE b.clave_guardado = $10::uuid";
     std::optional<RecordId> stored;
     bool same = false;

@@ -99,11 +99,11 @@ std::optional<SummaryTotals> StreamedTotals::Totals() const {
                                              AmountText(cents_[2])};
     using Type = RegisterValueType;
     // The sum of persons over no stay is NULL, as the server's sum.
-    const std::vector<ServerValue> values{
-        {Type::Integer, stays},
-        stays_ == 0 ? ServerValue{Type::Null, {}} : ServerValue{Type::Integer, persons},
-        {Type::Real, amounts[0]},
-        {Type::Real, amounts[1]},
-        {Type::Real, amounts[2]}};
-    return SummaryTotals::FromRow(RegisterRow(values));
+    const std::vector<ServerValue> values{{Type::Integer, stays},
+                                          stays_ == 0 ? ServerValue{Type::Null, {}}
+                                                      : ServerValue{Type::Integer, persons},
+                                          {Type::Real, amounts[0]},
+                                          {Type::Real, amounts[1]},
+                                          {Type::Real, amounts[2]}};
+    return SummaryTotals::FromRow(ServerRow(values));
 }

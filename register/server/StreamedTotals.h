@@ -1,7 +1,7 @@
 #pragma once
 
-#include "register/RegisterRow.h"
 #include "register/SummaryTotals.h"
+#include "register/server/ServerRow.h"
 
 #include <array>
 #include <cstdint>

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -107,10 +108,26 @@ TEST(RateOn, TheOriginalTableForEveryDateTheLawByDate) {
     }
 }
 
+// Every period of the law as the quotes find them, night by night from before the tax began to
+// long after the last change, in order of their first nights.
+std::vector<RatePeriod> PeriodsInForce() {
+    std::vector<RatePeriod> periods;
+    const RatePeriod* last = nullptr;
+    for (CalendarDate date = MakeDate(2000, 1, 1); date < MakeDate(2100, 1, 1);
+         date = AddDays(date, 1)) {
+        const RatePeriod& period = PeriodOn(date);
+        if (&period != last) {
+            periods.push_back(period);
+            last = &period;
+        }
+    }
+    return periods;
+}
+
 // What a new row of the schedule has to respect for the arithmetic to stay exact and the
 // labels true.
 TEST(RatePeriods, RowsInOrderWithLabelsTheirRatesInWholeCents) {
-    const auto periods = RatePeriods();
+    const std::vector<RatePeriod> periods = PeriodsInForce();
     ASSERT_EQ(periods.size(), 2u);
     EXPECT_EQ(periods[0].firstNight, MakeDate(2016, 7, 1));
     EXPECT_EQ(periods[1].firstNight, MakeDate(2018, 1, 1));

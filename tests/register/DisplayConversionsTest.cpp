@@ -1,12 +1,6 @@
 #include "register/DisplayConversions.h"
-#include "tests/register/file/RegisterTestSupport.h"
-
-#include <sqlite3.h>
 
 #include <gtest/gtest.h>
-
-#include <cfloat>
-#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -87,28 +81,6 @@ TEST(DisplayConversions, AcceptAnyText) {
         DisplayGroupedAmount(text);
     }
     EXPECT_EQ(DisplayGroupedAmount(QString(10, u'9') + u".5"_s), u"9.999.999.999,50"_s);
-}
-
-// A list that keeps doubles shows the same text as one that keeps what SQLite delivered.
-TEST(RealText, IsSqlitesOwnTextOfTheReal) {
-    const double values[] = {
-        0.0,       2.0,        12.5,  28.0,    0.125,   1.6,  17.6,
-        0.1 + 0.2, 1234567.25, -3.75, 1e-5,    1e15,    1e16, 123456789012345.6,
-        159340.5,  175274.55,  1e300, DBL_MAX, DBL_MIN, -0.0};
-    sqlite3* connection = nullptr;
-    ASSERT_EQ(sqlite3_open(":memory:", &connection), SQLITE_OK);
-    sqlite3_stmt* statement = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(connection, "SELECT ?", -1, &statement, nullptr), SQLITE_OK);
-    for (const double value : values) {
-        sqlite3_bind_double(statement, 1, value);
-        ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
-        const QString expected =
-            QString::fromLatin1(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-        EXPECT_EQ(RealText(value), expected);
-        sqlite3_reset(statement);
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(connection);
 }
 
 } // namespace

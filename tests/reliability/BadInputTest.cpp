@@ -1,9 +1,9 @@
 // Whatever the clerk types or pastes into the form: each input gives the form's own message, or
 // is stored and read back exactly (in the file, in today's arrivals, in the record editor).
 #include "tests/reliability/ReliabilityFixture.h"
+#include "tests/support/ControlById.h"
 #include "tests/support/QStringPrint.h"
 #include "tests/support/UserInput.h"
-#include "ui/platform/ControlById.h"
 #include "ui/platform/DatePicker.h"
 #include "ui/records/RecordListActions.h"
 #include "ui/summary/CReportDlg.h"

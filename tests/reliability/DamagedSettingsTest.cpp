@@ -2,11 +2,11 @@
 // dialog comes once and its opening stores a category, so the window starts; "Ajustes" then
 // writes a sound file over the damage.
 #include "settings/SettingsReaders.h"
-#include "tests/support/PlatformSkips.h"
 #include "tests/reliability/ReliabilityFixture.h"
+#include "tests/support/ControlById.h"
+#include "tests/support/PlatformSkips.h"
 #include "tests/support/QStringPrint.h"
 #include "tests/support/UserInput.h"
-#include "ui/platform/ControlById.h"
 
 #include <QCheckBox>
 #include <QComboBox>

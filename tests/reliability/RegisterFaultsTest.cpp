@@ -6,8 +6,8 @@
 #include "tests/register/file/ShortLockWait.h"
 #include "tests/reliability/ExternalLock.h"
 #include "tests/reliability/ReliabilityFixture.h"
+#include "tests/support/ControlById.h"
 #include "tests/support/UserInput.h"
-#include "ui/platform/ControlById.h"
 #include "ui/records/RecordListActions.h"
 #include "ui/summary/CReportDlg.h"
 

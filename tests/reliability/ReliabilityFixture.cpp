@@ -1,10 +1,10 @@
 #include "tests/reliability/ReliabilityFixture.h"
 
 #include "register/file/RegisterStatements.h"
+#include "tests/support/ControlById.h"
 #include "tests/support/UserInput.h"
 #include "tests/ui/StoredStays.h"
 #include "ui/mainwindow/MainWindowBars.h"
-#include "ui/platform/ControlById.h"
 #include "ui/records/RecordListActions.h"
 #include "ui/summary/CReportDlg.h"
 

@@ -33,7 +33,7 @@ class ExemptionsBothRegistersTest : public ::testing::TestWithParam<Kind> {
         if (GetParam() == Kind::File) {
             auto file = std::make_unique<FileStayRegister>();
             ASSERT_TRUE(file->Open(directory_.filePath(u"datos.nxd"_s)));
-            ASSERT_TRUE(file->PrepareStays(FileStayRegister::TableCreation::CreateMissing, Keep()));
+            ASSERT_TRUE(file->PrepareStays(true, Keep()));
             stays_ = std::move(file);
             return;
         }

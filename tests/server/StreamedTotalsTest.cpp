@@ -1,5 +1,7 @@
 #include "register/server/StreamedTotals.h"
 
+#include "register/server/ServerRow.h"
+
 #include <gtest/gtest.h>
 
 #include <QStringList>
@@ -26,7 +28,7 @@ QStringList Summed(const std::vector<StayAmounts>& stays) {
             {Type::Text, "2020-01-01"}, {Type::Text, "2020-01-02"}, value(Type::Integer, stay.pax),
             {Type::Real, "2.00"},       value(Type::Real, stay.bruto), value(Type::Real, stay.iva),
             value(Type::Real, stay.total)};
-        totals.Add(RegisterRow(row));
+        totals.Add(ServerRow(row));
     }
     const std::optional<SummaryTotals> summed = totals.Totals();
     if (!summed) {

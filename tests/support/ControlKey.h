@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/platform/ControlById.h"
+#include "tests/support/ControlById.h"
 
 #include <QString>
 

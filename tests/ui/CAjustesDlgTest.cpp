@@ -2,13 +2,13 @@
 
 #include "core/Categories.h"
 #include "tests/server/TestServer.h"
+#include "tests/support/ControlById.h"
 #include "tests/support/QStringPrint.h"
 #include "tests/support/RawSettings.h"
 #include "tests/support/ScriptedDialogOps.h"
 #include "tests/support/ShownText.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UserInput.h"
-#include "ui/platform/ControlById.h"
 #include "ui/platform/DialogControls.h"
 
 #include <QAbstractItemView>

@@ -3,11 +3,11 @@
 #include "core/Clock.h"
 #include "register/file/RegisterStatements.h"
 #include "tests/register/file/ShortLockWait.h"
+#include "tests/support/ControlById.h"
 #include "tests/support/ControlKey.h"
 #include "tests/support/UserInput.h"
 #include "tests/ui/StoredStays.h"
 #include "tests/ui/WatchedRegister.h"
-#include "ui/platform/ControlById.h"
 #include "ui/platform/DatePicker.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "ui/platform/ControlById.h"
+#include "tests/support/ControlById.h"
 
 #include <QCheckBox>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "ui/platform/DialogUnits.h"
+#include "tests/support/DialogUnitsInPixels.h"
 
 #include <gtest/gtest.h>
 

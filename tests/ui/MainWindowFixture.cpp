@@ -2,9 +2,9 @@
 
 #include "core/Clock.h"
 #include "tests/register/file/RegisterTestSupport.h"
+#include "tests/support/ControlById.h"
 #include "tests/support/UserInput.h"
 #include "ui/mainwindow/AutomaticCopies.h"
-#include "ui/platform/ControlById.h"
 #include "ui/platform/DatePicker.h"
 
 #include <QCoreApplication>

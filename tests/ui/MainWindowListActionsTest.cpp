@@ -2,10 +2,10 @@
 // Delete key, and the refill after the record editor.
 #include "register/file/RegisterDatabase.h"
 #include "register/file/RegisterStatements.h"
+#include "tests/support/ControlById.h"
 #include "tests/support/UserInput.h"
 #include "tests/ui/MainWindowFixture.h"
 #include "tests/ui/RecordMenuItems.h"
-#include "ui/platform/ControlById.h"
 #include "ui/records/RecordListActions.h"
 
 #include <QApplication>

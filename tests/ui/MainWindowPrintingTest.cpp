@@ -2,10 +2,10 @@
 // on, and the clerk is told what was not printed and how to print it later, in a box the first
 // time and on the main window's status bar after that.
 #include "tests/register/file/RegisterTestSupport.h"
+#include "tests/support/ControlById.h"
 #include "tests/support/RawSettings.h"
 #include "tests/support/UserInput.h"
 #include "tests/ui/MainWindowFixture.h"
-#include "ui/platform/ControlById.h"
 #include "ui/records/RecordListActions.h"
 #include "ui/summary/CReportDlg.h"
 

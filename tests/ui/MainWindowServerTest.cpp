@@ -3,10 +3,10 @@
 #include "register/server/ServerStayRegister.h"
 #include "tests/server/CuttingProxy.h"
 #include "tests/server/TestServer.h"
+#include "tests/support/ControlById.h"
 #include "tests/support/RawSettings.h"
 #include "tests/support/UserInput.h"
 #include "tests/ui/MainWindowFixture.h"
-#include "ui/platform/ControlById.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,10 +1,10 @@
 #include "res/ProgramVersion.h"
-#include "tests/support/PlatformSkips.h"
 #include "tests/register/file/RegisterTestSupport.h"
+#include "tests/support/ControlById.h"
+#include "tests/support/PlatformSkips.h"
 #include "tests/support/ShownText.h"
 #include "tests/support/UserInput.h"
 #include "tests/ui/MainWindowFixture.h"
-#include "ui/platform/ControlById.h"
 #include "ui/platform/DatePicker.h"
 
 #include <QApplication>

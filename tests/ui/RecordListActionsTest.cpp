@@ -2,13 +2,13 @@
 
 #include "printing/StayReceipt.h"
 #include "register/DisplayConversions.h"
+#include "tests/support/ControlById.h"
 #include "tests/support/FakePrintPage.h"
 #include "tests/support/UserInput.h"
 #include "tests/ui/PrintedReceipt.h"
 #include "tests/ui/RecordMenuItems.h"
 #include "tests/ui/StoredStays.h"
 #include "tests/ui/TextRowsModel.h"
-#include "ui/platform/ControlById.h"
 #include "ui/records/CModificarDlg.h"
 #include "ui/records/RecordListReceipt.h"
 

@@ -1,9 +1,9 @@
 #include "printing/StayReceipt.h"
 #include "tests/register/file/RegisterTestSupport.h"
 #include "tests/register/file/ShortLockWait.h"
+#include "tests/support/ControlById.h"
 #include "tests/support/UserInput.h"
 #include "tests/ui/MainWindowFixture.h"
-#include "ui/platform/ControlById.h"
 #include "ui/platform/DatePicker.h"
 
 #include <QAbstractButton>

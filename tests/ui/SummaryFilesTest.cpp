@@ -3,12 +3,12 @@
 #include "register/file/ArrivalIndex.h"
 #include "tests/cli/CliProcess.h"
 #include "tests/printing/PdfText.h"
+#include "tests/support/ControlById.h"
 #include "tests/support/ControlKey.h"
 #include "tests/support/FakePrintPage.h"
 #include "tests/support/ShownText.h"
 #include "tests/support/UserInput.h"
 #include "tests/ui/StoredStays.h"
-#include "ui/platform/ControlById.h"
 #include "ui/platform/DatePicker.h"
 #include "ui/summary/CPeriodosDlg.h"
 

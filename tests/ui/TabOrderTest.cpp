@@ -3,10 +3,10 @@
 
 #include "tests/support/TabOrder.h"
 #include "tests/register/file/RegisterTestSupport.h"
+#include "tests/support/ControlById.h"
 #include "tests/support/UserInput.h"
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/mainwindow/MainWindowBars.h"
-#include "ui/platform/ControlById.h"
 #include "ui/platform/DialogControls.h"
 #include "ui/records/RecordListActions.h"
 

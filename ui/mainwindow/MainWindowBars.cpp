@@ -1,6 +1,6 @@
 #include "ui/mainwindow/MainWindowBars.h"
 
-#include "ui/platform/ControlById.h"
+#include "ui/platform/ControlId.h"
 
 #include <QAction>
 #include <QEvent>

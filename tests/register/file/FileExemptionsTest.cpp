@@ -27,7 +27,7 @@ class FileExemptionsTest : public ::testing::Test {
     void Open() {
         stays_.Close();
         ASSERT_TRUE(stays_.Open(u"datos.nxd"_s));
-        ASSERT_TRUE(stays_.PrepareStays(FileStayRegister::TableCreation::CreateMissing, Keep()));
+        ASSERT_TRUE(stays_.PrepareStays(true, Keep()));
     }
 
     FailureReporter Keep() {

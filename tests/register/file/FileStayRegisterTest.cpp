@@ -15,7 +15,7 @@ class FileStayRegisterTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(stays_.Open(u"datos.nxd"_s));
-        ASSERT_TRUE(stays_.PrepareStays(FileStayRegister::TableCreation::CreateMissing, Keep()));
+        ASSERT_TRUE(stays_.PrepareStays(true, Keep()));
     }
 
     FailureReporter Keep() {

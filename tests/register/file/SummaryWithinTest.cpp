@@ -25,7 +25,7 @@ class SummaryWithinTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(stays_.Open(u"datos.nxd"_s));
-        ASSERT_TRUE(stays_.PrepareStays(FileStayRegister::TableCreation::CreateMissing, {}));
+        ASSERT_TRUE(stays_.PrepareStays(true, {}));
     }
 
     // Stays arriving from July 2016 to June 2017 in no order of their ids, their amounts of

@@ -1,4 +1,4 @@
-#include "ui/platform/ControlById.h"
+#include "tests/support/ControlById.h"
 
 #include <QVariant>
 
@@ -21,10 +21,6 @@ QWidget* FindControl(const QWidget* dialog, const std::function<bool(const QWidg
 }
 
 } // namespace
-
-void SetControlId(QWidget* control, int id) {
-    control->setProperty(kControlIdProperty, id);
-}
 
 QWidget* FindControlById(const QWidget* dialog, int id) {
     return FindControl(dialog, [id](const QWidget& control) {

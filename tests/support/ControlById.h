@@ -1,19 +1,13 @@
 #pragma once
 
+#include "ui/platform/ControlId.h"
+
 #include <QString>
 #include <QWidget>
 
 // Ids of the buttons that end a dialog ("Aceptar", and "Cancelar" or "Cerrar").
 inline constexpr int kOkButtonId = 1;
 inline constexpr int kCancelButtonId = 2;
-
-// A dialog's controls are named by their role ("referenceEdit", "guardarButton"); those with a
-// resource id carry it in the property "controlId", which the dialog's .ui file sets. Static
-// labels have none.
-inline constexpr char kControlIdProperty[] = "controlId";
-
-// Gives a control made in code its id.
-void SetControlId(QWidget* control, int id);
 
 // The dialog's control with the given id, whatever its kind; nullptr when there is none.
 // Controls of other windows (a dialog owned by this one) are not searched.
