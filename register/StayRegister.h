@@ -96,7 +96,7 @@ struct StaySummary {
     StayList stays;
     bool complete = true; // false when a statement failed
     // For a read of every stay, what the register held as it began, where the register can
-    // tell: a later selection can then be taken from these stays (SummaryWithin).
+    // tell: while CurrentMark gives it again, a later selection can be taken from these stays.
     std::optional<ContentMark> mark;
 };
 
@@ -213,18 +213,9 @@ class StayRegister {
                                                 const FailureReporter& report) = 0;
     // The totals and then the stays of the selection.
     virtual StaySummary Summary(const StayFilter& filter, const FailureReporter& report) = 0;
-    // The summary of `filter`, a range of arrivals, taken from `everyStay`: the complete
-    // summary of every stay this register gave with `mark`. None, with nothing reported, when
-    // the register has changed since that mark or cannot tell, or when the list holds values
-    // it cannot select from exactly as the register's own statements would; Summary then
-    // reads the selection. The totals and the stays are those Summary would give.
-    virtual std::optional<StaySummary> SummaryWithin(const StayList& everyStay,
-                                                     const ContentMark& mark,
-                                                     const StayFilter& filter,
-                                                     const FailureReporter& report) {
-        (void)everyStay, (void)mark, (void)filter, (void)report;
-        return std::nullopt;
-    }
+    // A mark of what the register holds now, for telling whether a summary read with an
+    // earlier mark still shows it; none when the register cannot tell.
+    virtual std::optional<ContentMark> CurrentMark() { return std::nullopt; }
     // The selected stays in ascending id, handed to `take` in parts so that a register of any
     // size needs little memory: parts of at most kStreamedRows rows where the register yields
     // them in id order, else one part. The last part, possibly empty, always comes, also after

@@ -8,7 +8,7 @@
 cmake_minimum_required(VERSION 3.25)
 set(libraries
     res core register register/file register/server register/factory reports copies settings
-    printing ui cli app)
+    printing desk ui cli app)
 
 set(register_users res core register)
 set(allowed_res "")
@@ -24,9 +24,10 @@ set(allowed_settings res core)
 set(allowed_printing ${register_users} settings)
 set(forbidden_headers_printing settings/SettingsStore.h)
 set(program_parts ${register_users} register/factory reports copies settings printing)
-set(allowed_ui ${program_parts})
-set(allowed_cli ${program_parts})
-set(allowed_app ${program_parts} ui)
+set(allowed_desk ${program_parts})
+set(allowed_ui ${program_parts} desk)
+set(allowed_cli ${program_parts} desk)
+set(allowed_app ${program_parts} desk ui)
 
 # The library a path belongs to: the longest library folder it is in; empty for none.
 function(owning_library path result)

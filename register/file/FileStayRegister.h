@@ -53,9 +53,8 @@ class FileStayRegister : public StayRegister {
                                         const FailureReporter& report) override;
     // A summary of every stay carries the mark the file had as the read began.
     StaySummary Summary(const StayFilter& filter, const FailureReporter& report) override;
-    std::optional<StaySummary> SummaryWithin(const StayList& everyStay, const ContentMark& mark,
-                                             const StayFilter& filter,
-                                             const FailureReporter& report) override;
+    // Changes by other programs are seen too.
+    std::optional<ContentMark> CurrentMark() override { return ReadContentMark(); }
     bool StreamStays(const StayFilter& filter, const std::function<void(const StayList&)>& take,
                      const FailureReporter& report) override;
     // The copy holds the file's write lock from BeginCopy to EndCopy: what it reads in between

@@ -828,7 +828,7 @@ TEST_F(CReportDlgTest, TheRegisterIsWaitedForWithTheWaitCursorAndAWordOnTheStatu
     }
     operations.removeDuplicates();
     EXPECT_EQ(operations,
-              QStringList({"Summary", "ReadRangeEnd", "SummaryWithin", "Delete", "Totals"}));
+              QStringList({"Summary", "ReadRangeEnd", "CurrentMark", "Totals", "Delete"}));
     EXPECT_EQ(bar->currentMessage(), QString());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     dialog_.reset();

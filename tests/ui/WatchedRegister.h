@@ -51,11 +51,9 @@ class WatchedRegister : public FileStayRegister {
         Note("Summary");
         return FileStayRegister::Summary(filter, report);
     }
-    std::optional<StaySummary> SummaryWithin(const StayList& everyStay, const ContentMark& mark,
-                                             const StayFilter& filter,
-                                             const FailureReporter& report) override {
-        Note("SummaryWithin");
-        return FileStayRegister::SummaryWithin(everyStay, mark, filter, report);
+    std::optional<ContentMark> CurrentMark() override {
+        Note("CurrentMark");
+        return FileStayRegister::CurrentMark();
     }
 
   private:
