@@ -4,7 +4,8 @@
 
 #include <functional>
 
-std::optional<StayList> SelectedFrom(const StayList& everyStay, const StayFilter& filter) {
+std::optional<std::vector<std::size_t>> SelectedPositions(const StayList& everyStay,
+                                                          const StayFilter& filter) {
     // Longer patterns go to the register, whose limit on them then applies.
     constexpr qsizetype kLongestPattern = 1000;
     if (filter.everyStay || !everyStay.InIdOrder() || !everyStay.EveryArrivalUsual() ||
@@ -18,8 +19,12 @@ std::optional<StayList> SelectedFrom(const StayList& everyStay, const StayFilter
         pattern.emplace(LikePattern::OfNameFilter(filter.name));
         nameMatches = [&pattern](std::string_view name) { return pattern->Matches(name); };
     }
+    return everyStay.ArrivingBetween(filter.from, filter.to, nameMatches);
+}
+
+std::optional<StayList> SelectedFrom(const StayList& everyStay, const StayFilter& filter) {
     const std::optional<std::vector<std::size_t>> positions =
-        everyStay.ArrivingBetween(filter.from, filter.to, nameMatches);
+        SelectedPositions(everyStay, filter);
     if (!positions) {
         return std::nullopt;
     }
@@ -32,16 +37,15 @@ std::optional<StaySummary> SummaryWithin(StayRegister& stays, const StayList& ev
     if (filter.everyStay || stays.CurrentMark() != mark) {
         return std::nullopt;
     }
-    std::optional<StayList> selected = SelectedFrom(everyStay, filter);
-    if (!selected) {
+    const std::optional<std::vector<std::size_t>> positions =
+        SelectedPositions(everyStay, filter);
+    if (!positions) {
         return std::nullopt;
     }
-    // The register adds the amounts up in an order of its own, and sums of many digits may end
-    // in another cent in any other: the totals are its own.
     StaySummary summary;
-    summary.totals = stays.Totals(filter, report);
+    summary.totals = stays.TotalsOfRead(filter, everyStay, *positions, report);
     summary.complete = summary.totals.has_value();
-    summary.stays = std::move(*selected);
+    summary.stays = everyStay.Selected(*positions);
     return summary;
 }
 

@@ -10,6 +10,9 @@
 // values it cannot select from exactly so (arrivals or names of no usual form, ids out of
 // order), or for a name too long for the register's own statements.
 std::optional<StayList> SelectedFrom(const StayList& everyStay, const StayFilter& filter);
+// The same selection as the positions of its rows in `everyStay`, in list order.
+std::optional<std::vector<std::size_t>> SelectedPositions(const StayList& everyStay,
+                                                          const StayFilter& filter);
 
 // The summary of a selection taken from `everyStay`, the complete summary of every stay that
 // `stays` gave with `mark`: the stays arriving in the filter's range whose names the filter's

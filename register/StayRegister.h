@@ -211,6 +211,16 @@ class StayRegister {
     // The totals of the selected stays; none when they could not be read.
     virtual std::optional<SummaryTotals> Totals(const StayFilter& filter,
                                                 const FailureReporter& report) = 0;
+    // The totals of the selected stays, which are the rows `selected` (in ascending id) of
+    // `everyStay`, every stay as this register gave them in id order and holds them still: a
+    // register may add them up itself instead of reading them again. The same as Totals.
+    virtual std::optional<SummaryTotals> TotalsOfRead(const StayFilter& filter,
+                                                      const StayList& everyStay,
+                                                      std::span<const std::size_t> selected,
+                                                      const FailureReporter& report) {
+        (void)everyStay, (void)selected;
+        return Totals(filter, report);
+    }
     // The totals and then the stays of the selection.
     virtual StaySummary Summary(const StayFilter& filter, const FailureReporter& report) = 0;
     // A mark of what the register holds now, for telling whether a summary read with an

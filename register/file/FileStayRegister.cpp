@@ -227,6 +227,29 @@ StaySummary FileStayRegister::Summary(const StayFilter& filter, const FailureRep
     return summary;
 }
 
+std::optional<SummaryTotals> FileStayRegister::TotalsOfRead(const StayFilter& filter,
+                                                            const StayList& everyStay,
+                                                            std::span<const std::size_t> selected,
+                                                            const FailureReporter& report) {
+    // The totals statement adds the rows up in the order it reads them. Where its plan shows
+    // that order (in id order, or through the arrival index by arrival), the rows are added up
+    // here in it; otherwise the statement itself gives the totals.
+    const Statement totals = TotalsOf(filter, AccessFor(database_, filter));
+    const std::optional<RowOrder> order =
+        everyStay.InIdOrder() ? TotalsOrder(database_, totals) : std::nullopt;
+    std::optional<StayList::Sums> sums;
+    if (order == RowOrder::ById) {
+        sums = everyStay.UsualSumsOf(selected);
+    } else if (order == RowOrder::ByArrival) {
+        std::vector<std::size_t> byArrival(selected.begin(), selected.end());
+        everyStay.SortByArrival(byArrival);
+        sums = everyStay.UsualSumsOf(byArrival);
+    }
+    std::optional<SummaryTotals> read;
+    database_.Execute(sums ? TotalsOfSums(*sums) : totals, SummaryTotalsFiller(read), report);
+    return read;
+}
+
 std::optional<ContentMark> FileStayRegister::ReadContentMark() {
     std::optional<ContentMark> mark;
     database_.Execute({"SELECT (SELECT data_version FROM pragma_data_version),total_changes()", {}},

@@ -828,7 +828,7 @@ TEST_F(CReportDlgTest, TheRegisterIsWaitedForWithTheWaitCursorAndAWordOnTheStatu
     }
     operations.removeDuplicates();
     EXPECT_EQ(operations,
-              QStringList({"Summary", "ReadRangeEnd", "CurrentMark", "Totals", "Delete"}));
+              QStringList({"Summary", "ReadRangeEnd", "CurrentMark", "TotalsOfRead", "Delete", "Totals"}));
     EXPECT_EQ(bar->currentMessage(), QString());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     dialog_.reset();
