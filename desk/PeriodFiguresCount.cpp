@@ -28,7 +28,8 @@ PeriodFiguresCount CountPeriodFigures(StayRegister& register_, const StayFilter&
                                       const FailureReporter& report) {
     PeriodFiguresTally tally(kind);
     // Sums do not depend on the order the parts come in.
-    if (!register_.StreamStays(filter, [&](const StayList& part) { tally.Add(part); }, report)) {
+    if (!register_.StreamStays(
+            filter, [&](const StayList& part) { tally.Add(part); }, report)) {
         PeriodFiguresCount unread;
         unread.read = false;
         return unread;

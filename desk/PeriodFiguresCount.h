@@ -11,8 +11,8 @@
 // `tasvel-cli totals --by` give them: periods from `from` (else the first arrival counted) to
 // `to` (else the last), empty ones included.
 struct PeriodFiguresCount {
-    bool read = true;              // false when the register failed to give the stays
-    std::int64_t periodCount = 0;  // how many periods the range holds
+    bool read = true;                        // false when the register failed to give the stays
+    std::int64_t periodCount = 0;            // how many periods the range holds
     std::optional<PeriodFiguresTable> table; // none when not read or more than kMostPeriods
 };
 

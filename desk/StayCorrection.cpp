@@ -17,8 +17,7 @@ bool NeedsExemptPerson(bool paidByNobody, const StayExemptions& exemptions) {
 }
 
 CorrectionOutcome SaveCorrection(StayRegister& stays, RecordId id, bool paidByNobody,
-                                 const StayCorrection& correction,
-                                 const FailureReporter& report) {
+                                 const StayCorrection& correction, const FailureReporter& report) {
     if (NeedsExemptPerson(paidByNobody, correction.exemptions)) {
         return CorrectionOutcome::NeedsExemptPerson;
     }

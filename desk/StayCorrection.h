@@ -32,8 +32,7 @@ enum class CorrectionOutcome {
     Failed,            // the register refused (reported); the exemptions may not be stored
 };
 CorrectionOutcome SaveCorrection(StayRegister& stays, RecordId id, bool paidByNobody,
-                                 const StayCorrection& correction,
-                                 const FailureReporter& report);
+                                 const StayCorrection& correction, const FailureReporter& report);
 
 // Whether a stay nobody pays for needs an exempt person before it is stored again.
 bool NeedsExemptPerson(bool paidByNobody, const StayExemptions& exemptions);

@@ -23,8 +23,7 @@ std::optional<std::vector<std::size_t>> SelectedPositions(const StayList& everyS
 }
 
 std::optional<StayList> SelectedFrom(const StayList& everyStay, const StayFilter& filter) {
-    const std::optional<std::vector<std::size_t>> positions =
-        SelectedPositions(everyStay, filter);
+    const std::optional<std::vector<std::size_t>> positions = SelectedPositions(everyStay, filter);
     if (!positions) {
         return std::nullopt;
     }
@@ -37,8 +36,7 @@ std::optional<StaySummary> SummaryWithin(StayRegister& stays, const StayList& ev
     if (filter.everyStay || stays.CurrentMark() != mark) {
         return std::nullopt;
     }
-    const std::optional<std::vector<std::size_t>> positions =
-        SelectedPositions(everyStay, filter);
+    const std::optional<std::vector<std::size_t>> positions = SelectedPositions(everyStay, filter);
     if (!positions) {
         return std::nullopt;
     }

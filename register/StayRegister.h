@@ -24,8 +24,8 @@
 // Which stays a summary, a listing or a command works on: every stay, or the stays arriving
 // from `from` to `to` (both included) whose guest name contains `name` (every name when it is
 // empty; "%" and "_" as wildcards, ASCII letters in any case and every other letter only as
-// written, on every register). With a range, stays whose arrival is not a date are not
-// selected.
+// written, on every register: register/NameMatch.h). With a range, stays whose arrival is not a
+// date are not selected.
 struct StayFilter {
     bool everyStay = true;
     CalendarDate from{};

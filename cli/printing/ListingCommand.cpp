@@ -29,8 +29,7 @@ int RunListingCommand(const CommandInput& input) {
     const StayListListing listing(listed.summary.stays,
                                   listed.summary.totals.value_or(SummaryTotals{}), listed.from,
                                   listed.to);
-    PrintRegisterListingOn(target.Page(), listing,
-                           EstablishmentForPrinting(DesktopSettings()));
+    PrintRegisterListingOn(target.Page(), listing, EstablishmentForPrinting(DesktopSettings()));
     if (!target.Finish(failure)) {
         return input.Failure(failure);
     }

@@ -24,20 +24,25 @@ namespace {
 // cannot hold (stored as UTF-8), capitals beside small letters, and the filter's wildcards,
 // quotes and backslashes as plain text.
 const QString kNames[] = {
-    u"Peña"_s,     u"PEÑA"_s,       u"peña"_s,      u"María Ruiz"_s, u"MARIA RUIZ"_s,
-    u"Łukasz"_s,   u"łukasz ŁÓDŹ"_s, u"O'Brien"_s,   u"100% real"_s,  u"a_b"_s,
-    u"A%B_C"_s,    u"back\\slash"_s, u"Ünal Şahin"_s, u"Zoë"_s,        u"José Pérez"_s,
-    u""_s,         u" "_s,           u"x'); DROP TABLE base;--"_s,      u"ΑΘΗΝΑ"_s,
-    u"東京"_s,
+    u"Peña"_s,        u"PEÑA"_s,
+    u"peña"_s,        u"María Ruiz"_s,
+    u"MARIA RUIZ"_s,  u"Łukasz"_s,
+    u"łukasz ŁÓDŹ"_s, u"O'Brien"_s,
+    u"100% real"_s,   u"a_b"_s,
+    u"A%B_C"_s,       u"back\\slash"_s,
+    u"Ünal Şahin"_s,  u"Zoë"_s,
+    u"José Pérez"_s,  u""_s,
+    u" "_s,           u"x'); DROP TABLE base;--"_s,
+    u"ΑΘΗΝΑ"_s,       u"東京"_s,
 };
 
 // What a clerk types into the filter's name: pieces of those names in other cases, wildcards
 // alone and inside text, letters whose other case is no ASCII letter.
 const QString kFilterNames[] = {
-    u""_s,  u"a"_s,   u"A"_s,    u"pe"_s,   u"PE"_s,    u"ñ"_s,     u"Ñ"_s,    u"ña"_s,
-    u"%"_s, u"_"_s,   u"a_b"_s,  u"a%b"_s,  u"100%"_s,  u"%_%"_s,   u"ł"_s,    u"Ł"_s,
-    u"'"_s, u"\\"_s,  u"é"_s,    u"E"_s,    u"ü"_s,     u"ρ"_s,     u"Α"_s,    u"京"_s,
-    u"z"_s, u"o'b"_s, u"ruiz"_s, u"r_iz"_s, u"MARÍA"_s, u"maria"_s, u"  "_s,   u"zzz"_s,
+    u""_s,  u"a"_s,   u"A"_s,    u"pe"_s,   u"PE"_s,    u"ñ"_s,     u"Ñ"_s,  u"ña"_s,
+    u"%"_s, u"_"_s,   u"a_b"_s,  u"a%b"_s,  u"100%"_s,  u"%_%"_s,   u"ł"_s,  u"Ł"_s,
+    u"'"_s, u"\\"_s,  u"é"_s,    u"E"_s,    u"ü"_s,     u"ρ"_s,     u"Α"_s,  u"京"_s,
+    u"z"_s, u"o'b"_s, u"ruiz"_s, u"r_iz"_s, u"MARÍA"_s, u"maria"_s, u"  "_s, u"zzz"_s,
 };
 
 enum class Kind { File, Server };

@@ -15,8 +15,7 @@
 #include <QWidget>
 
 SummaryFileActions::SummaryFileActions(QWidget& dialog, const StayListModel& stays,
-                                       const RegisterListingSource& shown,
-                                       QAbstractButton& listado,
+                                       const RegisterListingSource& shown, QAbstractButton& listado,
                                        std::vector<QAbstractButton*> buttons)
     : QObject(&dialog), dialog_(dialog), stays_(stays), shown_(shown), listado_(listado),
       buttons_(std::move(buttons)) {
