@@ -1,5 +1,14 @@
 #include "desk/SavedStay.h"
 
+StoredBrutoIva ChargedAmountsToReprint(StayRegister& stays, RecordId id,
+                                       const FailureReporter& report) {
+    return stays.BrutoIva(id, report);
+}
+
+StayExemptions ExemptionsToReprint(StayRegister& stays, RecordId id) {
+    return stays.Exemptions(id, {}).value_or(StayExemptions{});
+}
+
 SavedStay ReadSavedStay(StayRegister& stays, RecordId id, const FailureReporter& report) {
     SavedStay saved;
     StayRead read = stays.Read(id, report);
