@@ -1,6 +1,7 @@
 #include "cli/CommandInput.h"
 #include "cli/Commands.h"
 #include "cli/RegisterOpening.h"
+#include "desk/StayDeletion.h"
 #include "register/RecordId.h"
 #include "register/StayRegister.h"
 
@@ -31,16 +32,9 @@ int RunDeleteCommand(const CommandInput& input) {
     if (!stays) {
         return input.Failure(failure);
     }
-    long long deleted = 0;
-    for (const RecordId id : ids) {
-        const std::optional<std::int64_t> changes = stays->Delete(id, KeepFailure(failure));
-        if (!changes) {
-            // What was deleted before the failure stays deleted: say how much.
-            PrintText(stdout, DeletedText(deleted));
-            return input.Failure(failure);
-        }
-        deleted += *changes;
-    }
-    PrintText(stdout, DeletedText(deleted));
-    return kExitOk;
+    const StaysDeleted deleted =
+        DeleteStays(*stays, ids, AfterFailedDeletion::Stop, KeepFailure(failure));
+    // What was deleted before a failure stays deleted: say how much.
+    PrintText(stdout, DeletedText(deleted.count));
+    return deleted.complete ? kExitOk : input.Failure(failure);
 }

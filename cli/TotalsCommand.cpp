@@ -2,6 +2,7 @@
 #include "cli/Commands.h"
 #include "cli/RegisterOpening.h"
 #include "cli/StaySelection.h"
+#include "desk/PeriodFiguresCount.h"
 #include "register/StayList.h"
 #include "register/StayRegister.h"
 #include "register/SummaryTotals.h"
@@ -20,45 +21,21 @@ std::string SummaryLines(const SummaryTotals& totals) {
            "\nTotal: " + totals.total.toStdString() + "\n";
 }
 
-class TotalsRun {
-  public:
-    TotalsRun(StayRegister& stays, const StaySelection& selection)
-        : stays_(stays), selection_(selection) {}
-
-    // The totals of the selection.
-    std::optional<SummaryTotals> SelectionTotals() {
-        return stays_.Totals(selection_.Filter(), KeepFailure(failure_));
-    }
-    // Counts the selected stays into the tally, a part at a time: sums do not depend on the
-    // order the rows come in.
-    bool Count(PeriodFiguresTally& tally) {
-        return stays_.StreamStays(
-            selection_.Filter(), [&](const StayList& part) { tally.Add(part); },
-            KeepFailure(failure_));
-    }
-
-    const QString& Failure() const { return failure_; }
-
-  private:
-    StayRegister& stays_;
-    const StaySelection& selection_;
-    QString failure_;
-};
-
-int PrintByPeriod(const CommandInput& input, TotalsRun& run, const StaySelection& selection,
+int PrintByPeriod(const CommandInput& input, StayRegister& stays, const StaySelection& selection,
                   PeriodKind kind, TableTextWriter::Format format) {
-    PeriodFiguresTally tally(kind);
-    if (!run.Count(tally)) {
-        return input.Failure(run.Failure());
+    QString failure;
+    const PeriodFiguresCount count = CountPeriodFigures(
+        stays, selection.Filter(), kind, selection.from, selection.to, KeepFailure(failure));
+    if (!count.read) {
+        return input.Failure(failure);
     }
     // Periods run over the whole range asked for, empty ones included, or else from the first
     // to the last arrival.
-    const std::int64_t count = tally.PeriodCount(selection.from, selection.to);
-    if (count > kMostPeriods) {
-        return input.UsageError("demasiados periodos (" + std::to_string(count) +
+    if (!count.table) {
+        return input.UsageError("demasiados periodos (" + std::to_string(count.periodCount) +
                                 "): acote las llegadas con --from y --to");
     }
-    const PeriodFiguresTable table = tally.Table(selection.from, selection.to);
+    const PeriodFiguresTable& table = *count.table;
     TableTextWriter writer(format);
     AppendPeriodFigures(writer, format, table);
     if (!WriteOut(writer.Text()) || !FinishOut()) {
@@ -94,13 +71,13 @@ int RunTotalsCommand(const CommandInput& input) {
     if (!stays) {
         return input.Failure(failure);
     }
-    TotalsRun run(*stays, selection);
     if (kind) {
-        return PrintByPeriod(input, run, selection, *kind, format);
+        return PrintByPeriod(input, *stays, selection, *kind, format);
     }
-    const auto totals = run.SelectionTotals();
+    const std::optional<SummaryTotals> totals =
+        stays->Totals(selection.Filter(), KeepFailure(failure));
     if (!totals) {
-        return input.Failure(run.Failure());
+        return input.Failure(failure);
     }
     PrintText(stdout, SummaryLines(*totals));
     return kExitOk;

@@ -24,8 +24,8 @@
 // Which stays a summary, a listing or a command works on: every stay, or the stays arriving
 // from `from` to `to` (both included) whose guest name contains `name` (every name when it is
 // empty; "%" and "_" as wildcards, ASCII letters in any case and every other letter only as
-// written, on every register). With a range, stays whose arrival is not a date are not
-// selected.
+// written, on every register: register/NameMatch.h). With a range, stays whose arrival is not a
+// date are not selected.
 struct StayFilter {
     bool everyStay = true;
     CalendarDate from{};
@@ -96,7 +96,7 @@ struct StaySummary {
     StayList stays;
     bool complete = true; // false when a statement failed
     // For a read of every stay, what the register held as it began, where the register can
-    // tell: a later selection can then be taken from these stays (SummaryWithin).
+    // tell: while CurrentMark gives it again, a later selection can be taken from these stays.
     std::optional<ContentMark> mark;
 };
 
@@ -211,20 +211,21 @@ class StayRegister {
     // The totals of the selected stays; none when they could not be read.
     virtual std::optional<SummaryTotals> Totals(const StayFilter& filter,
                                                 const FailureReporter& report) = 0;
+    // The totals of the selected stays, which are the rows `selected` (in ascending id) of
+    // `everyStay`, every stay as this register gave them in id order and holds them still: a
+    // register may add them up itself instead of reading them again. The same as Totals.
+    virtual std::optional<SummaryTotals> TotalsOfRead(const StayFilter& filter,
+                                                      const StayList& everyStay,
+                                                      std::span<const std::size_t> selected,
+                                                      const FailureReporter& report) {
+        (void)everyStay, (void)selected;
+        return Totals(filter, report);
+    }
     // The totals and then the stays of the selection.
     virtual StaySummary Summary(const StayFilter& filter, const FailureReporter& report) = 0;
-    // The summary of `filter`, a range of arrivals, taken from `everyStay`: the complete
-    // summary of every stay this register gave with `mark`. None, with nothing reported, when
-    // the register has changed since that mark or cannot tell, or when the list holds values
-    // it cannot select from exactly as the register's own statements would; Summary then
-    // reads the selection. The totals and the stays are those Summary would give.
-    virtual std::optional<StaySummary> SummaryWithin(const StayList& everyStay,
-                                                     const ContentMark& mark,
-                                                     const StayFilter& filter,
-                                                     const FailureReporter& report) {
-        (void)everyStay, (void)mark, (void)filter, (void)report;
-        return std::nullopt;
-    }
+    // A mark of what the register holds now, for telling whether a summary read with an
+    // earlier mark still shows it; none when the register cannot tell.
+    virtual std::optional<ContentMark> CurrentMark() { return std::nullopt; }
     // The selected stays in ascending id, handed to `take` in parts so that a register of any
     // size needs little memory: parts of at most kStreamedRows rows where the register yields
     // them in id order, else one part. The last part, possibly empty, always comes, also after

@@ -53,45 +53,65 @@ bool IsPlainCsvText(std::string_view utf8) {
     return !StartsLikeFormula(utf8) && !CsvFieldNeedsQuotes(utf8, ';');
 }
 
+// The UTF-8 of a usual value of a row's column, made in `text` (room for 24 characters) or,
+// for a reference or a name, decoded into `scratch`. Each column is written here once, for
+// both the usual row and the row written cell by cell.
+std::string_view UsualCell(const StayList::KeptRow& kept, const StayExemptions* exemptions,
+                           int column, char* text, std::string& scratch) {
+    switch (column) {
+    case StayList::Id:
+        return IntegerText(kept.id, text);
+    case StayList::Ref:
+        return RegisterTextUtf8(kept.ref, scratch);
+    case StayList::Nombre:
+        return RegisterTextUtf8(kept.nombre, scratch);
+    case StayList::Llegada:
+        return DateText(kept.llegada, text);
+    case StayList::Salida:
+        return DateText(kept.salida, text);
+    case StayList::Pax:
+        return IntegerText(kept.pax, text);
+    case StayList::Exentos:
+        return IntegerText(exemptions != nullptr ? exemptions->Persons() : 0, text);
+    default:
+        return CentsText(kept.cents[column - StayList::Precio], text);
+    }
+}
+
+bool IsClerkTyped(int column) {
+    return column == StayList::Ref || column == StayList::Nombre;
+}
+
 // A row of usual values whose reference and name are plain, written at once in the writer's CSV
 // form (cells between ";", CRLF at the end), the same bytes as its cells one by one; false, with
 // nothing written, for any other row.
 bool AppendUsualCsvRow(std::string& out, const StayList::KeptRow& kept,
                        const StayExemptions* exemptions, std::string (&scratch)[2]) {
     constexpr std::size_t kLongestNames = 512;
-    const std::string_view ref = RegisterTextUtf8(kept.ref, scratch[0]);
-    const std::string_view nombre = RegisterTextUtf8(kept.nombre, scratch[1]);
-    if (ref.size() + nombre.size() > kLongestNames || !IsPlainCsvText(ref) ||
-        !IsPlainCsvText(nombre)) {
-        return false;
-    }
-    // The names, nine numbers of at most 24 characters and the separators.
-    char text[kLongestNames + 9 * 25 + 2];
+    // The names, the other columns' numbers of at most 24 characters and the separators.
+    char text[kLongestNames + StayList::kShownColumnCount * 25 + 2];
     char* at = text;
-    // Each number is made where it goes.
-    const auto made = [&at](std::string_view cell) { at += cell.size(); };
-    const auto copied = [&at](std::string_view bytes) {
-        std::memcpy(at, bytes.data(), bytes.size());
-        at += bytes.size();
-    };
-    made(IntegerText(kept.id, at));
-    *at++ = ';';
-    copied(ref);
-    *at++ = ';';
-    copied(nombre);
-    *at++ = ';';
-    made(DateText(kept.llegada, at));
-    *at++ = ';';
-    made(DateText(kept.salida, at));
-    *at++ = ';';
-    made(IntegerText(kept.pax, at));
-    for (const std::int32_t cents : kept.cents) {
-        *at++ = ';';
-        made(CentsText(cents, at));
+    std::size_t namesSize = 0;
+    for (int column = 0; column < StayList::kShownColumnCount; ++column) {
+        if (column > 0) {
+            *at++ = ';';
+        }
+        if (!IsClerkTyped(column)) {
+            // Each number is made where it goes.
+            at += UsualCell(kept, exemptions, column, at, scratch[0]).size();
+            continue;
+        }
+        const std::string_view name =
+            UsualCell(kept, exemptions, column, at, scratch[column == StayList::Ref ? 0 : 1]);
+        namesSize += name.size();
+        if (namesSize > kLongestNames || !IsPlainCsvText(name)) {
+            return false;
+        }
+        std::memcpy(at, name.data(), name.size());
+        at += name.size();
     }
-    *at++ = ';';
-    made(IntegerText(exemptions != nullptr ? exemptions->Persons() : 0, at));
-    copied("\r\n");
+    *at++ = '\r';
+    *at++ = '\n';
     out.append(text, static_cast<std::size_t>(at - text));
     return true;
 }
@@ -100,39 +120,14 @@ bool AppendUsualCsvRow(std::string& out, const StayList::KeptRow& kept,
 void AppendRowByCells(TableTextWriter& writer, const StayList& stays, std::size_t row,
                       const StayList::KeptRow& kept, std::string& scratch) {
     for (int column = 0; column < ListedColumns(writer); ++column) {
-        const bool clerkTyped = column == StayList::Ref || column == StayList::Nombre;
+        const bool clerkTyped = IsClerkTyped(column);
         if (column < StayList::kColumnCount && ((kept.unusual >> column) & 1u) != 0) {
             writer.AppendCell(stays.CellText(row, column), clerkTyped);
             continue;
         }
         char text[32];
-        switch (column) {
-        case StayList::Id:
-            writer.AppendUtf8Cell(IntegerText(kept.id, text));
-            break;
-        case StayList::Ref:
-        case StayList::Nombre:
-            writer.AppendUtf8Cell(
-                RegisterTextUtf8(column == StayList::Ref ? kept.ref : kept.nombre, scratch),
-                clerkTyped);
-            break;
-        case StayList::Llegada:
-        case StayList::Salida:
-            writer.AppendUtf8Cell(
-                DateText(column == StayList::Llegada ? kept.llegada : kept.salida, text));
-            break;
-        case StayList::Pax:
-            writer.AppendUtf8Cell(IntegerText(kept.pax, text));
-            break;
-        case StayList::Exentos: {
-            const StayExemptions* exemptions = stays.ExemptionsOf(row);
-            writer.AppendUtf8Cell(
-                IntegerText(exemptions != nullptr ? exemptions->Persons() : 0, text));
-            break;
-        }
-        default:
-            writer.AppendUtf8Cell(CentsText(kept.cents[column - StayList::Precio], text));
-        }
+        writer.AppendUtf8Cell(UsualCell(kept, stays.ExemptionsOf(row), column, text, scratch),
+                              clerkTyped);
     }
     writer.EndRow();
 }

@@ -4,6 +4,7 @@
 #include "cli/RegisterOpening.h"
 #include "cli/printing/PrintTarget.h"
 #include "cli/printing/PrintingCommands.h"
+#include "desk/SavedStay.h"
 #include "printing/StayReceipt.h"
 #include "printing/StayReceiptFields.h"
 #include "register/RecordId.h"
@@ -22,24 +23,19 @@ int RunReceiptCommand(const CommandInput& input) {
     if (!stays) {
         return input.Failure(failure);
     }
-    const StayRead read = stays->Read(*id, KeepFailure(failure));
-    if (!read.read) {
-        return input.Failure(failure);
-    }
-    if (!read.stay) {
+    // The exempt persons print as on every other receipt of the stay.
+    const SavedStay saved = ReadSavedStay(*stays, *id, KeepFailure(failure));
+    if (saved.outcome == SavedStay::Outcome::Missing) {
         return input.Failure(QStringLiteral("no hay ninguna estancia con el número %1").arg(*id));
     }
-    // The exempt persons print as on every other receipt of the stay: one that cannot be
-    // read prints no receipt, rather than one without them.
-    const std::optional<StayExemptions> exemptions = stays->Exemptions(*id, KeepFailure(failure));
-    if (!exemptions) {
+    if (saved.outcome == SavedStay::Outcome::Failed) {
         return input.Failure(failure);
     }
     const ReceiptFields fields =
-        StayReceiptFields(SummaryRowFields([&read](int column) {
-                              return read.stay->CellText(StayColumns::Column(column));
+        StayReceiptFields(SummaryRowFields([&saved](int column) {
+                              return saved.stay->CellText(StayColumns::Column(column));
                           }),
-                          *exemptions);
+                          saved.exemptions);
     if (!target.Open(QStringLiteral("Factura"), QStringLiteral("el recibo"), failure)) {
         return input.Failure(failure);
     }

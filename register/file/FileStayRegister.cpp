@@ -2,7 +2,6 @@
 
 #include "register/RegisterText.h"
 #include "register/file/ArrivalIndex.h"
-#include "register/file/RegisterLike.h"
 #include "register/file/RegisterStatements.h"
 
 #include <QDir>
@@ -228,49 +227,27 @@ StaySummary FileStayRegister::Summary(const StayFilter& filter, const FailureRep
     return summary;
 }
 
-std::optional<StaySummary> FileStayRegister::SummaryWithin(const StayList& everyStay,
-                                                           const ContentMark& mark,
-                                                           const StayFilter& filter,
-                                                           const FailureReporter& report) {
-    // Longer patterns go to the register, whose limit on them then applies.
-    constexpr qsizetype kLongestPattern = 1000;
-    if (filter.everyStay || !everyStay.InIdOrder() || !everyStay.EveryArrivalUsual() ||
-        (!filter.name.isEmpty() &&
-         (!everyStay.EveryNameText() || filter.name.size() > kLongestPattern)) ||
-        ReadContentMark() != mark) {
-        return std::nullopt;
-    }
-    std::optional<LikePattern> pattern;
-    std::function<bool(std::string_view)> nameMatches;
-    if (!filter.name.isEmpty()) {
-        const QByteArray bytes = EncodeRegisterText(u'%' + filter.name + u'%');
-        pattern.emplace(
-            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-        nameMatches = [&pattern](std::string_view name) { return pattern->Matches(name); };
-    }
-    std::optional<std::vector<std::size_t>> positions =
-        everyStay.ArrivingBetween(filter.from, filter.to, nameMatches);
-    if (!positions) {
-        return std::nullopt;
-    }
+std::optional<SummaryTotals> FileStayRegister::TotalsOfRead(const StayFilter& filter,
+                                                            const StayList& everyStay,
+                                                            std::span<const std::size_t> selected,
+                                                            const FailureReporter& report) {
     // The totals statement adds the rows up in the order it reads them. Where its plan shows
     // that order (in id order, or through the arrival index by arrival), the rows are added up
     // here in it; otherwise the statement itself gives the totals.
     const Statement totals = TotalsOf(filter, AccessFor(database_, filter));
-    const std::optional<RowOrder> order = TotalsOrder(database_, totals);
+    const std::optional<RowOrder> order =
+        everyStay.InIdOrder() ? TotalsOrder(database_, totals) : std::nullopt;
     std::optional<StayList::Sums> sums;
     if (order == RowOrder::ById) {
-        sums = everyStay.UsualSumsOf(*positions);
+        sums = everyStay.UsualSumsOf(selected);
     } else if (order == RowOrder::ByArrival) {
-        std::vector<std::size_t> byArrival = *positions;
+        std::vector<std::size_t> byArrival(selected.begin(), selected.end());
         everyStay.SortByArrival(byArrival);
         sums = everyStay.UsualSumsOf(byArrival);
     }
-    StaySummary summary;
-    summary.complete = database_.Execute(sums ? TotalsOfSums(*sums) : totals,
-                                         SummaryTotalsFiller(summary.totals), report);
-    summary.stays = everyStay.Selected(*positions);
-    return summary;
+    std::optional<SummaryTotals> read;
+    database_.Execute(sums ? TotalsOfSums(*sums) : totals, SummaryTotalsFiller(read), report);
+    return read;
 }
 
 std::optional<ContentMark> FileStayRegister::ReadContentMark() {

@@ -44,11 +44,15 @@ class FileStayRegister : public StayRegister {
     StoredRangeEnd ReadRangeEnd(RangeEnd end, const FailureReporter& report) override;
     std::optional<SummaryTotals> Totals(const StayFilter& filter,
                                         const FailureReporter& report) override;
+    // Added up here in the order the totals statement would add them, where its plan shows
+    // that order.
+    std::optional<SummaryTotals> TotalsOfRead(const StayFilter& filter, const StayList& everyStay,
+                                              std::span<const std::size_t> selected,
+                                              const FailureReporter& report) override;
     // A summary of every stay carries the mark the file had as the read began.
     StaySummary Summary(const StayFilter& filter, const FailureReporter& report) override;
-    std::optional<StaySummary> SummaryWithin(const StayList& everyStay, const ContentMark& mark,
-                                             const StayFilter& filter,
-                                             const FailureReporter& report) override;
+    // Changes by other programs are seen too.
+    std::optional<ContentMark> CurrentMark() override { return ReadContentMark(); }
     bool StreamStays(const StayFilter& filter, const std::function<void(const StayList&)>& take,
                      const FailureReporter& report) override;
     // The copy holds the file's write lock from BeginCopy to EndCopy: what it reads in between

@@ -1,5 +1,6 @@
 #include "register/file/RegisterStatements.h"
 
+#include "register/NameMatch.h"
 #include "register/RegisterText.h"
 #include "register/StoredValues.h"
 
@@ -37,10 +38,7 @@ Statement ByArrivalRange(std::string_view head, CalendarDate from, CalendarDate 
                         {}};
     if (!nameFilter.isEmpty()) {
         statement.sql += " AND nombre LIKE ?";
-        QString pattern;
-        pattern.reserve(nameFilter.size() + 2);
-        pattern.append(u'%').append(nameFilter).append(u'%');
-        statement.parameters.push_back(EncodeRegisterText(pattern));
+        statement.parameters.push_back(EncodeRegisterText(NameFilterPattern(nameFilter)));
     }
     return statement;
 }

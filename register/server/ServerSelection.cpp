@@ -1,22 +1,13 @@
 #include "register/server/ServerSelection.h"
 
+#include "register/NameMatch.h"
+
 #include <chrono>
 
 namespace {
 
 QByteArray DateValue(CalendarDate date) {
     return QByteArray::fromStdString(FormatIsoDate(date));
-}
-
-// The text with its ASCII capitals made small, the rest as it is.
-QByteArray AsciiLowered(const QString& text) {
-    QByteArray bytes = text.toUtf8();
-    for (char& byte : bytes) {
-        if (byte >= 'A' && byte <= 'Z') {
-            byte = static_cast<char>(byte - 'A' + 'a');
-        }
-    }
-    return bytes;
 }
 
 } // namespace
@@ -57,7 +48,7 @@ void AppendStaySelection(ServerStatement& statement, const StayFilter& filter,
         sql.append(" AND translate(");
         column("nombre");
         sql.append(", 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz') LIKE ");
-        parameter(AsciiLowered(u'%' + filter.name + u'%'), "");
+        parameter(FoldAsciiCapitals(NameFilterPattern(filter.name).toUtf8()), "");
         sql.append(" ESCAPE ''");
     }
 }

@@ -827,8 +827,8 @@ TEST_F(CReportDlgTest, TheRegisterIsWaitedForWithTheWaitCursorAndAWordOnTheStatu
         operations << seen.section(u':', 0, 0);
     }
     operations.removeDuplicates();
-    EXPECT_EQ(operations,
-              QStringList({"Summary", "ReadRangeEnd", "SummaryWithin", "Delete", "Totals"}));
+    EXPECT_EQ(operations, QStringList({"Summary", "ReadRangeEnd", "CurrentMark", "TotalsOfRead",
+                                       "Delete", "Totals"}));
     EXPECT_EQ(bar->currentMessage(), QString());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     dialog_.reset();

@@ -47,15 +47,19 @@ class WatchedRegister : public FileStayRegister {
         Note("Totals");
         return FileStayRegister::Totals(filter, report);
     }
+    std::optional<SummaryTotals> TotalsOfRead(const StayFilter& filter, const StayList& everyStay,
+                                              std::span<const std::size_t> selected,
+                                              const FailureReporter& report) override {
+        Note("TotalsOfRead");
+        return FileStayRegister::TotalsOfRead(filter, everyStay, selected, report);
+    }
     StaySummary Summary(const StayFilter& filter, const FailureReporter& report) override {
         Note("Summary");
         return FileStayRegister::Summary(filter, report);
     }
-    std::optional<StaySummary> SummaryWithin(const StayList& everyStay, const ContentMark& mark,
-                                             const StayFilter& filter,
-                                             const FailureReporter& report) override {
-        Note("SummaryWithin");
-        return FileStayRegister::SummaryWithin(everyStay, mark, filter, report);
+    std::optional<ContentMark> CurrentMark() override {
+        Note("CurrentMark");
+        return FileStayRegister::CurrentMark();
     }
 
   private:

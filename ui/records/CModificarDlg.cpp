@@ -1,5 +1,6 @@
 #include "ui/records/CModificarDlg.h"
 
+#include "desk/StayCorrection.h"
 #include "register/DisplayConversions.h"
 #include "register/StayRegister.h"
 #include "register/StoredValues.h"
@@ -55,19 +56,18 @@ CModificarDlg::~CModificarDlg() = default;
 bool CModificarDlg::OnInitDialog() {
     if (recordId_ && register_ != nullptr) {
         const RegisterWait wait(this);
-        const StayRead read = register_->Read(*recordId_, StatementFailureBox(this));
-        if (read.stay) {
-            ShowStay(*read.stay);
+        const StayToCorrect stored =
+            ReadStayToCorrect(*register_, *recordId_, StatementFailureBox(this));
+        if (stored.stay) {
+            ShowStay(*stored.stay);
         }
-        const std::optional<StayExemptions> exemptions =
-            read.stay ? register_->Exemptions(*recordId_, StatementFailureBox(this))
-                      : std::optional<StayExemptions>();
-        storedExemptions_ = exemptions.value_or(StayExemptions{});
+        paidByNobody_ = stored.paidByNobody;
+        storedExemptions_ = stored.exemptions.value_or(StayExemptions{});
         exemptions_ = storedExemptions_;
         ShowExemptions();
         // Exemptions that could not be read are not written over.
-        ui_->exemptButton->setEnabled(exemptions.has_value());
-        if (!read.read) {
+        ui_->exemptButton->setEnabled(stored.exemptions.has_value());
+        if (!stored.read) {
             // The stay could not be read, so its fields are empty: a save from here would blank
             // the stored reference and name. The clerk closes the editor and opens it again.
             ui_->referenceEdit->setReadOnly(true);
@@ -86,7 +86,6 @@ void CModificarDlg::ShowStay(const StoredStay& stay) {
     ShowStoredDate(ui_->arrivalPicker, stay.Text(StayColumns::Llegada));
     ShowStoredDate(ui_->departurePicker, stay.Text(StayColumns::Salida));
     ui_->personsEdit->setText(stay.Text(StayColumns::Pax));
-    paidByNobody_ = stay.Text(StayColumns::Pax) == u"0";
     ui_->brutoEdit->setText(DisplayGroupedAmount(stay.Text(StayColumns::Bruto)));
     ui_->ivaEdit->setText(DisplayGroupedAmount(stay.Text(StayColumns::Iva)));
     ui_->totalEdit->setText(DisplayGroupedAmount(stay.Text(StayColumns::Total)));
@@ -113,7 +112,7 @@ void CModificarDlg::ShowExemptions() {
 }
 
 void CModificarDlg::OnSave() {
-    if (paidByNobody_ && exemptions_.Persons() == 0) {
+    if (NeedsExemptPerson(paidByNobody_, exemptions_)) {
         Dialogs().ShowMessageBox(this,
                                  QStringLiteral("En esta estancia no paga nadie: hace falta al "
                                                 "menos una persona exenta."),
@@ -121,14 +120,12 @@ void CModificarDlg::OnSave() {
         MoveFocusTo(ui_->exemptButton);
         return;
     }
-    const RegisterWait wait(this);
-    if (recordId_ && register_ != nullptr &&
-        !register_->UpdateNames(*recordId_, ui_->referenceEdit->text(), ui_->nameEdit->text(),
-                                StatementFailureBox(this))) {
-        return;
-    }
-    if (recordId_ && register_ != nullptr && exemptions_ != storedExemptions_) {
-        if (!register_->SetExemptions(*recordId_, exemptions_, StatementFailureBox(this))) {
+    if (recordId_ && register_ != nullptr) {
+        const RegisterWait wait(this);
+        const StayCorrection correction{ui_->referenceEdit->text(), ui_->nameEdit->text(),
+                                        exemptions_, storedExemptions_};
+        if (SaveCorrection(*register_, *recordId_, paidByNobody_, correction,
+                           StatementFailureBox(this)) != CorrectionOutcome::Saved) {
             return;
         }
         storedExemptions_ = exemptions_;

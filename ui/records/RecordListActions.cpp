@@ -1,5 +1,6 @@
 #include "ui/records/RecordListActions.h"
 
+#include "desk/StayDeletion.h"
 #include "printing/StayReceipt.h"
 #include "register/StayRegister.h"
 #include "settings/SettingsReaders.h"
@@ -252,14 +253,18 @@ bool DeleteSelectedRows(QAbstractItemView& view, QWidget* owner, StayRegister& s
             blocks.emplace_back(top, bottom);
         }
     }
+    std::vector<RecordId> ids;
     for (const auto& [top, bottom] : blocks) {
         for (int row = top; row <= bottom; ++row) {
             // The list only holds ids the register gave; anything else deletes nothing.
             if (const std::optional<RecordId> id = RowRecordId(model, row)) {
-                const RegisterWait wait(owner);
-                stays.Delete(*id, StatementFailureBox(owner));
+                ids.push_back(*id);
             }
         }
+    }
+    if (!ids.empty()) {
+        const RegisterWait wait(owner);
+        DeleteStays(stays, ids, AfterFailedDeletion::GoOn, StatementFailureBox(owner));
     }
     for (auto block = blocks.rbegin(); block != blocks.rend(); ++block) {
         model.removeRows(block->first, block->second - block->first + 1);

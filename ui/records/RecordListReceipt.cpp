@@ -1,5 +1,6 @@
 #include "ui/records/RecordListReceipt.h"
 
+#include "desk/SavedStay.h"
 #include "register/DisplayConversions.h"
 #include "register/StayRegister.h"
 #include "ui/records/RecordIdRole.h"
@@ -23,7 +24,8 @@ ReceiptFields TodaysArrivalsReceipt(const QAbstractItemModel& model, int row, QW
     fields.total = CellText(model, row, ArrivalColumns::Total);
     if (const std::optional<RecordId> id = RowRecordId(model, row)) {
         const RegisterWait wait(owner);
-        const StoredBrutoIva stored = stays.BrutoIva(*id, StatementFailureBox(owner));
+        const StoredBrutoIva stored =
+            ChargedAmountsToReprint(stays, *id, StatementFailureBox(owner));
         fields.bruto = DisplayAmount(stored.bruto);
         fields.iva = DisplayAmount(stored.iva);
     }
@@ -36,10 +38,7 @@ ReceiptFields SummaryReceipt(const QAbstractItemModel& model, int row) {
 
 void AddExemptLines(ReceiptFields& fields, const QAbstractItemModel& model, int row,
                     StayRegister& stays) {
-    // A stay whose exemptions cannot be read prints as one without them; its other reads
-    // already told the clerk of the failure.
     if (const std::optional<RecordId> id = RowRecordId(model, row)) {
-        fields = StayReceiptFields(std::move(fields),
-                                   stays.Exemptions(*id, {}).value_or(StayExemptions{}));
+        fields = StayReceiptFields(std::move(fields), ExemptionsToReprint(stays, *id));
     }
 }

@@ -1,5 +1,7 @@
 #include "ui/summary/CPeriodosDlg.h"
 
+#include "desk/PeriodFiguresCount.h"
+
 #include "printing/PeriodFiguresPrintout.h"
 #include "reports/PeriodFiguresText.h"
 #include "settings/SettingsReaders.h"
@@ -84,23 +86,19 @@ PeriodKind CPeriodosDlg::ChosenKind() const {
 }
 
 void CPeriodosDlg::Recount() {
-    PeriodFiguresTally tally(ChosenKind());
-    tally.Add(stays_);
     const std::optional<CalendarDate> from =
         listedRange_ ? std::optional(listedRange_->first) : std::nullopt;
     const std::optional<CalendarDate> to =
         listedRange_ ? std::optional(listedRange_->second) : std::nullopt;
-    const std::int64_t count = tally.PeriodCount(from, to);
-    table_.reset();
-    if (count > kMostPeriods) {
+    PeriodFiguresCount count = CountPeriodFigures(stays_, ChosenKind(), from, to);
+    table_ = std::move(count.table);
+    if (!table_) {
         Dialogs().ShowMessageBox(this,
                                  QStringLiteral("Demasiados periodos (%1): acote las llegadas "
                                                 "con Desde y Hasta, o agrupe por trimestre o "
                                                 "año.")
-                                     .arg(count),
+                                     .arg(count.periodCount),
                                  {}, BoxStyle::Plain);
-    } else {
-        table_ = tally.Table(from, to);
     }
     ShowTable();
 }

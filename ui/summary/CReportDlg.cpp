@@ -66,7 +66,8 @@ CReportDlg::CReportDlg(RegisterAccess registerAccess, QWidget* parent)
     connect(ui_->fromPicker, &DatePicker::userDateChanged, this, &CReportDlg::OnFilterChanged);
     connect(ui_->toPicker, &DatePicker::userDateChanged, this, &CReportDlg::OnFilterChanged);
     connect(ui_->nameEdit, &QLineEdit::textChanged, this, &CReportDlg::OnFilterChanged);
-    files_ = new SummaryFileActions(*this, *stays_, *ui_->listadoButton,
+    shown_ = std::make_unique<ReportListingSource>(*ui_);
+    files_ = new SummaryFileActions(*this, *stays_, *shown_, *ui_->listadoButton,
                                     {ui_->csvButton, ui_->pdfButton, ui_->periodsButton});
     connect(ui_->csvButton, &QPushButton::clicked, files_, &SummaryFileActions::ExportCsv);
     connect(ui_->pdfButton, &QPushButton::clicked, files_, &SummaryFileActions::SavePdf);
@@ -149,34 +150,17 @@ void CReportDlg::FillEveryStay() {
 
 bool CReportDlg::ShowSummary(const StayFilter& filter) {
     const RegisterWait wait(this);
-    std::optional<StaySummary> summary = SummaryFromEveryStay(filter);
-    if (!summary) {
-        ForgetEveryStay();
-        summary = register_().Summary(filter, StatementFailureBox(this));
-    }
-    ShowTotals(summary->totals);
-    const bool listShowedEveryStay = everyStayMark_ && !everyStayAside_;
-    StayList shownBefore = stays_->Reset(std::move(summary->stays));
-    if (filter.everyStay && summary->complete && summary->mark) {
-        everyStayMark_ = summary->mark;
-        everyStayAside_.reset();
-    } else if (listShowedEveryStay) {
-        everyStayAside_ = std::move(shownBefore);
-    }
-    return summary->complete;
-}
-
-std::optional<StaySummary> CReportDlg::SummaryFromEveryStay(const StayFilter& filter) {
-    if (!everyStayMark_ || filter.everyStay) {
-        return std::nullopt;
-    }
-    const StayList& everyStay = everyStayAside_ ? *everyStayAside_ : stays_->Stays();
-    return register_().SummaryWithin(everyStay, *everyStayMark_, filter, StatementFailureBox(this));
+    StaySummary summary =
+        review_.Summary(register_(), filter, stays_->Stays(), StatementFailureBox(this));
+    ShowTotals(summary.totals);
+    const bool complete = summary.complete;
+    StayList shownBefore = stays_->Reset(std::move(summary.stays));
+    review_.Showing(filter, summary, std::move(shownBefore));
+    return complete;
 }
 
 void CReportDlg::ForgetEveryStay() {
-    everyStayMark_.reset();
-    everyStayAside_.reset();
+    review_.Forget();
 }
 
 // Totals that could not be read leave the fields as they were.
@@ -219,11 +203,10 @@ void CReportDlg::OnFiltrar() {
 }
 
 void CReportDlg::OnImprimirListado() {
-    const ReportListingSource source(*this);
     const Establishment establishment = EstablishmentForPrinting(SettingsStore());
     PrintForClerk(
         this, QStringLiteral("Listado"),
-        [&](PrintPage& page) { PrintRegisterListingOn(page, source, establishment); },
+        [&](PrintPage& page) { PrintRegisterListingOn(page, *shown_, establishment); },
         {QStringLiteral("no se imprimió el listado"),
          QStringLiteral("Con «Guardar PDF…» queda en un archivo PDF para imprimirlo después.")});
 }

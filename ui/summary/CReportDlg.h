@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Dates.h"
+#include "desk/StayReview.h"
 #include "register/StayRegister.h"
 #include "ui/platform/PlatformDialog.h"
 
@@ -9,6 +10,7 @@
 #include <optional>
 
 class DatePicker;
+class ReportListingSource;
 class StayListModel;
 class SummaryFileActions;
 
@@ -31,10 +33,6 @@ class CReportDlg : public PlatformDialog {
     explicit CReportDlg(RegisterAccess registerAccess, QWidget* parent = nullptr);
     ~CReportDlg() override;
 
-    // The controls, named by their role in CReportDlg.ui, where their ids are too; for the
-    // dialog's own helpers, which include "ui_CReportDlg.h".
-    const Ui::CReportDlg& Controls() const { return *ui_; }
-
   protected:
     bool OnInitDialog() override;
 
@@ -43,9 +41,6 @@ class CReportDlg : public PlatformDialog {
     void FillEveryStay();
     // False when a statement failed, so the list may lack stays.
     bool ShowSummary(const StayFilter& filter);
-    // The selection taken from the stays of every stay read last, while the register still
-    // holds just those; none otherwise.
-    std::optional<StaySummary> SummaryFromEveryStay(const StayFilter& filter);
     void ForgetEveryStay();
     void ShowTotals(const std::optional<SummaryTotals>& totals);
     void OpenPickerOn(DatePicker* picker, RangeEnd end);
@@ -61,10 +56,10 @@ class CReportDlg : public PlatformDialog {
     std::unique_ptr<Ui::CReportDlg> ui_;
     RegisterAccess register_;
     StayListModel* stays_;
+    // What the dialog shows, as the listing and its files read it.
+    std::unique_ptr<ReportListingSource> shown_;
     SummaryFileActions* files_;
-    // The last complete read of every stay, with the register's mark as it began: shown by the
-    // list (everyStayAside_ empty) or kept aside while the list shows a selection. A filter
-    // over a register that has not changed since is taken from it without reading it again.
-    std::optional<ContentMark> everyStayMark_;
-    std::optional<StayList> everyStayAside_;
+    // A filter over a register that has not changed since every stay was read is taken from
+    // those stays without reading them again.
+    StayReview review_;
 };

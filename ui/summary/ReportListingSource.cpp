@@ -2,38 +2,43 @@
 
 #include "ui/platform/DatePicker.h"
 #include "ui/records/RecordListActions.h"
-#include "ui/summary/CReportDlg.h"
 
 #include "ui_CReportDlg.h"
 
 #include <QLineEdit>
 #include <QTableView>
 
-ReportListingSource::ReportListingSource(const CReportDlg& dialog)
-    : dialog_(dialog), rows_(dialog.Controls().stayList->model()) {}
+ReportListingSource::ReportListingSource(const Ui::CReportDlg& controls) : controls_(controls) {}
+
+const QAbstractItemModel* ReportListingSource::Rows() const {
+    return controls_.stayList->model();
+}
 
 CalendarDate ReportListingSource::FromDate() const {
-    return dialog_.Controls().fromPicker->Date();
+    return controls_.fromPicker->Date();
 }
 
 CalendarDate ReportListingSource::ToDate() const {
-    return dialog_.Controls().toPicker->Date();
+    return controls_.toPicker->Date();
 }
 
 RegisterListingSummary ReportListingSource::Summary() const {
-    const Ui::CReportDlg& shown = dialog_.Controls();
+    const Ui::CReportDlg& shown = controls_;
     return {shown.recordsEdit->text(), shown.personsEdit->text(), shown.brutoEdit->text(),
             shown.ivaEdit->text(), shown.totalEdit->text()};
 }
 
 QString ReportListingSource::ColumnHeading(int column) const {
-    return rows_ != nullptr ? rows_->headerData(column, Qt::Horizontal).toString() : QString();
+    const QAbstractItemModel* rows = Rows();
+    return rows != nullptr ? rows->headerData(column, Qt::Horizontal).toString() : QString();
 }
 
 int ReportListingSource::RowCount() const {
-    return rows_ != nullptr ? rows_->rowCount() : 0;
+    const QAbstractItemModel* rows = Rows();
+    return rows != nullptr ? rows->rowCount() : 0;
 }
 
 QString ReportListingSource::CellText(int row, int column) const {
-    return rows_ != nullptr ? ::CellText(*rows_, row, column) : QString();
+    const QAbstractItemModel* rows = Rows();
+    return rows != nullptr ? ::CellText(*rows, row, column) : QString();
 }

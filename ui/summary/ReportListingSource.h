@@ -2,16 +2,19 @@
 
 #include "printing/RegisterListingSource.h"
 
-class CReportDlg;
 class QAbstractItemModel;
 
-// The summary dialog as the register listing reads it while printing: the dates of its range
-// pickers, the texts of its totals fields, and the headings and cell texts of its list through
-// the list's model, so the listing prints exactly what the dialog shows. The dialog must outlive
-// it.
+namespace Ui {
+class CReportDlg;
+}
+
+// The summary dialog as the register listing and the dialog's files read it: the dates of its
+// range pickers, the texts of its totals fields, and the headings and cell texts of its list
+// through the list's model, so what they make shows exactly what the dialog shows. The dialog's
+// controls must outlive it.
 class ReportListingSource : public RegisterListingSource {
   public:
-    explicit ReportListingSource(const CReportDlg& dialog);
+    explicit ReportListingSource(const Ui::CReportDlg& controls);
 
     CalendarDate FromDate() const override;
     CalendarDate ToDate() const override;
@@ -21,6 +24,8 @@ class ReportListingSource : public RegisterListingSource {
     QString CellText(int row, int column) const override;
 
   private:
-    const CReportDlg& dialog_;
-    const QAbstractItemModel* rows_;
+    // The list's model as it is now (the dialog gives the list its model once it opens).
+    const QAbstractItemModel* Rows() const;
+
+    const Ui::CReportDlg& controls_;
 };

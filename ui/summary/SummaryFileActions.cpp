@@ -1,26 +1,23 @@
 #include "ui/summary/SummaryFileActions.h"
 
 #include "printing/RegisterListing.h"
+#include "printing/RegisterListingSource.h"
 #include "reports/StayListText.h"
 #include "settings/SettingsReaders.h"
-#include "ui/platform/DatePicker.h"
 #include "ui/platform/DialogOps.h"
 #include "ui/summary/CPeriodosDlg.h"
-#include "ui/summary/CReportDlg.h"
 #include "ui/summary/FileSaving.h"
-#include "ui/summary/ReportListingSource.h"
 #include "ui/summary/StayListModel.h"
-
-#include "ui_CReportDlg.h"
 
 #include <QAbstractButton>
 #include <QDir>
 #include <QEvent>
+#include <QWidget>
 
-SummaryFileActions::SummaryFileActions(CReportDlg& dialog, const StayListModel& stays,
-                                       QAbstractButton& listado,
+SummaryFileActions::SummaryFileActions(QWidget& dialog, const StayListModel& stays,
+                                       const RegisterListingSource& shown, QAbstractButton& listado,
                                        std::vector<QAbstractButton*> buttons)
-    : QObject(&dialog), dialog_(dialog), stays_(stays), listado_(listado),
+    : QObject(&dialog), dialog_(dialog), stays_(stays), shown_(shown), listado_(listado),
       buttons_(std::move(buttons)) {
     listado_.installEventFilter(this);
     for (QAbstractButton* button : buttons_) {
@@ -55,10 +52,9 @@ void SummaryFileActions::SavePdf() {
     if (path.isEmpty()) {
         return;
     }
-    const ReportListingSource source(dialog_);
     const Establishment establishment = EstablishmentForPrinting(SettingsStore());
     SavePdfToFile(&dialog_, path, QStringLiteral("Listado"),
-                  [&](PrintPage& page) { PrintRegisterListingOn(page, source, establishment); });
+                  [&](PrintPage& page) { PrintRegisterListingOn(page, shown_, establishment); });
 }
 
 void SummaryFileActions::ShowPeriods() {
@@ -67,7 +63,7 @@ void SummaryFileActions::ShowPeriods() {
 }
 
 ArrivalRange SummaryFileActions::PickerRange() const {
-    return {dialog_.Controls().fromPicker->Date(), dialog_.Controls().toPicker->Date()};
+    return {shown_.FromDate(), shown_.ToDate()};
 }
 
 QString SummaryFileActions::SuggestedPath(const QString& prefix, const QString& suffix) const {

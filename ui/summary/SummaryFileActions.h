@@ -8,8 +8,9 @@
 #include <utility>
 #include <vector>
 
-class CReportDlg;
 class QAbstractButton;
+class QWidget;
+class RegisterListingSource;
 class StayListModel;
 
 // Arrival dates from the first to the last, both included.
@@ -23,8 +24,10 @@ using ArrivalRange = std::pair<CalendarDate, CalendarDate>;
 class SummaryFileActions : public QObject {
     Q_OBJECT
   public:
-    // `dialog` is the summary, owner of every box and dialog; `stays` its list's model.
-    SummaryFileActions(CReportDlg& dialog, const StayListModel& stays, QAbstractButton& listado,
+    // `dialog` is the summary, owner of every box and dialog; `stays` its list's model and
+    // `shown` what it shows (its pickers' range, its totals and list), which must outlive this.
+    SummaryFileActions(QWidget& dialog, const StayListModel& stays,
+                       const RegisterListingSource& shown, QAbstractButton& listado,
                        std::vector<QAbstractButton*> buttons);
 
     // The range of arrivals the list was last filled with; none when it holds every stay.
@@ -41,8 +44,9 @@ class SummaryFileActions : public QObject {
     ArrivalRange PickerRange() const;
     QString SuggestedPath(const QString& prefix, const QString& suffix) const;
 
-    CReportDlg& dialog_;
+    QWidget& dialog_;
     const StayListModel& stays_;
+    const RegisterListingSource& shown_;
     QAbstractButton& listado_;
     std::vector<QAbstractButton*> buttons_;
     std::optional<ArrivalRange> listedRange_;

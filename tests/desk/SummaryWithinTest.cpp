@@ -1,3 +1,5 @@
+#include "desk/StayReview.h"
+
 #include "register/file/FileStayRegister.h"
 
 #include "register/file/ArrivalIndex.h"
@@ -69,7 +71,7 @@ class SummaryWithinTest : public ::testing::Test {
     }
 
     std::optional<StaySummary> Within(const StaySummary& every, const StayFilter& filter) {
-        return stays_.SummaryWithin(every.stays, every.mark.value_or(ContentMark{}), filter, {});
+        return SummaryWithin(stays_, every.stays, every.mark.value_or(ContentMark{}), filter, {});
     }
 
     static void ExpectSameTotals(const std::optional<SummaryTotals>& taken,
