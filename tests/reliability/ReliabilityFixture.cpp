@@ -3,7 +3,7 @@
 #include "register/file/RegisterStatements.h"
 #include "tests/support/ControlById.h"
 #include "tests/support/UserInput.h"
-#include "tests/ui/StoredStays.h"
+#include "tests/ui/support/StoredStays.h"
 #include "ui/mainwindow/MainWindowBars.h"
 #include "ui/records/RecordListActions.h"
 #include "ui/summary/CReportDlg.h"

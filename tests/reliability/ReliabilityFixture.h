@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/ui/MainWindowFixture.h"
+#include "tests/ui/support/MainWindowFixture.h"
 
 #include <QString>
 #include <QStringList>

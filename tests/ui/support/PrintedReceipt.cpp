@@ -1,4 +1,4 @@
-#include "tests/ui/PrintedReceipt.h"
+#include "tests/ui/support/PrintedReceipt.h"
 
 #include <gtest/gtest.h>
 

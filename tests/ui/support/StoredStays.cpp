@@ -1,4 +1,4 @@
-#include "tests/ui/StoredStays.h"
+#include "tests/ui/support/StoredStays.h"
 
 #include "register/file/RegisterStatements.h"
 #include "tests/register/file/RegisterTestSupport.h"

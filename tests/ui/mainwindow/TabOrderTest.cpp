@@ -5,7 +5,7 @@
 #include "tests/register/file/RegisterTestSupport.h"
 #include "tests/support/ControlById.h"
 #include "tests/support/UserInput.h"
-#include "tests/ui/MainWindowFixture.h"
+#include "tests/ui/support/MainWindowFixture.h"
 #include "ui/mainwindow/MainWindowBars.h"
 #include "ui/platform/DialogControls.h"
 #include "ui/records/RecordListActions.h"

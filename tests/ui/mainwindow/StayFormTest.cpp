@@ -3,7 +3,7 @@
 #include "tests/register/file/ShortLockWait.h"
 #include "tests/support/ControlById.h"
 #include "tests/support/UserInput.h"
-#include "tests/ui/MainWindowFixture.h"
+#include "tests/ui/support/MainWindowFixture.h"
 #include "ui/platform/DatePicker.h"
 
 #include <QAbstractButton>

@@ -3,7 +3,7 @@
 #include "register/StayRegister.h"
 #include "tests/support/ControlKey.h"
 #include "tests/support/UserInput.h"
-#include "tests/ui/StoredStays.h"
+#include "tests/ui/support/StoredStays.h"
 #include "ui/records/CExentosDlg.h"
 #include "ui/records/CModificarDlg.h"
 

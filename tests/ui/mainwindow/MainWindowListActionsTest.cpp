@@ -4,8 +4,8 @@
 #include "register/file/RegisterStatements.h"
 #include "tests/support/ControlById.h"
 #include "tests/support/UserInput.h"
-#include "tests/ui/MainWindowFixture.h"
-#include "tests/ui/RecordMenuItems.h"
+#include "tests/ui/support/MainWindowFixture.h"
+#include "tests/ui/support/RecordMenuItems.h"
 #include "ui/records/RecordListActions.h"
 
 #include <QApplication>

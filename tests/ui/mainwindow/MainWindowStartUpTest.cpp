@@ -4,7 +4,7 @@
 #include "tests/support/PlatformSkips.h"
 #include "tests/support/ShownText.h"
 #include "tests/support/UserInput.h"
-#include "tests/ui/MainWindowFixture.h"
+#include "tests/ui/support/MainWindowFixture.h"
 #include "ui/platform/DatePicker.h"
 
 #include <QApplication>

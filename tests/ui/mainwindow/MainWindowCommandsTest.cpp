@@ -1,7 +1,7 @@
 #include "tests/support/ControlById.h"
 #include "tests/support/ShownText.h"
 #include "tests/support/UserInput.h"
-#include "tests/ui/MainWindowFixture.h"
+#include "tests/ui/support/MainWindowFixture.h"
 #include "ui/platform/DatePicker.h"
 
 #include <QAction>

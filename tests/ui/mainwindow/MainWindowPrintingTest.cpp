@@ -5,7 +5,7 @@
 #include "tests/support/ControlById.h"
 #include "tests/support/RawSettings.h"
 #include "tests/support/UserInput.h"
-#include "tests/ui/MainWindowFixture.h"
+#include "tests/ui/support/MainWindowFixture.h"
 #include "ui/records/RecordListActions.h"
 #include "ui/summary/CReportDlg.h"
 

@@ -1,7 +1,7 @@
 #include "tests/register/file/RegisterTestSupport.h"
 #include "tests/support/ControlById.h"
 #include "tests/support/UserInput.h"
-#include "tests/ui/MainWindowFixture.h"
+#include "tests/ui/support/MainWindowFixture.h"
 #include "ui/records/RecordListActions.h"
 #include "ui/summary/CReportDlg.h"
 

@@ -1,4 +1,4 @@
-#include "tests/ui/MainWindowFixture.h"
+#include "tests/ui/support/MainWindowFixture.h"
 
 #include "core/Clock.h"
 #include "tests/register/file/RegisterTestSupport.h"

@@ -4,7 +4,7 @@
 #include "register/file/RegisterStatements.h"
 #include "tests/register/file/RegisterTestSupport.h"
 #include "tests/support/UserInput.h"
-#include "tests/ui/MainWindowFixture.h"
+#include "tests/ui/support/MainWindowFixture.h"
 #include "ui/mainwindow/AutomaticCopies.h"
 
 #include <QDir>

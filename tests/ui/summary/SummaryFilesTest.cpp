@@ -8,7 +8,7 @@
 #include "tests/support/FakePrintPage.h"
 #include "tests/support/ShownText.h"
 #include "tests/support/UserInput.h"
-#include "tests/ui/StoredStays.h"
+#include "tests/ui/support/StoredStays.h"
 #include "ui/platform/DatePicker.h"
 #include "ui/summary/CPeriodosDlg.h"
 

@@ -6,7 +6,7 @@
 #include "tests/support/ControlById.h"
 #include "tests/support/RawSettings.h"
 #include "tests/support/UserInput.h"
-#include "tests/ui/MainWindowFixture.h"
+#include "tests/ui/support/MainWindowFixture.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -6,8 +6,8 @@
 #include "tests/support/ControlById.h"
 #include "tests/support/ControlKey.h"
 #include "tests/support/UserInput.h"
-#include "tests/ui/StoredStays.h"
-#include "tests/ui/WatchedRegister.h"
+#include "tests/ui/support/StoredStays.h"
+#include "tests/ui/support/WatchedRegister.h"
 #include "ui/platform/DatePicker.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "ui/summary/StayListModel.h"
 
 #include "register/file/RegisterStatements.h"
-#include "tests/ui/StoredStays.h"
+#include "tests/ui/support/StoredStays.h"
 #include "ui/records/RecordIdRole.h"
 #include "ui/records/RecordListActions.h"
 
