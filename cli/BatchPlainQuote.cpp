@@ -155,10 +155,9 @@ char* WriteNumber(char* out, std::uint32_t value) {
     return out + length;
 }
 
-// An amount the quote rounded to whole cents, below a million euros, as "%.2f" writes it: its
-// hundredfold lies within rounding error of a whole number, the cents.
-char* WriteQuotedAmount(char* out, double amount) {
-    const auto cents = static_cast<std::uint32_t>(amount * 100.0 + 0.5);
+// An amount of a quote, below a million euros, as Money writes it.
+char* WriteQuotedAmount(char* out, Money amount) {
+    const auto cents = static_cast<std::uint32_t>(amount.Cents());
     out = WriteNumber(out, cents / 100);
     *out++ = '.';
     return WritePair(out, cents % 100);

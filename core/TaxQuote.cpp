@@ -90,6 +90,12 @@ double RoundHalfAwayFromZero(double x) {
     return std::copysign(rounded, x);
 }
 
+// A non-negative amount RoundToCents gave, as its cents: its hundredfold lies within rounding
+// error of that whole number.
+Money RoundedCents(double rounded) {
+    return Money::FromCents(static_cast<std::int64_t>(rounded * 100.0 + 0.5));
+}
+
 } // namespace
 
 std::int32_t CountNights(CalendarDate arrival, CalendarDate departure) {
@@ -106,15 +112,21 @@ TaxQuote ComputeTaxQuote(CalendarDate arrival, CalendarDate departure, float rat
     // Each date becomes a day number once; the seasons' limits are compared with those.
     const sys_days arrivalDay{arrival};
     const sys_days departureDay{departure};
+    const auto nights = static_cast<std::int32_t>((departureDay - arrivalDay).count());
+    const double bruto = IsHighSeasonMonth(arrival.month())
+                             ? HighSeasonArrivalBruto(arrival, arrivalDay, departureDay, nights, P)
+                             : LowSeasonArrivalBruto(departure, departureDay, nights, P);
+    return QuoteOfBruto(nights, rate, RoundedCents(RoundToCents(bruto)));
+}
+
+TaxQuote QuoteOfBruto(std::int32_t nights, float rate, Money bruto) {
     TaxQuote quote;
-    quote.nights = static_cast<std::int32_t>((departureDay - arrivalDay).count());
+    quote.nights = nights;
     quote.rate = rate;
-    const double bruto =
-        IsHighSeasonMonth(arrival.month())
-            ? HighSeasonArrivalBruto(arrival, arrivalDay, departureDay, quote.nights, P)
-            : LowSeasonArrivalBruto(departure, departureDay, quote.nights, P);
-    quote.bruto = RoundToCents(bruto);
-    quote.iva = RoundToCents(quote.bruto * 0.1);
+    quote.bruto = bruto;
+    // The tenth is taken of the euros in double, as the register's figures always were: a
+    // half cent falls to whichever side the double lies (a bruto of 0,35 gives 0,03).
+    quote.iva = RoundedCents(RoundToCents(bruto.Stored() * 0.1));
     quote.total = quote.bruto + quote.iva;
     return quote;
 }
