@@ -90,10 +90,9 @@ double RoundHalfAwayFromZero(double x) {
     return std::copysign(rounded, x);
 }
 
-// A non-negative amount RoundToCents gave, as its cents: its hundredfold lies within rounding
-// error of that whole number.
-Money RoundedCents(double rounded) {
-    return Money::FromCents(static_cast<std::int64_t>(rounded * 100.0 + 0.5));
+// The cents RoundToCents rounds `euros` to: the whole number it divides by a hundred.
+Money NearestCent(double euros) {
+    return Money::FromCents(static_cast<std::int64_t>(RoundHalfAwayFromZero(euros * 100.0)));
 }
 
 } // namespace
@@ -116,7 +115,7 @@ TaxQuote ComputeTaxQuote(CalendarDate arrival, CalendarDate departure, float rat
     const double bruto = IsHighSeasonMonth(arrival.month())
                              ? HighSeasonArrivalBruto(arrival, arrivalDay, departureDay, nights, P)
                              : LowSeasonArrivalBruto(departure, departureDay, nights, P);
-    return QuoteOfBruto(nights, rate, RoundedCents(RoundToCents(bruto)));
+    return QuoteOfBruto(nights, rate, NearestCent(bruto));
 }
 
 TaxQuote QuoteOfBruto(std::int32_t nights, float rate, Money bruto) {
@@ -126,7 +125,7 @@ TaxQuote QuoteOfBruto(std::int32_t nights, float rate, Money bruto) {
     quote.bruto = bruto;
     // The tenth is taken of the euros in double, as the register's figures always were: a
     // half cent falls to whichever side the double lies (a bruto of 0,35 gives 0,03).
-    quote.iva = RoundedCents(RoundToCents(bruto.Stored() * 0.1));
+    quote.iva = NearestCent(bruto.Stored() * 0.1);
     quote.total = quote.bruto + quote.iva;
     return quote;
 }
