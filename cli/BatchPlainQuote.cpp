@@ -155,15 +155,6 @@ char* WriteNumber(char* out, std::uint32_t value) {
     return out + length;
 }
 
-// An amount the quote rounded to whole cents, below a million euros, as "%.2f" writes it: its
-// hundredfold lies within rounding error of a whole number, the cents.
-char* WriteQuotedAmount(char* out, double amount) {
-    const auto cents = static_cast<std::uint32_t>(amount * 100.0 + 0.5);
-    out = WriteNumber(out, cents / 100);
-    *out++ = '.';
-    return WritePair(out, cents % 100);
-}
-
 } // namespace
 
 char* BatchQuote::WritePlainQuote(std::string_view text, char* out, RateRule rule,
@@ -227,11 +218,11 @@ char* BatchQuote::WritePlainQuote(std::string_view text, char* out, RateRule rul
     *out++ = ',';
     out = WriteNumber(out, static_cast<std::uint32_t>(quote.nights));
     *out++ = ',';
-    out = WriteQuotedAmount(out, quote.bruto);
+    out = quote.bruto.Write(out);
     *out++ = ',';
-    out = WriteQuotedAmount(out, quote.iva);
+    out = quote.iva.Write(out);
     *out++ = ',';
-    out = WriteQuotedAmount(out, quote.total);
+    out = quote.total.Write(out);
     *out++ = ',';
     *out++ = '\n';
     return out;

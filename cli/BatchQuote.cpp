@@ -1,7 +1,6 @@
 #include "cli/BatchQuote.h"
 
 #include "cli/CommandLineValues.h"
-#include "core/Amounts.h"
 #include "core/StayValidation.h"
 #include "desk/StayEntry.h"
 #include "reports/CsvField.h"
@@ -137,11 +136,11 @@ bool BatchQuote::AppendGeneralQuoteLine(std::string_view line, long lineNumber, 
     const TaxQuote& quote = std::get<QuotedStay>(quoted).quote;
     AppendInteger(out, quote.nights);
     out.push_back(',');
-    AppendAmount(out, quote.bruto);
+    quote.bruto.AppendTo(out);
     out.push_back(',');
-    AppendAmount(out, quote.iva);
+    quote.iva.AppendTo(out);
     out.push_back(',');
-    AppendAmount(out, quote.total);
+    quote.total.AppendTo(out);
     out.append(",\n");
     return true;
 }

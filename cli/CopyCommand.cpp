@@ -2,59 +2,26 @@
 #include "cli/CommandInput.h"
 #include "cli/Commands.h"
 #include "cli/RegisterOpening.h"
+#include "core/Money.h"
 #include "register/StayRegister.h"
-#include "register/StoredValues.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace {
 
-// An amount in cents as a register stores it (with two decimals); none when it is no finite
-// number or too large to be added up exactly.
-std::optional<std::int64_t> StoredCents(double amount) {
-    if (!std::isfinite(amount) || std::fabs(amount) >= 1e15) {
-        return std::nullopt;
-    }
-    const std::string text = FormatRegisterAmount(amount);
-    const std::size_t point = text.find('.');
-    std::int64_t units = 0;
-    std::int64_t cents = 0;
-    const char* begin = text.data();
-    const char* end = text.data() + text.size();
-    if (point == std::string::npos ||
-        std::from_chars(begin + (text[0] == '-' ? 1 : 0), begin + point, units).ec != std::errc{} ||
-        std::from_chars(begin + point + 1, end, cents).ec != std::errc{}) {
-        return std::nullopt;
-    }
-    const std::int64_t value = units * 100 + cents;
-    return text[0] == '-' ? -value : value;
-}
-
-// The figures the stays of a part will have once stored; false when an amount cannot be
-// stored as a number of cents.
-bool AddFigures(std::span<const StayRecord> records, StayFigures& figures, QString& failure) {
+// The figures the stays of a part will have once stored.
+void AddFigures(std::span<const StayRecord> records, StayFigures& figures) {
     for (const StayRecord& record : records) {
-        const std::optional<std::int64_t> bruto = StoredCents(record.bruto);
-        const std::optional<std::int64_t> iva = StoredCents(record.iva);
-        const std::optional<std::int64_t> total = StoredCents(record.total);
-        if (!bruto || !iva || !total) {
-            failure = QStringLiteral("la estancia %1 tiene un importe que no es un número que se "
-                                     "pueda guardar")
-                          .arg(record.id);
-            return false;
-        }
         ++figures.stays;
         figures.persons += record.pax;
-        figures.bruto += *bruto;
-        figures.iva += *iva;
-        figures.total += *total;
+        figures.bruto += record.bruto.Cents();
+        figures.iva += record.iva.Cents();
+        figures.total += record.total.Cents();
     }
-    return true;
 }
 
 QString CentsText(std::int64_t cents) {
@@ -94,9 +61,11 @@ std::optional<QString> FigureThatDiffers(const StayFigures& stored, const StayFi
 }
 
 // The stays of a part read from the origin, as the target stores them; false, with the reason,
-// for a stay whose dates or persons the target could not hold.
+// for a stay whose dates or persons the target could not hold, then for one with an amount
+// that cannot be stored as a number of cents.
 bool ToRecords(const StayList& part, std::vector<StayRecord>& records, QString& failure) {
     records.clear();
+    std::optional<RecordId> unstorableAmount;
     for (std::size_t row = 0; row < part.RowCount(); ++row) {
         const StayList::Values values = part.RowValues(row);
         const std::optional<RecordId> id = part.IdOf(row);
@@ -113,13 +82,26 @@ bool ToRecords(const StayList& part, std::vector<StayRecord>& records, QString& 
         record.salida = *values.salida;
         record.pax = *values.pax;
         record.precio = static_cast<float>(values.precio);
-        record.bruto = values.bruto;
-        record.iva = values.iva;
-        record.total = values.total;
+        const std::optional<Money> bruto = Money::FromStored(values.bruto);
+        const std::optional<Money> iva = Money::FromStored(values.iva);
+        const std::optional<Money> total = Money::FromStored(values.total);
+        if (!bruto || !iva || !total) {
+            unstorableAmount = unstorableAmount.value_or(record.id);
+        } else {
+            record.bruto = *bruto;
+            record.iva = *iva;
+            record.total = *total;
+        }
         if (values.exemptions != nullptr) {
             record.exemptions = *values.exemptions;
         }
         records.push_back(std::move(record));
+    }
+    if (unstorableAmount) {
+        failure = QStringLiteral("la estancia %1 tiene un importe que no es un número que se "
+                                 "pueda guardar")
+                      .arg(*unstorableAmount);
+        return false;
     }
     return true;
 }
@@ -163,9 +145,12 @@ CopyResult CopyStays(StayRegister& from, StayRegister& to, bool append) {
     const bool read = from.StreamStays(
         StayFilter::Every(),
         [&](const StayList& part) {
-            stored = stored && ToRecords(part, records, failure) &&
-                     AddFigures(records, sent, failure) &&
-                     to.StoreCopies(records, ids, KeepFailure(failure));
+            if (stored && ToRecords(part, records, failure)) {
+                AddFigures(records, sent);
+                stored = to.StoreCopies(records, ids, KeepFailure(failure));
+            } else {
+                stored = false;
+            }
         },
         KeepFailure(failure));
     if (!read || !stored) {

@@ -4,7 +4,6 @@
 #include "cli/CommandLineValues.h"
 #include "cli/Commands.h"
 #include "cli/DesktopSettings.h"
-#include "core/Amounts.h"
 #include "res/StringTable.h"
 
 #include <variant>
@@ -40,9 +39,9 @@ std::string QuoteFiguresText(const QuotedStay& stay) {
     const TaxQuote& quote = stay.quote;
     std::string out = "Noches: " + std::to_string(quote.nights) + "\n";
     out += "Tarifa: " + std::string(stay.arrivalRate.label) + "\n";
-    out += "Bruto: " + FormatAmount(quote.bruto, ',') + " €\n";
-    out += "IVA: " + FormatAmount(quote.iva, ',') + " €\n";
-    out += "Total: " + FormatAmount(quote.total, ',') + " €\n";
+    out += "Bruto: " + quote.bruto.Text(',') + " €\n";
+    out += "IVA: " + quote.iva.Text(',') + " €\n";
+    out += "Total: " + quote.total.Text(',') + " €\n";
     return out;
 }
 

@@ -107,16 +107,12 @@ std::optional<CategoryRate> RateOn(RateRule rule, EstablishmentCategory category
 
 TaxQuote ComputeScheduledTaxQuote(CalendarDate arrival, CalendarDate departure,
                                   EstablishmentCategory category, std::int32_t persons) {
-    TaxQuote quote;
-    quote.nights = CountNights(arrival, departure);
-    quote.rate = PeriodOn(arrival).rates[static_cast<std::size_t>(category)].rate;
+    const std::int32_t nights = CountNights(arrival, departure);
     // To whole cents, halves upward: bruto is never negative.
     const std::int64_t brutoCents =
-        (BrutoMillionths(arrival, quote.nights, category, persons) + 5000) / 10000;
-    quote.bruto = static_cast<double>(brutoCents) / 100.0;
-    quote.iva = RoundToCents(quote.bruto * 0.1);
-    quote.total = quote.bruto + quote.iva;
-    return quote;
+        (BrutoMillionths(arrival, nights, category, persons) + 5000) / 10000;
+    return QuoteOfBruto(nights, PeriodOn(arrival).rates[static_cast<std::size_t>(category)].rate,
+                        Money::FromCents(brutoCents));
 }
 
 TaxQuote ComputeTaxQuoteUnder(RateRule rule, CalendarDate arrival, CalendarDate departure,

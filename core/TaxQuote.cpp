@@ -90,6 +90,11 @@ double RoundHalfAwayFromZero(double x) {
     return std::copysign(rounded, x);
 }
 
+// The cents RoundToCents rounds `euros` to: the whole number it divides by a hundred.
+Money NearestCent(double euros) {
+    return Money::FromCents(static_cast<std::int64_t>(RoundHalfAwayFromZero(euros * 100.0)));
+}
+
 } // namespace
 
 std::int32_t CountNights(CalendarDate arrival, CalendarDate departure) {
@@ -106,15 +111,21 @@ TaxQuote ComputeTaxQuote(CalendarDate arrival, CalendarDate departure, float rat
     // Each date becomes a day number once; the seasons' limits are compared with those.
     const sys_days arrivalDay{arrival};
     const sys_days departureDay{departure};
+    const auto nights = static_cast<std::int32_t>((departureDay - arrivalDay).count());
+    const double bruto = IsHighSeasonMonth(arrival.month())
+                             ? HighSeasonArrivalBruto(arrival, arrivalDay, departureDay, nights, P)
+                             : LowSeasonArrivalBruto(departure, departureDay, nights, P);
+    return QuoteOfBruto(nights, rate, NearestCent(bruto));
+}
+
+TaxQuote QuoteOfBruto(std::int32_t nights, float rate, Money bruto) {
     TaxQuote quote;
-    quote.nights = static_cast<std::int32_t>((departureDay - arrivalDay).count());
+    quote.nights = nights;
     quote.rate = rate;
-    const double bruto =
-        IsHighSeasonMonth(arrival.month())
-            ? HighSeasonArrivalBruto(arrival, arrivalDay, departureDay, quote.nights, P)
-            : LowSeasonArrivalBruto(departure, departureDay, quote.nights, P);
-    quote.bruto = RoundToCents(bruto);
-    quote.iva = RoundToCents(quote.bruto * 0.1);
+    quote.bruto = bruto;
+    // The tenth is taken of the euros in double, as the register's figures always were: a
+    // half cent falls to whichever side the double lies (a bruto of 0,35 gives 0,03).
+    quote.iva = NearestCent(bruto.Stored() * 0.1);
     quote.total = quote.bruto + quote.iva;
     return quote;
 }

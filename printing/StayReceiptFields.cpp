@@ -1,6 +1,5 @@
 #include "printing/StayReceiptFields.h"
 
-#include "core/Amounts.h"
 #include "register/StayColumns.h"
 
 #include <QLocale>
@@ -50,8 +49,8 @@ ReceiptFields SummaryRowFields(const StayCellText& cell) {
     return fields;
 }
 
-QString LocaleAmount(double value) {
-    return QString::fromStdString(FormatAmount(value)).replace(u'.', QLocale().decimalPoint());
+QString LocaleAmount(Money amount) {
+    return QString::fromStdString(amount.Text()).replace(u'.', QLocale().decimalPoint());
 }
 
 ReceiptFields SavedStayFields(const QString& reference, const QString& name, CalendarDate arrival,

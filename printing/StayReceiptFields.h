@@ -33,7 +33,7 @@ ReceiptFields SummaryRowFields(const StayCellText& cell);
 
 // Two decimals, no grouping, with the decimal separator of the user's locale: 28,00 on a
 // Spanish system.
-QString LocaleAmount(double value);
+QString LocaleAmount(Money amount);
 
 // The stay "guardar" has just stored: the reference and name typed, the dates DD/MM/YYYY, the
 // persons and the calculated nights and amounts.

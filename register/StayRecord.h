@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Dates.h"
+#include "core/Money.h"
 #include "core/TaxQuote.h"
 #include "register/StayExemptions.h"
 
@@ -16,10 +17,11 @@ struct StayRecord {
     CalendarDate llegada{};
     CalendarDate salida{};
     std::int32_t pax = 0;
-    float precio = 0.0f; // nightly rate per person
-    double bruto = 0.0;
-    double iva = 0.0;
-    double total = 0.0;
+    // The nightly rate per person: the float the tax is computed with, stored as it is.
+    float precio = 0.0f;
+    Money bruto{};
+    Money iva{};
+    Money total{};
     // Kept beside the row, in a table of their own; none for most stays.
     StayExemptions exemptions{};
 };

@@ -34,3 +34,7 @@ std::optional<QDate> ReadStoredDate(QStringView text) {
 std::string FormatRegisterAmount(double amount) {
     return FormatAmount(amount, '.');
 }
+
+std::string FormatRegisterAmount(Money amount) {
+    return amount.Text('.');
+}

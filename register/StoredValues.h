@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Money.h"
+
 #include <QDate>
 #include <QStringView>
 
@@ -18,3 +20,4 @@ std::optional<QDate> ReadStoredDate(QStringView text);
 // An amount as the register stores it: two decimals, correctly rounded, "." as the decimal
 // point whatever the locale ("2.00", "1234.05").
 std::string FormatRegisterAmount(double amount);
+std::string FormatRegisterAmount(Money amount);

@@ -27,8 +27,8 @@ StayRecord Stay(int i) {
     stay.salida = AddDays(stay.llegada, 1 + i % 14);
     stay.pax = 1 + i % 4;
     stay.precio = 2.0f;
-    stay.bruto = 2.0 * stay.pax * (1 + i % 14);
-    stay.iva = stay.bruto / 10;
+    stay.bruto = Money::FromCents(200 * stay.pax * (1 + i % 14));
+    stay.iva = Money::FromCents(stay.bruto.Cents() / 10);
     stay.total = stay.bruto + stay.iva;
     return stay;
 }

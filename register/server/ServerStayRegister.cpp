@@ -22,9 +22,8 @@ constexpr const char* kChangesChannel = "tasvel_base";
 
 constexpr const char* kStayColumns =
     "SELECT id,ref,nombre,llegada,salida,pax,precio,bruto,iva,total FROM base";
-const ServerColumnTypes kStayTypes{Type::Integer, Type::Text, Type::Text,    Type::Text,
-                                   Type::Text,    Type::Integer, Type::Real, Type::Real,
-                                   Type::Real,    Type::Real};
+const ServerColumnTypes kStayTypes{Type::Integer, Type::Text, Type::Text, Type::Text, Type::Text,
+                                   Type::Integer, Type::Real, Type::Real, Type::Real, Type::Real};
 
 constexpr const char* kTotalsColumns =
     "SELECT count(id),sum(pax),round(coalesce(sum(bruto),0),2),"
@@ -61,6 +60,10 @@ QByteArray AmountValue(double amount) {
     return QByteArray::fromStdString(FormatRegisterAmount(amount));
 }
 
+QByteArray AmountValue(Money amount) {
+    return QByteArray::fromStdString(FormatRegisterAmount(amount));
+}
+
 // The selection's condition on table base: nothing for every stay.
 ServerStatement Selection(std::string head, const StayFilter& filter) {
     ServerStatement statement{std::move(head), {}};
@@ -87,11 +90,20 @@ ServerStatement EveryStayUnordered() {
 void AppendCopyText(QByteArray& line, const QString& text) {
     for (const char byte : text.toUtf8()) {
         switch (byte) {
-        case '\\': line += "\\\\"; break;
-        case '\t': line += "\\t"; break;
-        case '\n': line += "\\n"; break;
-        case '\r': line += "\\r"; break;
-        default: line += byte;
+        case '\\':
+            line += "\\\\";
+            break;
+        case '\t':
+            line += "\\t";
+            break;
+        case '\n':
+            line += "\\n";
+            break;
+        case '\r':
+            line += "\\r";
+            break;
+        default:
+            line += byte;
         }
     }
 }
@@ -188,9 +200,9 @@ void ServerStayRegister::Close() {
 
 bool ServerStayRegister::PrepareStays(bool createMissing, const FailureReporter& report) {
     bool exists = false;
-    if (!connection_.Execute({"SELECT to_regclass('base') IS NOT NULL", {}}, {Type::Text},
-                             [&exists](const RegisterRow& row) { exists = row.text(0) == u"t"; },
-                             report)) {
+    if (!connection_.Execute(
+            {"SELECT to_regclass('base') IS NOT NULL", {}}, {Type::Text},
+            [&exists](const RegisterRow& row) { exists = row.text(0) == u"t"; }, report)) {
         return false;
     }
     if (exists) {
@@ -353,11 +365,11 @@ bool ServerStayRegister::Run(const ServerStatement& statement, const ServerColum
 
 ArrivalList ServerStayRegister::ArrivalsOn(CalendarDate day, const FailureReporter& report) {
     ArrivalList arrivals;
-    Run({"SELECT id,ref,nombre,llegada,salida,pax,total FROM base WHERE llegada = $1 "
+    Run(
+        {"SELECT id,ref,nombre,llegada,salida,pax,total FROM base WHERE llegada = $1 "
          "ORDER BY id",
          {DateValue(day)}},
-        {Type::Integer, Type::Text, Type::Text, Type::Text, Type::Text, Type::Integer,
-         Type::Real},
+        {Type::Integer, Type::Text, Type::Text, Type::Text, Type::Text, Type::Integer, Type::Real},
         [&arrivals](const RegisterRow& row) { arrivals.push_back(ArrivalRow::FromRow(row)); },
         report);
     return arrivals;
@@ -489,15 +501,16 @@ std::optional<RecordId> ServerStayRegister::LastInsertedId(const FailureReporter
 
 StayRead ServerStayRegister::Read(RecordId id, const FailureReporter& report) {
     StayRead read;
-    read.read = Run({std::string(kStayColumns) + " WHERE id = $1", {IdValue(id)}}, kStayTypes,
-                    [&read](const RegisterRow& row) { read.stay = StoredStay::FromRow(row); },
-                    report);
+    read.read = Run(
+        {std::string(kStayColumns) + " WHERE id = $1", {IdValue(id)}}, kStayTypes,
+        [&read](const RegisterRow& row) { read.stay = StoredStay::FromRow(row); }, report);
     return read;
 }
 
 StoredBrutoIva ServerStayRegister::BrutoIva(RecordId id, const FailureReporter& report) {
     StoredBrutoIva amounts;
-    Run({"SELECT bruto, iva FROM base WHERE id = $1", {IdValue(id)}}, {Type::Real, Type::Real},
+    Run(
+        {"SELECT bruto, iva FROM base WHERE id = $1", {IdValue(id)}}, {Type::Real, Type::Real},
         [&amounts](const RegisterRow& row) {
             amounts.bruto = row.text(0);
             amounts.iva = row.text(1);
@@ -515,8 +528,7 @@ bool ServerStayRegister::UpdateNames(RecordId id, const QString& ref, const QStr
 }
 
 std::optional<std::int64_t> ServerStayRegister::Delete(RecordId id, const FailureReporter& report) {
-    if (!Run({AnnouncedChange("DELETE FROM base WHERE id = $1 RETURNING llegada"),
-              {IdValue(id)}},
+    if (!Run({AnnouncedChange("DELETE FROM base WHERE id = $1 RETURNING llegada"), {IdValue(id)}},
              {}, {}, report)) {
         return std::nullopt;
     }
@@ -543,7 +555,8 @@ bool ServerStayRegister::ReadStays(const StayFilter& filter, std::size_t partRow
                                    const std::function<void(const StayList&)>& take,
                                    StayList& stays, const FailureReporter& report) {
     return connection_.ExecuteInParts(
-        StaysSelection(filter), kStayTypes, partRows, [&stays](const RegisterRow& row) { stays.Append(row); },
+        StaysSelection(filter), kStayTypes, partRows,
+        [&stays](const RegisterRow& row) { stays.Append(row); },
         [&] {
             if (take) {
                 take(stays);
@@ -594,8 +607,10 @@ void ServerStayRegister::ReserveForEveryStay(StayList& stays) {
             const double rows = row.real(0);
             if (rows > 0 && rows < 1e9) {
                 const auto count = static_cast<std::size_t>(rows * 1.05);
-                stays.Reserve(count, row.isNull(1) ? 0 : count * static_cast<std::size_t>(
-                                                                  std::max<std::int64_t>(row.integer(1), 0)));
+                stays.Reserve(count, row.isNull(1)
+                                         ? 0
+                                         : count * static_cast<std::size_t>(
+                                                       std::max<std::int64_t>(row.integer(1), 0)));
             }
         },
         {});

@@ -20,8 +20,9 @@ namespace {
 std::string ExpectedQuote(const std::string& line, RateRule rule, EstablishmentCategory category,
                           std::int32_t persons, CalendarDate arrival, CalendarDate departure) {
     const TaxQuote quote = ComputeTaxQuoteUnder(rule, arrival, departure, category, persons);
-    return line + "," + std::to_string(quote.nights) + "," + FormatAmount(quote.bruto) + "," +
-           FormatAmount(quote.iva) + "," + FormatAmount(quote.total) + ",\n";
+    return line + "," + std::to_string(quote.nights) + "," + FormatAmount(quote.bruto.Stored()) +
+           "," + FormatAmount(quote.iva.Stored()) + "," + FormatAmount(quote.total.Stored()) +
+           ",\n";
 }
 
 // Every arrival day from the first the tax knows to 2040, with every category, persons of one to

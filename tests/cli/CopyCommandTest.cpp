@@ -2,6 +2,11 @@
 // in tests/server.
 #include "tests/cli/CliTestSupport.h"
 
+#include <QFile>
+
+#include <string>
+#include <vector>
+
 namespace {
 
 class CopyCommand : public CliTest {
@@ -36,15 +41,17 @@ TEST_F(CopyCommand, ATargetWithStaysTakesThemOnlyWithAppendUnderNewIds) {
 
     const CliResult refused = Run({"copy", "datos.nxd", "otro.nxd"});
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_TRUE(refused.err.contains("el destino ya tiene 3 estancias")) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains("el destino ya tiene 3 estancias"))
+        << refused.err.toStdString();
     EXPECT_EQ(Stays(Target()).size(), 3u) << "nothing copied";
 
     const CliResult appended = Run({"copy", "datos.nxd", "otro.nxd", "--append"});
     ASSERT_EQ(appended.exitCode, 0) << appended.err.toStdString();
     EXPECT_EQ(appended.out, "copiadas 3 estancias\n");
-    EXPECT_EQ(RawRows(Target().toStdString(), "SELECT group_concat(id), group_concat(nombre) FROM "
-                                              "(SELECT id, nombre FROM base ORDER BY id)"),
-              (std::vector<std::vector<std::string>>{{"1,3,5,6,7,8", "Ana,Carla,Eva,Ana,Carla,Eva"}}));
+    EXPECT_EQ(
+        RawRows(Target().toStdString(), "SELECT group_concat(id), group_concat(nombre) FROM "
+                                        "(SELECT id, nombre FROM base ORDER BY id)"),
+        (std::vector<std::vector<std::string>>{{"1,3,5,6,7,8", "Ana,Carla,Eva,Ana,Carla,Eva"}}));
 }
 
 // A target that does not keep what it was sent (a trigger of someone else's) is left as it
@@ -107,6 +114,44 @@ TEST_F(CopyCommand, UnusualAmountsAreCopiedWithTwoDecimalsAndTheCheckAgrees) {
                                                      {"2", "-3.33", "-0.33", "-3.67"},
                                                      {"4", "1234567.89", "123456.79", "1358024.68"},
                                                      {"5", "12.0", "1.0", "13.0"}}));
+}
+
+// A stay the target could not hold stops the copy before anything is kept, and the message
+// names it: its dates or persons first, then an amount that is no number of cents (not
+// finite, or too large to be added up exactly), whichever stay of the part it is in.
+TEST_F(CopyCommand, AStayTheTargetCouldNotHoldStopsTheCopyAndIsNamed) {
+    const QString unstorable = QStringLiteral("la estancia %1 tiene un importe que no es un "
+                                              "número que se pueda guardar");
+    const QString undated =
+        QStringLiteral("la estancia %1 no tiene número, fechas o personas válidos");
+    struct Case {
+        std::vector<std::string> changes;
+        QString reason;
+    };
+    const Case cases[] = {
+        {{"UPDATE base SET bruto = 1e15 WHERE id = 3"}, unstorable.arg(3)},
+        {{"UPDATE base SET iva = -1e15 WHERE id = 5"}, unstorable.arg(5)},
+        {{"UPDATE base SET total = 9e999 WHERE id = 1"}, unstorable.arg(1)},
+        {{"UPDATE base SET bruto = 9e999 WHERE id = 1",
+          "UPDATE base SET llegada = 'nada' WHERE id = 5"},
+         undated.arg(5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.changes.back());
+        QFile::remove(Target());
+        Sql("DELETE FROM base");
+        Sql("INSERT INTO base VALUES (1,'R1','Ana','2016-07-01','2016-07-08',2,2.0,28.0,2.8,30.8),"
+            "(3,'R3','Carla','2016-10-01','2016-10-11',1,1.0,8.5,0.85,9.35),"
+            "(5,'R5','Eva','2017-01-01','2017-01-03',2,0.5,2.0,0.2,2.2)");
+        for (const std::string& change : c.changes) {
+            Sql(change);
+        }
+        const CliResult result = Run({"copy", "datos.nxd", "otro.nxd"});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err,
+                  QStringLiteral("tasvel-cli copy: %1 (no se ha copiado nada)\n").arg(c.reason));
+        EXPECT_TRUE(Stays(Target()).empty());
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "core/RateSchedule.h"
+#include "tests/support/MoneyValues.h"
 
 #include "core/Amounts.h"
 #include "tests/support/TaxLawByHand.h"
@@ -86,9 +87,9 @@ TEST(ComputeTaxQuoteUnder, HandComputedStays) {
             ComputeTaxQuoteUnder(c.rule, c.arrival, c.departure, c.category, c.persons);
         EXPECT_EQ(quote.nights, CountNights(c.arrival, c.departure));
         EXPECT_EQ(quote.rate, c.rate);
-        EXPECT_DOUBLE_EQ(quote.bruto, c.bruto);
-        EXPECT_DOUBLE_EQ(quote.iva, c.iva);
-        EXPECT_DOUBLE_EQ(quote.total, c.total);
+        EXPECT_EQ(quote.bruto, Euros(c.bruto));
+        EXPECT_EQ(quote.iva, Euros(c.iva));
+        EXPECT_EQ(quote.total, Euros(c.total));
     }
 }
 
@@ -201,8 +202,8 @@ TEST(ComputeScheduledTaxQuote, AgreesWithTheLawNightByNightOnRandomStays) {
         const TaxQuote quote = ComputeScheduledTaxQuote(arrival, departure, c, p);
         const HandQuote expected = LawNightByNight(c, p, arrival, n);
         bool same = quote.nights == n && quote.rate == expected.rate &&
-                    quote.bruto == expected.bruto && quote.iva == expected.iva &&
-                    quote.total == expected.total();
+                    quote.bruto == Euros(expected.bruto) && quote.iva == Euros(expected.iva) &&
+                    quote.total == Euros(expected.total());
         // Before 2018 the schedule is the original rule, to the last bit.
         if (!From2018(AddDays(departure, -1))) {
             const TaxQuote original = ComputeTaxQuote(arrival, departure, quote.rate, p);
@@ -212,9 +213,9 @@ TEST(ComputeScheduledTaxQuote, AgreesWithTheLawNightByNightOnRandomStays) {
         if (!same) {
             ++mismatches;
             ADD_FAILURE() << FormatIsoDate(arrival) << " +" << n << " nights, category " << c
-                          << ", " << p << " persons: got " << quote.rate << " " << quote.bruto
-                          << "/" << quote.iva << ", expected " << expected.rate << " "
-                          << expected.bruto << "/" << expected.iva;
+                          << ", " << p << " persons: got " << quote.rate << " "
+                          << quote.bruto.Text() << "/" << quote.iva.Text() << ", expected "
+                          << expected.rate << " " << expected.bruto << "/" << expected.iva;
         }
     }
     // The draw covers every boundary the rule has.

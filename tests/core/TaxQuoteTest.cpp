@@ -1,5 +1,6 @@
 #include "core/TaxQuote.h"
 #include "core/Categories.h"
+#include "tests/support/MoneyValues.h"
 
 #include <gtest/gtest.h>
 
@@ -63,9 +64,9 @@ TEST(ComputeTaxQuote, WorkedExamplesAndEdges) {
         const TaxQuote quote = ComputeTaxQuote(c.arrival, c.departure, c.rate, c.persons);
         EXPECT_EQ(quote.nights, c.nights);
         EXPECT_EQ(quote.rate, c.rate);
-        EXPECT_DOUBLE_EQ(quote.bruto, c.bruto);
-        EXPECT_DOUBLE_EQ(quote.iva, c.iva);
-        EXPECT_DOUBLE_EQ(quote.total, c.total);
+        EXPECT_EQ(quote.bruto, Euros(c.bruto));
+        EXPECT_EQ(quote.iva, Euros(c.iva));
+        EXPECT_EQ(quote.total, Euros(c.total));
     }
 }
 
@@ -174,12 +175,13 @@ TEST(ComputeTaxQuote, AgreesWithTheNightByNightRuleOnRandomStays) {
 
         const TaxQuote quote = ComputeTaxQuote(arrival, departure, rate, p);
         const HandQuote expected = QuoteNightByNight(arrival, n, rate, p);
-        const bool same = quote.nights == n && quote.bruto == expected.bruto &&
-                          quote.iva == expected.iva && quote.total == expected.bruto + expected.iva;
+        const bool same = quote.nights == n && quote.bruto == Euros(expected.bruto) &&
+                          quote.iva == Euros(expected.iva) &&
+                          quote.total == Euros(expected.bruto + expected.iva);
         if (!same) {
             ++mismatches;
             ADD_FAILURE() << FormatIsoDate(arrival) << " +" << n << " nights, rate " << rate << ", "
-                          << p << " persons: got " << quote.bruto << "/" << quote.iva
+                          << p << " persons: got " << quote.bruto.Text() << "/" << quote.iva.Text()
                           << ", expected " << expected.bruto << "/" << expected.iva;
         }
     }

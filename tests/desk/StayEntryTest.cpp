@@ -1,4 +1,5 @@
 #include "desk/StayEntry.h"
+#include "tests/support/MoneyValues.h"
 
 #include "settings/SettingsStore.h"
 #include "tests/support/TaxLawByHand.h"
@@ -91,13 +92,13 @@ TEST(QuoteStay, QuotesAtTheRateInForceAndSavesTheDraftAsGiven) {
             const float originalRate = kOriginalRates[static_cast<std::size_t>(c.category)].rate;
             const HandQuote hand = LawNightByNight(c.category, c.persons, c.arrival, c.nights);
             const bool inForce = rule == RateRule::InForceEachNight;
-            const double bruto =
+            const Money bruto =
                 inForce
-                    ? hand.bruto
+                    ? Euros(hand.bruto)
                     : ComputeTaxQuote(c.arrival, draft.departure, originalRate, c.persons).bruto;
             EXPECT_EQ(stay.quote.nights, c.nights);
-            EXPECT_NEAR(stay.quote.bruto, bruto, 0.001);
-            EXPECT_NEAR(stay.quote.total, stay.quote.bruto + stay.quote.iva, 0.001);
+            EXPECT_EQ(stay.quote.bruto, bruto);
+            EXPECT_EQ(stay.quote.total, stay.quote.bruto + stay.quote.iva);
             EXPECT_EQ(stay.arrivalRate.rate, inForce ? hand.rate : originalRate);
 
             const StayRecord record = stay.Record();

@@ -164,8 +164,9 @@ void CheckLine(std::string_view line, long lineNumber) {
     const std::vector<std::string> expected =
         PerNightFigures(*arrival, nights, rate->rate, persons);
     const TaxQuote quote = ComputeTaxQuote(*arrival, *departure, rate->rate, persons);
-    const std::string computed[] = {FormatAmount(quote.bruto), FormatAmount(quote.iva),
-                                    FormatAmount(quote.total)};
+    const std::string computed[] = {FormatAmount(quote.bruto.Stored()),
+                                    FormatAmount(quote.iva.Stored()),
+                                    FormatAmount(quote.total.Stored())};
     for (std::size_t i = 0; i < 3; ++i) {
         FUZZ_CHECK(fields[5 + i] == expected[i] && computed[i] == expected[i],
                    report + ": night by night " + expected[i]);

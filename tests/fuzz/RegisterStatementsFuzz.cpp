@@ -7,6 +7,7 @@
 #include "register/RegisterText.h"
 #include "register/file/RegisterDatabase.h"
 #include "register/file/RegisterStatements.h"
+#include "tests/support/MoneyValues.h"
 
 #include <QStringList>
 
@@ -66,9 +67,9 @@ class RegisterModel {
                               .salida = AddDays(llegada, 3),
                               .pax = pax,
                               .precio = 2.0f,
-                              .bruto = 16.0,
-                              .iva = 1.6,
-                              .total = 17.6};
+                              .bruto = Euros(16.0),
+                              .iva = Euros(1.6),
+                              .total = Euros(17.6)};
         const RecordId id = stays_.empty() ? 1 : stays_.back().id + 1;
         const std::string report = "InsertStay(" + Show(ref) + ", " + Show(nombre) + ")";
         Run(InsertStay(stay));

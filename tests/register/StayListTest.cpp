@@ -2,6 +2,7 @@
 #include "register/DisplayConversions.h"
 #include "register/file/RegisterStatements.h"
 #include "tests/register/file/RegisterTestSupport.h"
+#include "tests/support/MoneyValues.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -61,9 +62,15 @@ class StayListTest : public RegisterSqlTest {
 
 TEST_F(StayListTest, EveryStoredValueShowsAsTheSummaryShowsIt) {
     StoreStay(WorkedExample());
-    StoreStay({.ref = u"€ Œ"_s, .nombre = u"Łukasz 王芳 👍🏽"_s, .llegada = MakeDate(2016, 7, 1),
-               .salida = MakeDate(2016, 12, 28), .pax = 999, .precio = 0.5f, .bruto = 39835.13,
-               .iva = 3983.51, .total = 43818.64});
+    StoreStay({.ref = u"€ Œ"_s,
+               .nombre = u"Łukasz 王芳 👍🏽"_s,
+               .llegada = MakeDate(2016, 7, 1),
+               .salida = MakeDate(2016, 12, 28),
+               .pax = 999,
+               .precio = 0.5f,
+               .bruto = Euros(39835.13),
+               .iva = Euros(3983.51),
+               .total = Euros(43818.64)});
     InsertRow("'O''Brien','','2016-02-30','9999-99-99',0,0.125,1e15,-0.5,28.0");
     InsertRow("NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL");
     InsertRow("'a\nb',X'5065F161','2016-7-1',20160705,'dos','12.5x',0.1,1234567.891,3e-7");

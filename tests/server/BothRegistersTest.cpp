@@ -3,6 +3,7 @@
 #include "register/file/FileStayRegister.h"
 #include "register/server/ServerStayRegister.h"
 #include "tests/server/TestServer.h"
+#include "tests/support/MoneyValues.h"
 #include "tests/support/TempDir.h"
 
 #include <QDir>
@@ -53,8 +54,9 @@ class BothRegistersTest : public ::testing::TestWithParam<Kind> {
     static StayRecord Stay(const QString& nombre, CalendarDate llegada, std::int32_t pax = 2,
                            double bruto = 12.0) {
         const double iva = bruto / 10;
-        return NewStayRecord(u"R-"_s + nombre, nombre, llegada, AddDays(llegada, 3), pax, 2.0f,
-                             {.nights = 3, .bruto = bruto, .iva = iva, .total = bruto + iva});
+        return NewStayRecord(
+            u"R-"_s + nombre, nombre, llegada, AddDays(llegada, 3), pax, 2.0f,
+            {.nights = 3, .bruto = Euros(bruto), .iva = Euros(iva), .total = Euros(bruto + iva)});
     }
 
     RecordId Store(const StayRecord& stay) {
@@ -122,10 +124,9 @@ TEST_P(BothRegistersTest, TodaysArrivalsInTheOrderTheyWereStored) {
     ASSERT_EQ(arrivals.size(), 2u);
     EXPECT_EQ(arrivals[0].id, first);
     EXPECT_EQ(arrivals[1].id, second);
-    EXPECT_EQ(arrivals[0].texts,
-              (std::array<QString, ArrivalColumns::kCount>{u"2"_s, u"R-Bea"_s, u"Bea"_s,
-                                                           u"2016-07-01"_s, u"2016-07-04"_s,
-                                                           u"3"_s, u"11.55"_s}));
+    EXPECT_EQ(arrivals[0].texts, (std::array<QString, ArrivalColumns::kCount>{
+                                     u"2"_s, u"R-Bea"_s, u"Bea"_s, u"2016-07-01"_s, u"2016-07-04"_s,
+                                     u"3"_s, u"11.55"_s}));
 }
 
 // Names a clerk may type, and names typed to do harm: each stored and read back as it was, and
@@ -167,7 +168,8 @@ TEST_P(BothRegistersTest, NameFilterFindsHostileAndNonLatinNames) {
             StayFilter::Arrivals(MakeDate(2020, 3, 1), MakeDate(2020, 3, 31), c.filter), Keep());
         EXPECT_EQ(Names(summary.stays), c.found) << c.filter.toStdString();
         ASSERT_TRUE(summary.totals);
-        EXPECT_EQ(summary.totals->registros, QString::number(c.found.size())) << c.filter.toStdString();
+        EXPECT_EQ(summary.totals->registros, QString::number(c.found.size()))
+            << c.filter.toStdString();
     }
 }
 
@@ -217,19 +219,20 @@ TEST_P(BothRegistersTest, SummaryShowsTheSameTextsAndTotals) {
     Store(Stay(u"Cid"_s, MakeDate(2020, 1, 31), 2, 0.5));
     Store(Stay(u"Dan"_s, MakeDate(2020, 2, 1), 3, 8.0));
 
-    const StaySummary january = stays_->Summary(
-        StayFilter::Arrivals(MakeDate(2020, 1, 1), MakeDate(2020, 1, 31)), Keep());
-    EXPECT_EQ(Shown(january.stays),
-              (QStringList{u"2|R-Bea|Bea|01/01/2020|04/01/2020|4|2,00|1234567,25|123456,73|1358023,98"_s,
-                           u"3|R-Cid|Cid|31/01/2020|03/02/2020|2|2,00|0,50|0,05|0,55"_s}));
+    const StaySummary january =
+        stays_->Summary(StayFilter::Arrivals(MakeDate(2020, 1, 1), MakeDate(2020, 1, 31)), Keep());
+    EXPECT_EQ(
+        Shown(january.stays),
+        (QStringList{u"2|R-Bea|Bea|01/01/2020|04/01/2020|4|2,00|1234567,25|123456,73|1358023,98"_s,
+                     u"3|R-Cid|Cid|31/01/2020|03/02/2020|2|2,00|0,50|0,05|0,55"_s}));
     ASSERT_TRUE(january.totals);
     EXPECT_EQ(january.totals->registros, u"2"_s);
     EXPECT_EQ(january.totals->personas, u"6"_s);
     EXPECT_EQ(january.totals->bruto, u"1.234.567,75 €"_s);
     EXPECT_EQ(january.totals->total, u"1.358.024,53 €"_s);
 
-    const std::optional<SummaryTotals> none = stays_->Totals(
-        StayFilter::Arrivals(MakeDate(2021, 1, 1), MakeDate(2021, 12, 31)), Keep());
+    const std::optional<SummaryTotals> none =
+        stays_->Totals(StayFilter::Arrivals(MakeDate(2021, 1, 1), MakeDate(2021, 12, 31)), Keep());
     ASSERT_TRUE(none);
     EXPECT_EQ(none->registros, u"0"_s);
     EXPECT_EQ(none->personas, u""_s);
@@ -238,9 +241,10 @@ TEST_P(BothRegistersTest, SummaryShowsTheSameTextsAndTotals) {
     EXPECT_EQ(stays_->Summary(StayFilter::Every(), Keep()).stays.RowCount(), 4u);
     const std::optional<SummaryTotals> every = stays_->Summary(StayFilter::Every(), Keep()).totals;
     ASSERT_TRUE(every);
-    EXPECT_EQ((QStringList{every->registros, every->personas, every->bruto, every->iva, every->total}),
-              (QStringList{u"4"_s, u"10"_s, u"1.234.579,75 €"_s, u"123.457,98 €"_s,
-                           u"1.358.037,73 €"_s}));
+    EXPECT_EQ(
+        (QStringList{every->registros, every->personas, every->bruto, every->iva, every->total}),
+        (QStringList{u"4"_s, u"10"_s, u"1.234.579,75 €"_s, u"123.457,98 €"_s,
+                     u"1.358.037,73 €"_s}));
     EXPECT_EQ(stays_->ReadRangeEnd(RangeEnd::FirstArrival, Keep()).date, QDate(2019, 12, 31));
     EXPECT_EQ(stays_->ReadRangeEnd(RangeEnd::LastDeparture, Keep()).date, QDate(2020, 2, 4));
 }
@@ -248,9 +252,9 @@ TEST_P(BothRegistersTest, SummaryShowsTheSameTextsAndTotals) {
 // The whole register is read another way than a selection of it: texts with the characters
 // that way escapes, and a text that looks like its NULL, still come back as stored.
 TEST_P(BothRegistersTest, TheWholeRegisterReadsBackEveryTextAsStored) {
-    const QStringList names{u"back\\slash"_s, u"tab\there\nline"_s, u"cr\rend"_s,
-                            u"\\N"_s,         u"\\t"_s,              u"\b\f\v"_s,
-                            u""_s,              u"李小龙"_s,             u"trailing\\"_s};
+    const QStringList names{u"back\\slash"_s, u"tab\there\nline"_s, u"cr\rend"_s, u"\\N"_s,
+                            u"\\t"_s,         u"\b\f\v"_s,          u""_s,        u"李小龙"_s,
+                            u"trailing\\"_s};
     for (const QString& name : names) {
         Store(Stay(name, MakeDate(2020, 3, 10)));
     }
@@ -324,7 +328,8 @@ TEST_P(BothRegistersTest, CopiesKeepIdsAndStreamBackInParts) {
         Keep()));
     EXPECT_EQ(parts, (std::vector<std::size_t>{4096, 904}));
     ASSERT_EQ(shown.size(), 5000);
-    EXPECT_EQ(shown[0], u"10|R-Huésped\t0|Huésped\t0|01/01/2018|04/01/2018|2|2,00|12,00|1,20|13,20"_s);
+    EXPECT_EQ(shown[0],
+              u"10|R-Huésped\t0|Huésped\t0|01/01/2018|04/01/2018|2|2,00|12,00|1,20|13,20"_s);
     EXPECT_EQ(shown[4999].section(u'|', 0, 0), u"10008"_s);
     EXPECT_EQ(Store(Stay(u"Nueva"_s, MakeDate(2018, 1, 1))), 10009)
         << "a stay saved after the copy takes the next id";
@@ -338,8 +343,7 @@ TEST_P(BothRegistersTest, ACopyThatIsNotCommittedLeavesNothing) {
     EXPECT_EQ(stays_->Totals(StayFilter::Every(), Keep())->registros, u"0"_s);
 }
 
-INSTANTIATE_TEST_SUITE_P(Registers, BothRegistersTest,
-                         ::testing::Values(Kind::File, Kind::Server),
+INSTANTIATE_TEST_SUITE_P(Registers, BothRegistersTest, ::testing::Values(Kind::File, Kind::Server),
                          [](const ::testing::TestParamInfo<Kind>& info) {
                              return info.param == Kind::File ? "Archivo" : "Servidor";
                          });

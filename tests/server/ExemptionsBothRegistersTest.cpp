@@ -8,6 +8,7 @@
 #include "reports/PeriodFigures.h"
 #include "reports/StayListText.h"
 #include "tests/server/TestServer.h"
+#include "tests/support/MoneyValues.h"
 #include "tests/support/QStringPrint.h"
 #include "tests/support/TempDir.h"
 
@@ -63,9 +64,12 @@ class ExemptionsBothRegistersTest : public ::testing::TestWithParam<Kind> {
     static StayRecord Stay(const QString& nombre, CalendarDate llegada, std::int32_t pax,
                            std::int32_t nights, StayExemptions exemptions = {}) {
         const double bruto = 2.0 * pax * nights;
-        StayRecord stay = NewStayRecord(
-            u"R-"_s + nombre, nombre, llegada, AddDays(llegada, nights), pax, 2.0f,
-            {.nights = nights, .bruto = bruto, .iva = bruto / 10, .total = bruto * 1.1});
+        StayRecord stay =
+            NewStayRecord(u"R-"_s + nombre, nombre, llegada, AddDays(llegada, nights), pax, 2.0f,
+                          {.nights = nights,
+                           .bruto = Euros(bruto),
+                           .iva = Euros(bruto / 10),
+                           .total = Euros(bruto * 1.1)});
         stay.exemptions = std::move(exemptions);
         return stay;
     }

@@ -3,6 +3,7 @@
 #include "register/server/ServerStayRegister.h"
 #include "tests/server/CuttingProxy.h"
 #include "tests/server/TestServer.h"
+#include "tests/support/MoneyValues.h"
 #include "tests/support/QStringPrint.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,10 @@ using Scope = StayRegister::CopyFigureScope;
 StayRecord AStay(double bruto, std::int32_t pax = 2) {
     return NewStayRecord(u"C"_s, u"Copia"_s, MakeDate(2027, 2, 17), MakeDate(2027, 2, 21), pax,
                          2.0f,
-                         {.nights = 4, .bruto = bruto, .iva = bruto / 10, .total = bruto * 1.1});
+                         {.nights = 4,
+                          .bruto = Euros(bruto),
+                          .iva = Euros(bruto / 10),
+                          .total = Euros(bruto * 1.1)});
 }
 
 struct Failures {

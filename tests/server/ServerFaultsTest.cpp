@@ -2,6 +2,7 @@
 #include "register/server/ServerStayRegister.h"
 #include "tests/server/CuttingProxy.h"
 #include "tests/server/TestServer.h"
+#include "tests/support/MoneyValues.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,9 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 StayRecord AStay() {
-    return NewStayRecord(u"A-1"_s, u"Peña"_s, MakeDate(2027, 2, 17), MakeDate(2027, 2, 21), 2, 2.0f,
-                         {.nights = 4, .bruto = 16.0, .iva = 1.6, .total = 17.6});
+    return NewStayRecord(
+        u"A-1"_s, u"Peña"_s, MakeDate(2027, 2, 17), MakeDate(2027, 2, 21), 2, 2.0f,
+        {.nights = 4, .bruto = Euros(16.0), .iva = Euros(1.6), .total = Euros(17.6)});
 }
 
 struct Failures {

@@ -4,6 +4,7 @@
 #include "register/server/ServerStayRegister.h"
 #include "tests/server/CuttingProxy.h"
 #include "tests/server/TestServer.h"
+#include "tests/support/MoneyValues.h"
 #include "tests/support/QStringPrint.h"
 
 #include <libpq-fe.h>
@@ -20,8 +21,9 @@ using Rows = std::vector<std::vector<std::string>>;
 using Outcome = StayRegister::SaveOutcome;
 
 StayRecord AStay(const QString& ref = u"A-1"_s) {
-    return NewStayRecord(ref, u"Peña"_s, MakeDate(2027, 2, 17), MakeDate(2027, 2, 21), 2, 2.0f,
-                         {.nights = 4, .bruto = 16.0, .iva = 1.6, .total = 17.6});
+    return NewStayRecord(
+        ref, u"Peña"_s, MakeDate(2027, 2, 17), MakeDate(2027, 2, 21), 2, 2.0f,
+        {.nights = 4, .bruto = Euros(16.0), .iva = Euros(1.6), .total = Euros(17.6)});
 }
 
 struct Failures {
@@ -88,7 +90,7 @@ TEST(ServerSavesTest, AKeyAlreadyStoredWithOtherValuesIsRefusedNotTakenForTheFir
         {"arrival", [](StayRecord& stay) { stay.llegada = MakeDate(2027, 2, 18); }},
         {"departure", [](StayRecord& stay) { stay.salida = MakeDate(2027, 2, 22); }},
         {"rate", [](StayRecord& stay) { stay.precio = 3.0f; }},
-        {"total", [](StayRecord& stay) { stay.total = 17.61; }},
+        {"total", [](StayRecord& stay) { stay.total = Euros(17.61); }},
         {"exemptions",
          [](StayRecord& stay) {
              stay.exemptions = {{1, 0, 0, 0}, {}};

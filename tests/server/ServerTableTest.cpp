@@ -3,6 +3,7 @@
 // administrator following the README's set-up.
 #include "register/server/ServerStayRegister.h"
 #include "tests/server/TestServer.h"
+#include "tests/support/MoneyValues.h"
 #include "tests/support/QStringPrint.h"
 
 #include <QFile>
@@ -24,8 +25,9 @@ constexpr const char* kEarlierTable =
     " iva numeric(14,2) NOT NULL, total numeric(14,2) NOT NULL)";
 
 StayRecord AStay() {
-    return NewStayRecord(u"A-1"_s, u"Peña"_s, MakeDate(2027, 2, 17), MakeDate(2027, 2, 21), 2, 2.0f,
-                         {.nights = 4, .bruto = 16.0, .iva = 1.6, .total = 17.6});
+    return NewStayRecord(
+        u"A-1"_s, u"Peña"_s, MakeDate(2027, 2, 17), MakeDate(2027, 2, 21), 2, 2.0f,
+        {.nights = 4, .bruto = Euros(16.0), .iva = Euros(1.6), .total = Euros(17.6)});
 }
 
 struct Failures {

@@ -2,6 +2,7 @@
 // base (earlier versions) go on reading and writing the file as before.
 #include "register/file/FileStayRegister.h"
 #include "tests/register/file/RegisterTestSupport.h"
+#include "tests/support/MoneyValues.h"
 
 #include <QFile>
 
@@ -17,7 +18,10 @@ StayRecord Stay(const QString& nombre, CalendarDate llegada, std::int32_t pax,
                 StayExemptions exemptions = {}) {
     StayRecord stay =
         NewStayRecord(u"R-"_s + nombre, nombre, llegada, AddDays(llegada, 2), pax, 2.0f,
-                      {.nights = 2, .bruto = 4.0 * pax, .iva = 0.4 * pax, .total = 4.4 * pax});
+                      {.nights = 2,
+                       .bruto = Euros(4.0 * pax),
+                       .iva = Euros(0.4 * pax),
+                       .total = Euros(4.4 * pax)});
     stay.exemptions = std::move(exemptions);
     return stay;
 }

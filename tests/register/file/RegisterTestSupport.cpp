@@ -1,4 +1,5 @@
 #include "tests/register/file/RegisterTestSupport.h"
+#include "tests/support/MoneyValues.h"
 
 #include <QFile>
 
@@ -79,9 +80,9 @@ StayRecord WorkedExample() {
     stay.salida = MakeDate(2016, 7, 5);
     stay.pax = 2;
     stay.precio = 2.0f;
-    stay.bruto = 16.0;
-    stay.iva = 1.6;
-    stay.total = 17.6;
+    stay.bruto = Euros(16.0);
+    stay.iva = Euros(1.6);
+    stay.total = Euros(17.6);
     return stay;
 }
 
@@ -94,9 +95,9 @@ RecordId RegisterFileTest::Insert(const QString& ref, const QString& nombre, Cal
     stay.salida = AddDays(llegada, 3);
     stay.pax = pax;
     stay.precio = 2.0f;
-    stay.bruto = bruto;
-    stay.iva = bruto / 10;
-    stay.total = bruto + bruto / 10;
+    stay.bruto = Euros(bruto);
+    stay.iva = Euros(bruto / 10);
+    stay.total = Euros(bruto + bruto / 10);
     Run(InsertStay(stay));
     const auto last = RawRows("datos.nxd", "SELECT max(id) FROM base");
     return std::stoll(last.at(0).at(0));

@@ -3,6 +3,7 @@
 #include "register/file/RegisterDatabase.h"
 #include "register/file/RegisterStatements.h"
 #include "tests/support/ControlById.h"
+#include "tests/support/MoneyValues.h"
 #include "tests/support/UserInput.h"
 #include "tests/ui/support/MainWindowFixture.h"
 #include "tests/ui/support/RecordMenuItems.h"
@@ -31,9 +32,9 @@ class MainWindowListActionsTest : public MainWindowTest {
             stay.salida = AddDays(kToday, 3);
             stay.pax = 2;
             stay.precio = 2.0f;
-            stay.bruto = 12.0;
-            stay.iva = 1.2;
-            stay.total = 13.2;
+            stay.bruto = Euros(12.0);
+            stay.iva = Euros(1.2);
+            stay.total = Euros(13.2);
             ASSERT_TRUE(db.Execute(InsertStay(stay)));
         }
     }

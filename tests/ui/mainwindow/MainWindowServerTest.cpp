@@ -4,6 +4,7 @@
 #include "tests/server/CuttingProxy.h"
 #include "tests/server/TestServer.h"
 #include "tests/support/ControlById.h"
+#include "tests/support/MoneyValues.h"
 #include "tests/support/RawSettings.h"
 #include "tests/support/UserInput.h"
 #include "tests/ui/support/MainWindowFixture.h"
@@ -99,10 +100,11 @@ TEST_F(MainWindowServerTest, AServerDownAtStartLeavesAWindowThatQuotesAndOpensTh
         ServerStayRegister stays;
         ASSERT_TRUE(stays.Open(database.Connection()));
         ASSERT_TRUE(stays.PrepareStays(true, {}));
-        ASSERT_TRUE(stays.Insert(NewStayRecord(QStringLiteral("B-1"), QStringLiteral("Otra mesa"),
-                                               kToday, AddDays(kToday, 2), 1, 2.0f,
-                                               {.nights = 2, .bruto = 4, .iva = 0.4, .total = 4.4}),
-                                 {}));
+        ASSERT_TRUE(stays.Insert(
+            NewStayRecord(QStringLiteral("B-1"), QStringLiteral("Otra mesa"), kToday,
+                          AddDays(kToday, 2), 1, 2.0f,
+                          {.nights = 2, .bruto = Euros(4), .iva = Euros(0.4), .total = Euros(4.4)}),
+            {}));
     }
     UseRegister(database.Connection());
     server->Pause();

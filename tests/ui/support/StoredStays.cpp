@@ -2,6 +2,7 @@
 
 #include "register/file/RegisterStatements.h"
 #include "tests/register/file/RegisterTestSupport.h"
+#include "tests/support/MoneyValues.h"
 
 StayRecord Stay(const QString& ref, const QString& nombre, CalendarDate llegada,
                 CalendarDate salida, std::int32_t pax, double bruto, double iva, double total) {
@@ -12,9 +13,9 @@ StayRecord Stay(const QString& ref, const QString& nombre, CalendarDate llegada,
     stay.salida = salida;
     stay.pax = pax;
     stay.precio = 2.5f;
-    stay.bruto = bruto;
-    stay.iva = iva;
-    stay.total = total;
+    stay.bruto = Euros(bruto);
+    stay.iva = Euros(iva);
+    stay.total = Euros(total);
     return stay;
 }
 
