@@ -112,11 +112,6 @@ constexpr std::array<char, 200> kDigitPairs = [] {
     return pairs;
 }();
 
-char* WritePair(char* out, std::uint32_t value) {
-    std::memcpy(out, &kDigitPairs[2 * value], 2);
-    return out + 2;
-}
-
 // The powers of ten that DecimalLength compares with; 0 in place of 1, so that 0 has a digit.
 constexpr std::array<std::uint32_t, 9> kDigitLimits{0,      10,      100,      1000,     10000,
                                                     100000, 1000000, 10000000, 100000000};
@@ -148,7 +143,7 @@ char* WriteNumber(char* out, std::uint32_t value) {
     } else {
         char digits[8];
         for (std::size_t i = 0; i < pairs.size(); ++i) {
-            WritePair(digits + 2 * i, pairs[i]);
+            std::memcpy(digits + 2 * i, &kDigitPairs[2 * pairs[i]], 2);
         }
         std::memcpy(out, digits + 8 - length, length);
     }
